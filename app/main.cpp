@@ -1,0 +1,3 @@
+#include "app/td_main.h"
+
+int main(int argc, char** argv) { return td::RunMain(argc, argv); }

@@ -1,0 +1,5 @@
+#include "app/td_main.h"
+
+namespace td {
+int RunMain(int, char**) { return 0; }
+}  // namespace td

@@ -1,0 +1,60 @@
+#pragma once
+// Behaviour: the base of game components, with the callbacks the game uses.
+// See engine/engine.h for the order in which a frame calls them.
+#include <string>
+
+#include "engine/object.h"
+#include "engine/routine.h"
+
+namespace engine {
+
+class Collider2D;
+
+class Behaviour : public Component {
+ public:
+  ~Behaviour() override;
+
+  // --- callbacks (all optional) ---
+  virtual void Awake() {}           // created (once, when the object is built)
+  virtual void OnEnable() {}        // enabled or its object activated
+  virtual void Start() {}           // just before its first every-frame callback
+  virtual void Update() {}          // every frame
+  virtual void FixedUpdate() {}     // every fixed step
+  virtual void LateUpdate() {}      // every frame, after Update and routines
+  virtual void OnDisable() {}       // disabled, deactivated, or before destroy
+  virtual void OnDestroy() {}       // destroyed
+  virtual void OnTriggerEnter2D(Collider2D* other) {}
+  virtual void OnTriggerExit2D(Collider2D* other) {}
+  virtual void OnApplicationFocus(bool focused) {}
+  virtual void OnGUI() {}           // immediate-mode GUI, during drawing
+
+  bool enabled() const { return enabled_; }
+  // Disabling runs OnDisable but leaves the routines running.
+  void SetEnabled(bool e);
+  // Enabled and its object active in the hierarchy.
+  bool isActiveAndEnabled() const;
+
+  // --- routines ---
+  RoutineHandle StartRoutine(Routine routine, std::string name = {});
+  void StopRoutine(RoutineHandle handle);
+  void StopRoutine(const std::string& name);  // every routine started with that name
+  void StopAllRoutines();
+  bool IsRoutineRunning(RoutineHandle handle) const;
+
+  void OnAttached() override;
+
+  // Engine book-keeping.
+  bool awoken() const { return awoken_; }
+  bool started() const { return started_; }
+
+ private:
+  friend class Scene;
+  friend class GameObject;
+  friend class Engine;
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool started_ = false;
+  bool enableCalled_ = false;  // OnEnable ran and OnDisable has not yet
+};
+
+}  // namespace engine

@@ -1,0 +1,119 @@
+#pragma once
+// The engine: clocks, scenes, input, routines, and the frame loop.
+//
+// One frame, in order (Engine::Frame):
+//   1. Scene change: a scene whose load finished (or LoadScene) replaces the
+//      current one. Behaviours not yet started get Start().
+//   2. Fixed steps: one per 0.02 s that the scaled clock has advanced (none
+//      at time scale 0; at most 1/3 s of real time per frame). Each step runs
+//      every FixedUpdate(), then the physics step (kinematic moves requested
+//      in the callbacks, trigger enter/exit contacts), then the routines
+//      waiting for the fixed step.
+//   3. Input for the frame (SDL events, or the headless driver's queue).
+//   4. Update(); then routines whose wait ended (next frame, scaled or real
+//      seconds, predicates); then animators advance.
+//   5. LateUpdate(); then deferred destroys (OnDisable, OnDestroy).
+//   6. Drawing: world cameras, the canvas, the immediate-mode GUI (OnGUI).
+//   7. Routines waiting for the end of the frame.
+// A wait of zero or less still resumes one frame later at the earliest.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/app.h"
+#include "engine/behaviour.h"
+#include "engine/input.h"
+#include "engine/routine.h"
+#include "engine/scene.h"
+#include "engine/time.h"
+
+namespace engine {
+
+struct EngineConfig {
+  bool headless = true;
+  int width = 1280;
+  int height = 720;
+};
+
+// Hooks through which the drawing, physics and animation layers join the
+// frame without the core knowing them.
+struct FrameHooks {
+  std::function<void()> physicsStep;          // step 2, after FixedUpdate
+  std::function<void(float dt)> animate;      // step 4, after routines
+  std::function<void()> draw;                 // step 6, world and canvas
+  std::function<void()> gui;                  // step 6, after draw (calls OnGUI)
+  std::function<void()> pollEvents;           // step 3, windowed mode
+};
+
+class Engine {
+ public:
+  explicit Engine(EngineConfig config = {});
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  static Engine* Current();
+
+  const EngineConfig& config() const { return config_; }
+  SceneManager& scenes() { return scenes_; }
+  Clock& clock() { return clock_; }
+  InputState& input() { return input_; }
+  FrameHooks& hooks() { return hooks_; }
+
+  // Runs one frame that took `realDelta` seconds.
+  void Frame(double realDelta);
+  // Headless: runs `n` frames of 1/fps virtual seconds each.
+  void RunFrames(int n, double fps = 60);
+  // Headless: runs frames until `seconds` of real (virtual) time passed.
+  void RunFor(double seconds, double fps = 60);
+
+  // Calls OnGUI on every active behaviour (the GUI hook uses it).
+  void CallOnGUI();
+  // Tells every active behaviour about a focus change.
+  void SendApplicationFocus(bool focused);
+
+  // --- used by objects and behaviours ---
+  void RegisterBehaviour(Behaviour* b);
+  void UnregisterBehaviour(Behaviour* b);
+  RoutineHandle StartRoutine(Behaviour* owner, Routine routine, std::string name);
+  void StopRoutine(Behaviour* owner, RoutineHandle handle);
+  void StopRoutinesNamed(Behaviour* owner, const std::string& name);
+  void StopAllRoutines(Behaviour* owner);
+  bool IsRoutineRunning(RoutineHandle handle) const;
+  RoutineState* runningRoutine() const { return running_; }
+  void QueueDestroy(GameObject* obj);
+  void QueueDestroy(Component* c);
+  // Runs the queued destroys now (scene changes use it).
+  void DestroyQueuedNow() { FlushDestroys(); }
+  size_t routineCount() const;
+
+  // Destroys every object at once (scene and persistent), for shutdown and tests.
+  void DestroyAll();
+
+ private:
+  void StartPending();
+  void RunFixedSteps();
+  void ResumeRoutines(WaitKind phase);
+  void Resume(RoutineState& s);
+  void FlushDestroys();
+  static void CallDestroyCallbacks(Behaviour* b);
+  void CompactRoutines();
+  template <class F>
+  void ForEachBehaviour(F&& f);
+
+  EngineConfig config_;
+  SceneManager scenes_;
+  Clock clock_;
+  InputState input_;
+  FrameHooks hooks_;
+  std::vector<Behaviour*> behaviours_;   // creation order; null when gone
+  size_t liveBehaviours_ = 0;
+  std::vector<std::unique_ptr<RoutineState>> routines_;
+  uint64_t nextRoutineId_ = 1;
+  RoutineState* running_ = nullptr;
+  std::vector<GameObject*> destroyObjects_;
+  std::vector<Component*> destroyComponents_;
+};
+
+}  // namespace engine

@@ -1,0 +1,73 @@
+#include "engine/routine.h"
+
+#include <exception>
+
+#include "engine/engine.h"
+#include "engine/log.h"
+
+namespace engine {
+namespace {
+
+Clock& ClockOf() { return Engine::Current()->clock(); }
+
+void BeginWait(Routine::Handle h, WaitKind kind) {
+  RoutineState* s = h.promise().state;
+  s->wait = kind;
+  s->frameStamp = ClockOf().frameCount;
+}
+
+}  // namespace
+
+void Routine::promise_type::unhandled_exception() {
+  try {
+    throw;
+  } catch (const std::exception& e) {
+    LogError(std::string("Routine stopped by an exception: ") + e.what());
+  } catch (...) {
+    LogError("Routine stopped by an exception");
+  }
+  if (state) state->stopped = true;
+}
+
+bool Routine::await_suspend(std::coroutine_handle<promise_type> parent) {
+  RoutineState* s = parent.promise().state;
+  Handle child = Release();
+  child.promise().state = s;
+  s->stack.push_back(child);
+  s->wait = WaitKind::Nested;
+  return true;
+}
+
+RoutineState::~RoutineState() {
+  for (auto it = stack.rbegin(); it != stack.rend(); ++it) it->destroy();
+  stack.clear();
+}
+
+void WaitForSeconds::await_suspend(Routine::Handle h) const {
+  BeginWait(h, WaitKind::Scaled);
+  Clock& c = ClockOf();
+  h.promise().state->until = (c.inFixedStep ? c.fixedTime : c.time) + seconds;
+}
+
+void WaitForSecondsRealtime::await_suspend(Routine::Handle h) const {
+  BeginWait(h, WaitKind::Real);
+  h.promise().state->until = ClockOf().realTime + seconds;
+}
+
+void NextFrame::await_suspend(Routine::Handle h) const { BeginWait(h, WaitKind::NextFrame); }
+
+void WaitForFixedUpdate::await_suspend(Routine::Handle h) const {
+  BeginWait(h, WaitKind::Fixed);
+  Clock& c = ClockOf();
+  // Inside a fixed step the wait ends after this step's physics; otherwise after the next step's.
+  h.promise().state->fixedTarget = c.inFixedStep ? c.fixedStepCount : c.fixedStepCount + 1;
+}
+
+void WaitForEndOfFrame::await_suspend(Routine::Handle h) const { BeginWait(h, WaitKind::EndOfFrame); }
+
+void WaitUntil::await_suspend(Routine::Handle h) {
+  BeginWait(h, WaitKind::Until);
+  h.promise().state->predicate = std::move(predicate);
+}
+
+}  // namespace engine

@@ -1,0 +1,136 @@
+#pragma once
+// Routines: resumable C++20 coroutines started on a behaviour.
+//
+//   Routine Blink() {
+//     while (true) {
+//       co_await WaitForSeconds(0.5f);         // scaled time; freezes at scale 0
+//       co_await WaitForSecondsRealtime(1.f);  // real time
+//       co_await NextFrame();                  // the next frame's resume pass
+//       co_await WaitForFixedUpdate();         // after the next physics step
+//       co_await WaitForEndOfFrame();          // after this frame's drawing
+//       co_await WaitUntil([&] { return ready; });
+//       co_await Other();                      // runs another routine to its end
+//     }
+//   }
+//   RoutineHandle h = StartRoutine(Blink(), "Blink");
+//
+// A routine runs at once up to its first wait. Every wait, also of zero or
+// less seconds, resumes one frame later at the earliest. A routine stops when
+// its behaviour's object is deactivated or destroyed, or on a stop call.
+#include <coroutine>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class Behaviour;
+struct RoutineState;
+
+class Routine {
+ public:
+  struct promise_type {
+    RoutineState* state = nullptr;
+    Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+    std::suspend_always initial_suspend() noexcept { return {}; }
+    std::suspend_always final_suspend() noexcept { return {}; }
+    void return_void() {}
+    void unhandled_exception();
+  };
+  using Handle = std::coroutine_handle<promise_type>;
+
+  Routine() = default;
+  explicit Routine(Handle h) : handle_(h) {}
+  Routine(Routine&& o) noexcept : handle_(o.handle_) { o.handle_ = nullptr; }
+  Routine& operator=(Routine&& o) noexcept {
+    if (this != &o) {
+      if (handle_) handle_.destroy();
+      handle_ = o.handle_;
+      o.handle_ = nullptr;
+    }
+    return *this;
+  }
+  Routine(const Routine&) = delete;
+  ~Routine() {
+    if (handle_) handle_.destroy();
+  }
+  Handle Release() {
+    Handle h = handle_;
+    handle_ = nullptr;
+    return h;
+  }
+  bool valid() const { return static_cast<bool>(handle_); }
+
+  // Awaiting a Routine runs it as a nested routine of the awaiting one.
+  bool await_ready() const noexcept { return !handle_; }
+  bool await_suspend(std::coroutine_handle<promise_type> parent);
+  void await_resume() const noexcept {}
+
+ private:
+  Handle handle_;
+};
+
+enum class WaitKind : uint8_t { None, Nested, NextFrame, Scaled, Real, Fixed, EndOfFrame, Until };
+
+// One started routine: its stack of nested coroutines and what it waits for.
+struct RoutineState {
+  uint64_t id = 0;
+  Behaviour* owner = nullptr;
+  std::string name;
+  std::vector<Routine::Handle> stack;
+  WaitKind wait = WaitKind::None;
+  int64_t frameStamp = 0;  // frame in which the wait began
+  int64_t fixedTarget = 0; // fixed step after which a fixed wait ends
+  double until = 0;        // clock value at which a timed wait ends
+  std::function<bool()> predicate;
+  bool stopped = false;
+  bool running = false;
+  ~RoutineState();
+};
+
+// Handle to a started routine, for StopRoutine. Empty when it failed to start.
+class RoutineHandle {
+ public:
+  RoutineHandle() = default;
+  explicit RoutineHandle(uint64_t id) : id_(id) {}
+  uint64_t id() const { return id_; }
+  explicit operator bool() const { return id_ != 0; }
+  bool operator==(const RoutineHandle&) const = default;
+
+ private:
+  uint64_t id_ = 0;
+};
+
+// Awaitables. Each records its wait in the running routine's state.
+struct WaitBase {
+  bool await_ready() const noexcept { return false; }
+  void await_resume() const noexcept {}
+};
+struct WaitForSeconds : WaitBase {
+  explicit WaitForSeconds(float s) : seconds(s) {}
+  float seconds;
+  void await_suspend(Routine::Handle h) const;
+};
+struct WaitForSecondsRealtime : WaitBase {
+  explicit WaitForSecondsRealtime(float s) : seconds(s) {}
+  float seconds;
+  void await_suspend(Routine::Handle h) const;
+};
+struct NextFrame : WaitBase {
+  void await_suspend(Routine::Handle h) const;
+};
+struct WaitForFixedUpdate : WaitBase {
+  void await_suspend(Routine::Handle h) const;
+};
+struct WaitForEndOfFrame : WaitBase {
+  void await_suspend(Routine::Handle h) const;
+};
+struct WaitUntil : WaitBase {
+  explicit WaitUntil(std::function<bool()> p) : predicate(std::move(p)) {}
+  std::function<bool()> predicate;
+  void await_suspend(Routine::Handle h);
+};
+
+}  // namespace engine

@@ -1,0 +1,7 @@
+#!/usr/bin/env bash
+# Configures (once) and builds everything into build/.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/setup.sh
+[ -f build/build.ninja ] || cmake -S . -B build -G Ninja
+cmake --build build --parallel "$(nproc)"

@@ -1,0 +1,159 @@
+// Objects, callbacks, deferred destroy, handles, fixed steps and scenes.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/engine.h"
+#include "engine/singleton.h"
+#include "engine/log.h"
+
+using namespace engine;
+
+namespace {
+
+std::vector<std::string> g_calls;
+
+struct Probe : Behaviour {
+  std::string id = "p";
+  int fixed = 0;
+  void Awake() override { g_calls.push_back(id + ":Awake"); }
+  void OnEnable() override { g_calls.push_back(id + ":OnEnable"); }
+  void Start() override { g_calls.push_back(id + ":Start"); }
+  void Update() override { g_calls.push_back(id + ":Update"); }
+  void FixedUpdate() override { ++fixed; }
+  void OnDisable() override { g_calls.push_back(id + ":OnDisable"); }
+  void OnDestroy() override { g_calls.push_back(id + ":OnDestroy"); }
+};
+
+struct Manager : Behaviour, Singleton<Manager> {
+  bool duplicate = false;
+  void Awake() override {
+    if (!Claim(this)) {
+      duplicate = true;
+      Destroy(this);
+    }
+  }
+};
+
+class EngineTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    g_calls.clear();
+    engine.scenes().Register(0, "A", [](Scene& s) {
+      auto* p = s.CreateObject("keeper")->AddComponent<Probe>();
+      p->id = "keeper";
+      MarkPersistent(p->gameObject());
+      s.CreateObject("local")->AddComponent<Probe>()->id = "local";
+    });
+    engine.scenes().Register(1, "B", [](Scene& s) { s.CreateObject("b")->AddComponent<Probe>()->id = "b"; });
+  }
+  Engine engine;
+};
+
+TEST_F(EngineTest, LifecycleOrderAndDeferredDestroy) {
+  engine.scenes().LoadScene(0);
+  engine.Frame(1.0 / 60);
+  // Built scene: callbacks after the whole build, then Start before the first Update.
+  std::vector<std::string> expect = {"keeper:Awake", "keeper:OnEnable", "local:Awake", "local:OnEnable",
+                                     "keeper:Start", "local:Start",     "keeper:Update", "local:Update"};
+  EXPECT_EQ(g_calls, expect);
+
+  GameObject* local = FindObject("local");
+  ASSERT_TRUE(local);
+  Ref<GameObject> ref(local);
+  Ref<Probe> probe(local->GetComponent<Probe>());
+  g_calls.clear();
+  Destroy(local);
+  EXPECT_TRUE(ref);  // still there until the end of the frame
+  engine.Frame(1.0 / 60);
+  EXPECT_FALSE(ref);
+  EXPECT_FALSE(probe);
+  EXPECT_EQ(FindObject("local"), nullptr);
+  // Destroy takes effect after this frame's LateUpdate; it got no Update after being flagged.
+  EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "local:Update"), 0);
+  EXPECT_NE(std::find(g_calls.begin(), g_calls.end(), "local:OnDestroy"), g_calls.end());
+}
+
+TEST_F(EngineTest, PersistentObjectsSurviveSceneChanges) {
+  engine.scenes().LoadScene(0);
+  engine.Frame(1.0 / 60);
+  Ref<GameObject> keeper(FindObject("keeper"));
+  Ref<GameObject> local(FindObject("local"));
+  engine.scenes().LoadScene(1);
+  engine.Frame(1.0 / 60);
+  EXPECT_TRUE(keeper);
+  EXPECT_FALSE(local);
+  EXPECT_TRUE(FindObject("b"));
+  EXPECT_EQ(engine.scenes().activeIndex(), 1);
+}
+
+TEST_F(EngineTest, FixedStepsPerFrameFollowTheTimeScale) {
+  engine.scenes().LoadScene(1);
+  engine.Frame(0);
+  Probe* p = FindObject("b")->GetComponent<Probe>();
+  struct Case {
+    float scale;
+    int frames, steps;
+  } cases[] = {{1, 60, 50}, {12, 60, 600}, {0, 60, 0}, {0.2f, 60, 10}};
+  for (const Case& c : cases) {
+    Time::SetTimeScale(c.scale);
+    int before = p->fixed;
+    engine.RunFrames(c.frames);
+    EXPECT_NEAR(p->fixed - before, c.steps, 1) << "scale " << c.scale;
+  }
+  // A long frame is capped at 1/3 s of real time: at scale 12 that is 200 steps.
+  Time::SetTimeScale(12);
+  int before = p->fixed;
+  engine.Frame(5.0);
+  EXPECT_NEAR(p->fixed - before, 200, 1);
+}
+
+TEST_F(EngineTest, AsyncLoadWaitsForActivation) {
+  engine.scenes().LoadScene(0);
+  engine.Frame(1.0 / 60);
+  auto op = engine.scenes().LoadSceneAsync(1);
+  op->allowSceneActivation = false;
+  engine.RunFrames(10);
+  EXPECT_FLOAT_EQ(op->progress, 0.9f);
+  EXPECT_FALSE(op->isDone);
+  EXPECT_EQ(engine.scenes().activeIndex(), 0);
+  op->allowSceneActivation = true;
+  engine.Frame(1.0 / 60);
+  EXPECT_TRUE(op->isDone);
+  EXPECT_EQ(engine.scenes().activeIndex(), 1);
+}
+
+TEST_F(EngineTest, SingletonFirstInstanceWinsAndMissingOneIsLogged) {
+  engine.scenes().LoadScene(1);
+  engine.Frame(0);
+  {
+    LogCapture cap;
+    EXPECT_EQ(Manager::Instance(), nullptr);
+    EXPECT_TRUE(cap.Contains("Singleton<Manager> instance has been not found."));
+  }
+  Manager* first = CreateObject("m1")->AddComponent<Manager>();
+  Manager* second = CreateObject("m2")->AddComponent<Manager>();
+  EXPECT_FALSE(first->duplicate);
+  EXPECT_TRUE(second->duplicate);
+  engine.Frame(0);
+  EXPECT_EQ(Manager::Instance(), first);
+  EXPECT_EQ(FindObjectsOfType<Manager>().size(), 1u);
+}
+
+TEST_F(EngineTest, InactiveObjectsWaitForTheirCreatedCallback) {
+  engine.scenes().LoadScene(1);
+  engine.Frame(0);
+  g_calls.clear();
+  GameObject* parent = CreateObject("parent");
+  parent->SetActive(false);
+  GameObject* child = CreateObject("child", &parent->transform());
+  child->AddComponent<Probe>()->id = "c";
+  EXPECT_TRUE(g_calls.empty());
+  parent->SetActive(true);
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"c:Awake", "c:OnEnable"}));
+  parent->SetActive(false);
+  EXPECT_EQ(g_calls.back(), "c:OnDisable");
+}
+
+}  // namespace

@@ -1,0 +1,138 @@
+// Routine timing and stop rules.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/engine.h"
+
+using namespace engine;
+
+namespace {
+
+struct Recorder : Behaviour {
+  std::vector<std::string>* log = nullptr;
+  Routine WaitScaled(float s, std::string tag) {
+    co_await WaitForSeconds(s);
+    log->push_back(tag + "@" + std::to_string(Time::frameCount()));
+  }
+  Routine WaitReal(float s, std::string tag) {
+    co_await WaitForSecondsRealtime(s);
+    log->push_back(tag + "@" + std::to_string(Time::frameCount()));
+  }
+  Routine Forever(int* ticks) {
+    while (true) {
+      ++*ticks;
+      co_await NextFrame();
+    }
+  }
+  Routine Outer() {
+    log->push_back("outer-begin");
+    co_await Inner();
+    log->push_back("outer-end@" + std::to_string(Time::frameCount()));
+  }
+  Routine Inner() {
+    co_await NextFrame();
+    log->push_back("inner@" + std::to_string(Time::frameCount()));
+  }
+};
+
+class RoutineTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine.scenes().Register(0, "Test", [](Scene&) {});
+    engine.scenes().LoadScene(0);
+    engine.Frame(0);
+    go = CreateObject("R");
+    rec = go->AddComponent<Recorder>();
+    rec->log = &log;
+  }
+  Engine engine;
+  GameObject* go = nullptr;
+  Recorder* rec = nullptr;
+  std::vector<std::string> log;
+};
+
+TEST_F(RoutineTest, ScaledAndRealWaitsUnderTimeScales) {
+  struct Case {
+    float scale;
+    bool scaledDone, realDone;
+  } cases[] = {{1, true, true}, {0, false, true}, {12, true, true}};
+  for (const Case& c : cases) {
+    log.clear();
+    Time::SetTimeScale(c.scale);
+    rec->StartRoutine(rec->WaitScaled(1.f, "scaled"));
+    rec->StartRoutine(rec->WaitReal(1.f, "real"));
+    engine.RunFor(1.02);
+    bool scaled = false, real = false;
+    for (auto& l : log) {
+      scaled |= l.rfind("scaled", 0) == 0;
+      real |= l.rfind("real", 0) == 0;
+    }
+    EXPECT_EQ(scaled, c.scaledDone) << "scale " << c.scale;
+    EXPECT_EQ(real, c.realDone) << "scale " << c.scale;
+    rec->StopAllRoutines();
+  }
+}
+
+TEST_F(RoutineTest, ScaleTwelveEndsAWaitTwelveTimesSooner) {
+  Time::SetTimeScale(12);
+  int64_t start = Time::frameCount();
+  rec->StartRoutine(rec->WaitScaled(2.f, "s"));
+  engine.RunFrames(20);  // 2 s of scaled time take 10 frames of 1/60 s
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_EQ(log[0], "s@" + std::to_string(start + 10));
+}
+
+TEST_F(RoutineTest, ZeroOrNegativeWaitResumesNextFrame) {
+  int64_t start = Time::frameCount();
+  rec->StartRoutine(rec->WaitScaled(0.f, "zero"));
+  rec->StartRoutine(rec->WaitScaled(-1.f, "neg"));
+  EXPECT_TRUE(log.empty());
+  engine.Frame(1.0 / 60);
+  ASSERT_EQ(log.size(), 2u);
+  EXPECT_EQ(log[0], "zero@" + std::to_string(start + 1));
+}
+
+TEST_F(RoutineTest, NestedRoutineRunsToItsEndFirst) {
+  rec->StartRoutine(rec->Outer());
+  EXPECT_EQ(log, std::vector<std::string>{"outer-begin"});
+  int64_t f = Time::frameCount();
+  engine.Frame(1.0 / 60);
+  ASSERT_EQ(log.size(), 3u);
+  EXPECT_EQ(log[1], "inner@" + std::to_string(f + 1));
+  EXPECT_EQ(log[2], "outer-end@" + std::to_string(f + 1));
+}
+
+TEST_F(RoutineTest, StopRules) {
+  int a = 0, b = 0, c = 0;
+  RoutineHandle ha = rec->StartRoutine(rec->Forever(&a), "A");
+  rec->StartRoutine(rec->Forever(&b), "B");
+  rec->StartRoutine(rec->Forever(&c), "B");
+  engine.RunFrames(2);
+  EXPECT_EQ(a, 3);
+  rec->StopRoutine(ha);
+  rec->StopRoutine(std::string("B"));
+  engine.RunFrames(2);
+  EXPECT_EQ(a, 3);
+  EXPECT_EQ(b, 3);
+  EXPECT_EQ(c, 3);
+  EXPECT_FALSE(rec->IsRoutineRunning(ha));
+
+  // Disabling the behaviour keeps its routines; deactivating the object stops them.
+  int d = 0;
+  rec->StartRoutine(rec->Forever(&d));
+  rec->SetEnabled(false);
+  engine.RunFrames(2);
+  EXPECT_EQ(d, 3);
+  go->SetActive(false);
+  engine.RunFrames(2);
+  EXPECT_EQ(d, 3);
+  go->SetActive(true);
+  EXPECT_FALSE(rec->StartRoutine(rec->Forever(&d)) == RoutineHandle{});
+  Destroy(go);
+  engine.RunFrames(2);
+  EXPECT_EQ(engine.routineCount(), 0u);
+}
+
+}  // namespace
