@@ -1,0 +1,205 @@
+#include "engine/driver.h"
+
+#include <charconv>
+#include <cmath>
+#include <iostream>
+#include <sstream>
+#include <variant>
+
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/prefs_store.h"
+
+namespace engine {
+namespace {
+
+struct Shape {
+  const char* name;
+  int numbers;     // leading numeric arguments
+  int texts;       // then this many text arguments (-1: one or more words)
+};
+
+const Shape kShapes[] = {
+    {"wait", 1, 0},    {"frames", 1, 0},  {"tap", 2, 0},   {"press", 2, 0},      {"release", 2, 0},
+    {"drag", 5, 0},    {"key", 0, 1},     {"keydown", 0, 1}, {"keyup", 0, 1},    {"click", 0, 1},
+    {"pref", 0, -2},   {"screenshot", 0, 1}, {"dump", 0, 0}, {"quit", 0, 0},
+};
+
+std::optional<double> ParseNumber(const std::string& s) {
+  double v = 0;
+  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+  if (ec != std::errc() || p != s.data() + s.size() || !std::isfinite(v)) return std::nullopt;
+  return v;
+}
+
+std::optional<int> ParseInt(const std::string& s) {
+  int v = 0;
+  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+  if (ec != std::errc() || p != s.data() + s.size()) return std::nullopt;
+  return v;
+}
+
+}  // namespace
+
+std::variant<std::vector<ScriptCommand>, ScriptError> ScriptDriver::Parse(const std::string& text) {
+  std::vector<ScriptCommand> out;
+  std::istringstream in(text);
+  std::string raw;
+  int lineNo = 0;
+  auto fail = [&](const std::string& why) { return ScriptError{lineNo, "line " + std::to_string(lineNo) + ": " + why}; };
+  while (std::getline(in, raw)) {
+    ++lineNo;
+    std::istringstream words(raw);
+    std::vector<std::string> tok;
+    for (std::string w; words >> w;) tok.push_back(w);
+    if (tok.empty() || tok[0][0] == '#') continue;
+    const Shape* shape = nullptr;
+    for (const Shape& s : kShapes)
+      if (tok[0] == s.name) shape = &s;
+    if (!shape) return fail("unknown command '" + tok[0] + "'");
+    ScriptCommand cmd;
+    cmd.line = lineNo;
+    cmd.name = tok[0];
+    cmd.args.assign(tok.begin() + 1, tok.end());
+    size_t want = static_cast<size_t>(shape->numbers) + (shape->texts < 0 ? 0 : shape->texts);
+    if (shape->texts == -2) {
+      // pref KEY VALUE: the value may hold spaces (kept single-spaced).
+      if (cmd.args.size() < 2) return fail("'pref' takes a key and a value");
+      std::string value = cmd.args[1];
+      for (size_t i = 2; i < cmd.args.size(); ++i) value += " " + cmd.args[i];
+      cmd.args = {cmd.args[0], value};
+    } else if (cmd.args.size() != want) {
+      return fail("'" + cmd.name + "' takes " + std::to_string(want) + " argument(s), got " +
+                  std::to_string(cmd.args.size()));
+    }
+    for (int i = 0; i < shape->numbers; ++i) {
+      auto v = ParseNumber(cmd.args[i]);
+      if (!v) return fail("'" + cmd.args[i] + "' is not a number");
+      cmd.numbers.push_back(*v);
+    }
+    if ((cmd.name == "wait" || cmd.name == "frames") && cmd.numbers[0] < 0) return fail("a negative count");
+    if (cmd.name == "drag" && cmd.numbers[4] < 0) return fail("a negative duration");
+    if (cmd.name == "frames" && cmd.numbers[0] != std::floor(cmd.numbers[0])) return fail("frames takes a whole number");
+    if (cmd.name == "screenshot" && cmd.args[0].size() < 5) return fail("screenshot takes a FILE.png");
+    out.push_back(std::move(cmd));
+  }
+  return out;
+}
+
+std::vector<ScriptCommand> ScriptDriver::Prefs(const std::vector<ScriptCommand>& script) {
+  std::vector<ScriptCommand> out;
+  for (const auto& c : script)
+    if (c.name == "pref") out.push_back(c);
+  return out;
+}
+
+void ScriptDriver::ApplyPref(const ScriptCommand& pref) {
+  const std::string& key = pref.args[0];
+  const std::string& value = pref.args[1];
+  auto& store = PrefsStore::Instance();
+  if (value.rfind("str:", 0) == 0) return store.SetString(key, value.substr(4));
+  if (value.rfind("int:", 0) == 0) {
+    if (auto i = ParseInt(value.substr(4))) return store.SetInt(key, *i);
+  }
+  if (value.rfind("float:", 0) == 0) {
+    if (auto f = ParseNumber(value.substr(6))) return store.SetFloat(key, static_cast<float>(*f));
+  }
+  if (auto i = ParseInt(value)) return store.SetInt(key, *i);
+  store.SetString(key, value);
+}
+
+void ScriptDriver::AddDumpSection(std::string name, std::function<nlohmann::json()> fn) {
+  sections_.emplace_back(std::move(name), std::move(fn));
+}
+
+Vector2 ScriptDriver::ToScreen(double x, double y) const {
+  return {static_cast<float>(x), static_cast<float>(Application::screenHeight() - y)};
+}
+
+void ScriptDriver::Frames(int n) { engine_.RunFrames(n, fps); }
+
+nlohmann::json ScriptDriver::Dump() const {
+  const Clock& c = engine_.clock();
+  nlohmann::json j;
+  j["realTime"] = c.realTime;
+  j["scaledTime"] = c.time;
+  j["frame"] = c.frameCount;
+  j["timeScale"] = c.timeScale;
+  j["scene"] = engine_.scenes().activeIndex();
+  for (const auto& [name, fn] : sections_) j[name] = fn();
+  return j;
+}
+
+int ScriptDriver::Run(const std::vector<ScriptCommand>& script) {
+  using Ev = InputState::Event;
+  auto& in = engine_.input();
+  auto error = [&](const ScriptCommand& c, const std::string& why) {
+    std::cerr << "line " << c.line << ": " << why << "\n";
+    return 1;
+  };
+  for (const ScriptCommand& c : script) {
+    const auto& n = c.numbers;
+    if (c.name == "pref") continue;
+    if (c.name == "wait") {
+      engine_.RunFor(n[0], fps);
+    } else if (c.name == "frames") {
+      Frames(static_cast<int>(n[0]));
+    } else if (c.name == "tap" || c.name == "press" || c.name == "release") {
+      Vector2 p = ToScreen(n[0], n[1]);
+      if (c.name != "release") {
+        in.Queue({Ev::Move, p});
+        in.Queue({Ev::Down, p});
+        Frames(1);
+      }
+      if (c.name != "press") {
+        in.Queue({Ev::Up, p});
+        Frames(1);
+      }
+    } else if (c.name == "drag") {
+      Vector2 a = ToScreen(n[0], n[1]), b = ToScreen(n[2], n[3]);
+      in.Queue({Ev::Move, a});
+      in.Queue({Ev::Down, a});
+      Frames(1);
+      int steps = std::max(1, static_cast<int>(std::lround(n[4] * fps)));
+      for (int i = 1; i <= steps; ++i) {
+        float t = static_cast<float>(i) / static_cast<float>(steps);
+        in.Queue({Ev::Move, a + (b - a) * t});
+        Frames(1);
+      }
+      in.Queue({Ev::Up, b});
+      Frames(1);
+    } else if (c.name == "key" || c.name == "keydown" || c.name == "keyup") {
+      if (c.name != "keyup") {
+        in.Queue({Ev::KeyDown, {}, 0, c.args[0]});
+        Frames(1);
+      }
+      if (c.name != "keydown") {
+        in.Queue({Ev::KeyUp, {}, 0, c.args[0]});
+        Frames(1);
+      }
+    } else if (c.name == "click") {
+      std::optional<Rect> r = findTarget_ ? findTarget_(c.args[0]) : std::nullopt;
+      if (!r) return error(c, "no active canvas element named '" + c.args[0] + "'");
+      Vector2 p = r->center();
+      in.Queue({Ev::Move, p});
+      in.Queue({Ev::Down, p});
+      Frames(1);
+      in.Queue({Ev::Up, p});
+      Frames(1);
+    } else if (c.name == "screenshot") {
+      if (!screenshot_ || !screenshot_(c.args[0])) return error(c, "could not save screenshot " + c.args[0]);
+    } else if (c.name == "dump") {
+      out_ << Dump().dump() << std::endl;
+    } else if (c.name == "quit") {
+      quit_ = true;
+      return 0;
+    }
+    if (Application::quitRequested()) {
+      quit_ = true;
+      return 0;
+    }
+  }
+  return 0;
+}
+
+}  // namespace engine

@@ -1,0 +1,88 @@
+#pragma once
+// The headless driver: plays a script of commands against the engine on its
+// virtual clock, one command a line:
+//
+//   wait SECONDS            run frames for that many virtual seconds
+//   frames N                run N frames
+//   tap X Y                 press, one frame, release, one frame
+//   press X Y / release X Y pointer down / up, then one frame
+//   drag X1 Y1 X2 Y2 SECONDS
+//   key NAME                key down, one frame, key up, one frame
+//   keydown NAME / keyup NAME
+//   click OBJECT-NAME       tap the centre of a canvas element by object name
+//   pref KEY VALUE          before start-up: store a preference
+//   screenshot FILE.png     render the current frame to a PNG
+//   dump                    print the state as one JSON line on stdout
+//   quit                    stop
+//
+// Screen coordinates are pixels of the virtual screen with the origin at the
+// top-left corner (as in a screenshot); the engine's input uses bottom-left.
+// Blank lines and lines starting with # are skipped.
+#include <functional>
+#include <map>
+#include <optional>
+#include <variant>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/math.h"
+
+namespace engine {
+
+class Engine;
+
+struct ScriptCommand {
+  int line = 0;
+  std::string name;
+  std::vector<std::string> args;
+  // Parsed numbers, where the command takes them.
+  std::vector<double> numbers;
+};
+
+struct ScriptError {
+  int line = 0;
+  std::string message;  // names the line: "line 3: unknown command 'jump'"
+};
+
+class ScriptDriver {
+ public:
+  // Parses the whole script up front; an unknown command or a bad argument is
+  // an error naming its line.
+  static std::variant<std::vector<ScriptCommand>, ScriptError> Parse(const std::string& text);
+
+  explicit ScriptDriver(Engine& engine, std::ostream& out) : engine_(engine), out_(out) {}
+
+  // Sections added to every dump, in registration order.
+  void AddDumpSection(std::string name, std::function<nlohmann::json()> fn);
+  // Screen rectangle (bottom-left origin) of a canvas element by object name.
+  void SetFindClickTarget(std::function<std::optional<Rect>(const std::string&)> fn) { findTarget_ = std::move(fn); }
+  void SetScreenshot(std::function<bool(const std::string&)> fn) { screenshot_ = std::move(fn); }
+  double fps = 60;
+
+  // The pref commands of a script, applied by the caller before start-up.
+  static std::vector<ScriptCommand> Prefs(const std::vector<ScriptCommand>& script);
+  // Stores one `pref KEY VALUE` in the preference store ("int:5", "float:0.5",
+  // "str:text", or a bare integer / text).
+  static void ApplyPref(const ScriptCommand& pref);
+
+  // Runs every non-pref command; returns the exit status (0, or 1 with a
+  // message on stderr naming the line of the failing command).
+  int Run(const std::vector<ScriptCommand>& script);
+  nlohmann::json Dump() const;
+  bool quit() const { return quit_; }
+
+ private:
+  Vector2 ToScreen(double x, double y) const;
+  void Frames(int n);
+  Engine& engine_;
+  std::ostream& out_;
+  std::vector<std::pair<std::string, std::function<nlohmann::json()>>> sections_;
+  std::function<std::optional<Rect>(const std::string&)> findTarget_;
+  std::function<bool(const std::string&)> screenshot_;
+  bool quit_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,478 @@
+#include "engine/physics/physics_world.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+namespace engine::physics {
+namespace {
+
+// A collider spanning more cells than this is kept in a side list that every
+// query visits, instead of being entered in each of its cells.
+constexpr std::int64_t kMaxCellsPerCollider = 64;
+
+bool Finite(Vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
+
+// Unit direction and usable distance of a cast; a zero direction or distance
+// degenerates to a test at the origin.
+void NormalizeCast(Vec2& dir, float& maxDistance) {
+  const float len = std::sqrt(Dot(dir, dir));
+  if (!(len > 0.0f) || !std::isfinite(len)) {
+    dir = {1.0f, 0.0f};
+    maxDistance = 0.0f;
+    return;
+  }
+  dir = dir * (1.0f / len);
+  if (!(maxDistance > 0.0f)) maxDistance = 0.0f;  // negative or NaN
+}
+
+Aabb SweptBox(Vec2 origin, float radius, Vec2 dir, float maxDistance) {
+  Aabb box{origin, origin};
+  if (maxDistance > 0.0f) {
+    const Vec2 end = std::isfinite(maxDistance)
+                         ? origin + dir * maxDistance
+                         : Vec2{dir.x == 0.0f ? origin.x : dir.x * kInfiniteDistance,
+                                dir.y == 0.0f ? origin.y : dir.y * kInfiniteDistance};
+    box.min = {std::min(origin.x, end.x), std::min(origin.y, end.y)};
+    box.max = {std::max(origin.x, end.x), std::max(origin.y, end.y)};
+  }
+  box.min = box.min - Vec2{radius, radius};
+  box.max = box.max + Vec2{radius, radius};
+  return box;
+}
+
+}  // namespace
+
+PhysicsWorld::PhysicsWorld(float cellSize) : grid_(cellSize) {
+  std::fill(std::begin(matrix_), std::end(matrix_), kAllLayers);
+}
+
+// ----- colliders
+
+void PhysicsWorld::CheckDesc(const ColliderDesc& d) {
+  if (d.layer < 0 || d.layer >= kLayerCount) {
+    throw std::invalid_argument("physics: collider layer must be 0..31");
+  }
+  if (!(d.radius >= 0.0f) || !std::isfinite(d.radius) || !(d.size.x >= 0.0f) ||
+      !(d.size.y >= 0.0f) || !Finite(d.size)) {
+    throw std::invalid_argument("physics: collider size and radius must be finite and >= 0");
+  }
+}
+
+ColliderId PhysicsWorld::Create(const ColliderDesc& desc) {
+  CheckDesc(desc);
+  std::uint32_t slot;
+  if (!freeSlots_.empty()) {
+    slot = freeSlots_.back();
+    freeSlots_.pop_back();
+  } else {
+    slot = static_cast<std::uint32_t>(colliders_.size());
+    colliders_.emplace_back();
+  }
+  Collider& c = colliders_[slot];
+  const std::uint32_t generation = c.generation + 1 == 0 ? 1 : c.generation + 1;
+  c = Collider{};
+  c.desc = desc;
+  c.serial = nextSerial_++;
+  c.generation = generation;
+  c.alive = true;
+  UpdateGeom(c);
+  ++liveCount_;
+  Refit(slot);
+  return IdOf(slot);
+}
+
+void PhysicsWorld::Destroy(ColliderId id) {
+  Collider* c = Find(id);
+  if (!c) return;
+  const std::uint32_t slot = id.index;
+  EndContactsOf(slot);
+  Unlink(slot);
+  c->alive = false;
+  c->hasMove = false;
+  c->desc.user = nullptr;
+  freeSlots_.push_back(slot);
+  --liveCount_;
+}
+
+PhysicsWorld::Collider* PhysicsWorld::Find(ColliderId id) {
+  if (id.generation == 0 || id.index >= colliders_.size()) return nullptr;
+  Collider& c = colliders_[id.index];
+  return c.alive && c.generation == id.generation ? &c : nullptr;
+}
+
+const PhysicsWorld::Collider* PhysicsWorld::Find(ColliderId id) const {
+  return const_cast<PhysicsWorld*>(this)->Find(id);
+}
+
+bool PhysicsWorld::IsValid(ColliderId id) const { return Find(id) != nullptr; }
+
+const ColliderDesc* PhysicsWorld::Get(ColliderId id) const {
+  const Collider* c = Find(id);
+  return c ? &c->desc : nullptr;
+}
+
+Vec2 PhysicsWorld::Center(ColliderId id) const {
+  const Collider* c = Find(id);
+  return c ? c->geom.center : Vec2{};
+}
+
+void PhysicsWorld::UpdateGeom(Collider& c) {
+  c.geom.shape = c.desc.shape;
+  c.geom.center = c.desc.position + c.desc.offset;
+  c.geom.half = c.desc.size * 0.5f;
+  c.geom.radius = c.desc.radius;
+}
+
+void PhysicsWorld::Unlink(std::uint32_t slot) {
+  Collider& c = colliders_[slot];
+  if (!c.inGrid) return;
+  if (c.oversize) {
+    oversize_.erase(std::find(oversize_.begin(), oversize_.end(), slot));
+  } else {
+    grid_.Remove(slot, c.cells);
+  }
+  c.inGrid = false;
+  c.oversize = false;
+  c.cells = {};
+}
+
+// Puts the collider where its shape now is in the spatial index (or takes it
+// out when disabled).
+void PhysicsWorld::Refit(std::uint32_t slot) {
+  Collider& c = colliders_[slot];
+  if (!c.desc.enabled || !Finite(c.geom.center)) {
+    Unlink(slot);
+    return;
+  }
+  SpatialGrid::CellRange range;
+  const bool small = grid_.RangeOf(BoundsOf(c.geom), kMaxCellsPerCollider, range);
+  if (c.inGrid && !c.oversize && small && range == c.cells) return;
+  if (c.inGrid && c.oversize && !small) return;
+  Unlink(slot);
+  c.inGrid = true;
+  if (small) {
+    c.cells = range;
+    grid_.Insert(slot, range);
+  } else {
+    c.oversize = true;
+    oversize_.push_back(slot);
+  }
+}
+
+void PhysicsWorld::SetPosition(ColliderId id, Vec2 position) {
+  Collider* c = Find(id);
+  if (!c) return;
+  c->desc.position = position;
+  c->hasMove = false;
+  UpdateGeom(*c);
+  Refit(id.index);
+}
+
+void PhysicsWorld::MovePosition(ColliderId id, Vec2 position) {
+  Collider* c = Find(id);
+  if (!c) return;
+  if (!c->hasMove) moves_.push_back(id.index);
+  c->hasMove = true;
+  c->movePosition = position;
+}
+
+void PhysicsWorld::SetOffset(ColliderId id, Vec2 offset) {
+  Collider* c = Find(id);
+  if (!c) return;
+  c->desc.offset = offset;
+  UpdateGeom(*c);
+  Refit(id.index);
+}
+
+void PhysicsWorld::SetRadius(ColliderId id, float radius) {
+  Collider* c = Find(id);
+  if (!c) return;
+  ColliderDesc d = c->desc;
+  d.radius = radius;
+  CheckDesc(d);
+  c->desc.radius = radius;
+  UpdateGeom(*c);
+  Refit(id.index);
+}
+
+void PhysicsWorld::SetSize(ColliderId id, Vec2 size) {
+  Collider* c = Find(id);
+  if (!c) return;
+  ColliderDesc d = c->desc;
+  d.size = size;
+  CheckDesc(d);
+  c->desc.size = size;
+  UpdateGeom(*c);
+  Refit(id.index);
+}
+
+void PhysicsWorld::SetLayer(ColliderId id, int layer) {
+  Collider* c = Find(id);
+  if (!c) return;
+  ColliderDesc d = c->desc;
+  d.layer = layer;
+  CheckDesc(d);
+  c->desc.layer = layer;
+}
+
+void PhysicsWorld::SetTrigger(ColliderId id, bool isTrigger) {
+  if (Collider* c = Find(id)) c->desc.isTrigger = isTrigger;
+}
+
+void PhysicsWorld::SetBodyType(ColliderId id, BodyType body) {
+  if (Collider* c = Find(id)) c->desc.body = body;
+}
+
+void PhysicsWorld::SetEnabled(ColliderId id, bool enabled) {
+  Collider* c = Find(id);
+  if (!c || c->desc.enabled == enabled) return;
+  if (!enabled) EndContactsOf(id.index);
+  c->desc.enabled = enabled;
+  Refit(id.index);
+}
+
+void PhysicsWorld::SetTag(ColliderId id, std::int32_t tag) {
+  if (Collider* c = Find(id)) c->desc.tag = tag;
+}
+
+void PhysicsWorld::SetUser(ColliderId id, void* user) {
+  if (Collider* c = Find(id)) c->desc.user = user;
+}
+
+// ----- layers
+
+void PhysicsWorld::SetLayerCollision(int layerA, int layerB, bool collide) {
+  if (layerA < 0 || layerA >= kLayerCount || layerB < 0 || layerB >= kLayerCount) {
+    throw std::invalid_argument("physics: layer must be 0..31");
+  }
+  if (collide) {
+    matrix_[layerA] |= LayerBit(layerB);
+    matrix_[layerB] |= LayerBit(layerA);
+  } else {
+    matrix_[layerA] &= ~LayerBit(layerB);
+    matrix_[layerB] &= ~LayerBit(layerA);
+  }
+}
+
+bool PhysicsWorld::GetLayerCollision(int layerA, int layerB) const {
+  if (layerA < 0 || layerA >= kLayerCount || layerB < 0 || layerB >= kLayerCount) return false;
+  return (matrix_[layerA] & LayerBit(layerB)) != 0;
+}
+
+LayerMask PhysicsWorld::CollisionMaskOf(int layer) const {
+  return layer < 0 || layer >= kLayerCount ? 0 : matrix_[layer];
+}
+
+// ----- queries
+
+std::uint32_t PhysicsWorld::NextStamp() {
+  if (++stamp_ == 0) {
+    for (Collider& c : colliders_) c.stamp = 0;
+    stamp_ = 1;
+  }
+  return stamp_;
+}
+
+template <class F>
+void PhysicsWorld::Gather(const Aabb& box, LayerMask mask, F&& f) {
+  const std::uint32_t stamp = NextStamp();
+  auto visit = [&](std::uint32_t slot) {
+    Collider& c = colliders_[slot];
+    if (c.stamp == stamp) return;
+    c.stamp = stamp;
+    if (!c.alive || !c.desc.enabled || !(mask & LayerBit(c.desc.layer))) return;
+    f(slot);
+  };
+  SpatialGrid::CellRange range;
+  if (grid_.RangeOf(box, grid_.bucketCount(), range)) {
+    grid_.ForEach(range, visit);
+    for (std::uint32_t slot : oversize_) visit(slot);
+  } else {
+    // A query wider than the grid itself: a plain scan is cheaper.
+    for (std::uint32_t slot = 0; slot < colliders_.size(); ++slot) {
+      if (colliders_[slot].inGrid) visit(slot);
+    }
+  }
+}
+
+int PhysicsWorld::FinishOverlap(std::span<ColliderId> out) {
+  std::sort(ordered_.begin(), ordered_.end(),
+            [](const Ordered& x, const Ordered& y) { return x.serial < y.serial; });
+  lastTotal_ = static_cast<int>(ordered_.size());
+  const std::size_t n = std::min(out.size(), ordered_.size());
+  for (std::size_t i = 0; i < n; ++i) out[i] = IdOf(ordered_[i].slot);
+  return static_cast<int>(n);
+}
+
+int PhysicsWorld::FinishCast(std::span<CastHit> out) {
+  std::sort(ordered_.begin(), ordered_.end(), [](const Ordered& x, const Ordered& y) {
+    return x.distance != y.distance ? x.distance < y.distance : x.serial < y.serial;
+  });
+  lastTotal_ = static_cast<int>(ordered_.size());
+  const std::size_t n = std::min(out.size(), ordered_.size());
+  for (std::size_t i = 0; i < n; ++i) out[i] = ordered_[i].hit;
+  return static_cast<int>(n);
+}
+
+int PhysicsWorld::OverlapCircleAll(Vec2 center, float radius, LayerMask mask,
+                                   std::span<ColliderId> out) {
+  ordered_.clear();
+  if (Finite(center) && radius >= 0.0f && std::isfinite(radius)) {
+    const Aabb box{center - Vec2{radius, radius}, center + Vec2{radius, radius}};
+    Gather(box, mask, [&](std::uint32_t slot) {
+      const Collider& c = colliders_[slot];
+      if (OverlapsCircle(c.geom, center, radius)) ordered_.push_back({0.0f, c.serial, slot, {}});
+    });
+  }
+  return FinishOverlap(out);
+}
+
+int PhysicsWorld::OverlapPoint(Vec2 point, LayerMask mask, std::span<ColliderId> out) {
+  ordered_.clear();
+  if (Finite(point)) {
+    Gather({point, point}, mask, [&](std::uint32_t slot) {
+      const Collider& c = colliders_[slot];
+      if (ContainsPoint(c.geom, point)) ordered_.push_back({0.0f, c.serial, slot, {}});
+    });
+  }
+  return FinishOverlap(out);
+}
+
+int PhysicsWorld::RaycastAll(Vec2 origin, Vec2 direction, float maxDistance, LayerMask mask,
+                             std::span<CastHit> out) {
+  return CircleCastAll(origin, 0.0f, direction, maxDistance, mask, out);
+}
+
+bool PhysicsWorld::Raycast(Vec2 origin, Vec2 direction, float maxDistance, LayerMask mask,
+                           CastHit& hit) {
+  return CircleCast(origin, 0.0f, direction, maxDistance, mask, hit);
+}
+
+int PhysicsWorld::CircleCastAll(Vec2 origin, float radius, Vec2 direction, float maxDistance,
+                                LayerMask mask, std::span<CastHit> out) {
+  ordered_.clear();
+  if (Finite(origin) && radius >= 0.0f && std::isfinite(radius)) {
+    NormalizeCast(direction, maxDistance);
+    Gather(SweptBox(origin, radius, direction, maxDistance), mask, [&](std::uint32_t slot) {
+      const Collider& c = colliders_[slot];
+      CastHit h;
+      const bool ok = radius > 0.0f
+                          ? CircleCastShape(c.geom, origin, radius, direction, maxDistance, h)
+                          : RaycastShape(c.geom, origin, direction, maxDistance, h);
+      if (!ok) return;
+      h.collider = IdOf(slot);
+      ordered_.push_back({h.distance, c.serial, slot, h});
+    });
+  }
+  return FinishCast(out);
+}
+
+bool PhysicsWorld::CircleCast(Vec2 origin, float radius, Vec2 direction, float maxDistance,
+                              LayerMask mask, CastHit& hit) {
+  lastTotal_ = 0;
+  if (!Finite(origin) || !(radius >= 0.0f) || !std::isfinite(radius)) return false;
+  NormalizeCast(direction, maxDistance);
+  bool found = false;
+  std::uint64_t bestSerial = 0;
+  Gather(SweptBox(origin, radius, direction, maxDistance), mask, [&](std::uint32_t slot) {
+    const Collider& c = colliders_[slot];
+    CastHit h;
+    const bool ok = radius > 0.0f
+                        ? CircleCastShape(c.geom, origin, radius, direction, maxDistance, h)
+                        : RaycastShape(c.geom, origin, direction, maxDistance, h);
+    if (!ok) return;
+    ++lastTotal_;
+    if (!found || h.distance < hit.distance ||
+        (h.distance == hit.distance && c.serial < bestSerial)) {
+      found = true;
+      bestSerial = c.serial;
+      hit = h;
+      hit.collider = IdOf(slot);
+    }
+  });
+  return found;
+}
+
+// ----- fixed step and contacts
+
+void PhysicsWorld::EndContactsOf(std::uint32_t slot) {
+  const ColliderId id = IdOf(slot);
+  for (ContactEvent& e : events_) {
+    if (e.a == id) e.aLive = false;
+    if (e.b == id) e.bLive = false;
+  }
+  auto kept = contacts_.begin();
+  for (auto it = contacts_.begin(); it != contacts_.end(); ++it) {
+    if (it->a == slot || it->b == slot) {
+      ContactEvent e;
+      e.kind = ContactKind::Exit;
+      e.a = IdOf(it->a);
+      e.b = IdOf(it->b);
+      e.aLive = it->a != slot;
+      e.bLive = it->b != slot;
+      events_.push_back(e);
+    } else {
+      *kept++ = *it;
+    }
+  }
+  contacts_.erase(kept, contacts_.end());
+}
+
+void PhysicsWorld::Step() {
+  for (std::uint32_t slot : moves_) {
+    Collider& c = colliders_[slot];
+    if (!c.alive || !c.hasMove) continue;
+    c.hasMove = false;
+    c.desc.position = c.movePosition;
+    UpdateGeom(c);
+    Refit(slot);
+  }
+  moves_.clear();
+
+  nextContacts_.clear();
+  for (std::uint32_t slot = 0; slot < colliders_.size(); ++slot) {
+    const Collider& a = colliders_[slot];
+    if (!a.alive || !a.desc.enabled || !a.inGrid || a.desc.body != BodyType::Kinematic) continue;
+    Gather(BoundsOf(a.geom), matrix_[a.desc.layer], [&](std::uint32_t other) {
+      if (other == slot) return;
+      const Collider& b = colliders_[other];
+      if (!a.desc.isTrigger && !b.desc.isTrigger) return;
+      // A kinematic pair is found from both sides; keep it once.
+      if (b.desc.body == BodyType::Kinematic && b.serial < a.serial) return;
+      if (!OverlapsShape(a.geom, b.geom)) return;
+      if (a.serial < b.serial) {
+        nextContacts_.push_back({a.serial, b.serial, slot, other});
+      } else {
+        nextContacts_.push_back({b.serial, a.serial, other, slot});
+      }
+    });
+  }
+  auto less = [](const Pair& x, const Pair& y) {
+    return x.serialA != y.serialA ? x.serialA < y.serialA : x.serialB < y.serialB;
+  };
+  std::sort(nextContacts_.begin(), nextContacts_.end(), less);
+
+  auto emit = [&](ContactKind kind, const Pair& p) {
+    ContactEvent e;
+    e.kind = kind;
+    e.a = IdOf(p.a);
+    e.b = IdOf(p.b);
+    events_.push_back(e);
+  };
+  // Both lists are sorted: one walk for the exits, one for the enters.
+  for (int pass = 0; pass < 2; ++pass) {
+    const auto& from = pass == 0 ? contacts_ : nextContacts_;
+    const auto& against = pass == 0 ? nextContacts_ : contacts_;
+    auto it = against.begin();
+    for (const Pair& p : from) {
+      while (it != against.end() && less(*it, p)) ++it;
+      if (it == against.end() || less(p, *it)) {
+        emit(pass == 0 ? ContactKind::Exit : ContactKind::Enter, p);
+      }
+    }
+  }
+  contacts_.swap(nextContacts_);
+}
+
+}  // namespace engine::physics

@@ -1,0 +1,182 @@
+#pragma once
+// The 2D physics world: circle and axis-aligned box colliders addressed by
+// handles, layers with a 32 x 32 collision matrix, overlap and cast queries,
+// kinematic moves applied at the fixed step, and trigger contacts.
+//
+// Result order (deterministic, independent of the spatial index):
+// - Overlap queries (OverlapCircleAll, OverlapPoint) list colliders in
+//   creation order: a collider created earlier comes first.
+// - Casts (RaycastAll, CircleCastAll) list hits by distance, nearest first;
+//   equal distances keep creation order. Raycast and CircleCast return the
+//   first hit of that order.
+// - A result buffer smaller than the hit count receives the first hits of
+//   that order; LastQueryTotal() tells how many there were in all.
+// Queries see every enabled collider whose layer is in the mask, triggers
+// included; the collision matrix does not apply to queries. Touching counts
+// as overlapping. A cast with a zero direction or a zero distance reports
+// the colliders overlapping its start, all at distance 0.
+//
+// Fixed step: MovePosition only records the wanted position; Step() applies
+// every recorded move (the last request wins), then recomputes trigger
+// contacts. Until then queries see the old positions. SetPosition moves at
+// once and drops a recorded move.
+//
+// Trigger contacts: a pair is in contact while both colliders are enabled,
+// at least one is a trigger, at least one is kinematic, the collision matrix
+// lets their layers meet and their shapes overlap. Step() appends one Exit
+// per pair that stopped being in contact, then one Enter per new pair, each
+// group sorted by the creation order of (a, b). Destroying or disabling a
+// collider ends its contacts at once: an Exit is appended for each, with the
+// removed side marked not live, and events still waiting for delivery are
+// marked not live on that side, so a dead owner is never called back while
+// its partner's contact is always closed. Events wait in the world until the
+// engine drains them (DrainContacts), normally right after Step().
+//
+// Nothing allocates once warm: storage keeps its capacity and grows only
+// when the world holds more colliders, grid entries, contacts or hits than
+// ever before.
+#include <cstdint>
+#include <limits>
+#include <span>
+#include <vector>
+
+#include "engine/physics/physics_types.h"
+#include "engine/physics/shape_tests.h"
+#include "engine/physics/spatial_grid.h"
+
+namespace engine::physics {
+
+inline constexpr float kInfiniteDistance = std::numeric_limits<float>::infinity();
+
+class PhysicsWorld {
+ public:
+  // cellSize: side of the spatial grid's cells in world units. 2 suits the
+  // match boards best (measured against 1 and 4 by bench_physics_queries).
+  explicit PhysicsWorld(float cellSize = 2.0f);
+
+  // ----- colliders
+  // Throws std::invalid_argument for a layer outside 0..31 or a negative or
+  // non-finite size or radius.
+  ColliderId Create(const ColliderDesc& desc);
+  // Ends the collider's contacts (see above) and invalidates the handle.
+  // A stale or empty handle is ignored.
+  void Destroy(ColliderId id);
+  bool IsValid(ColliderId id) const;
+  int ColliderCount() const { return liveCount_; }
+
+  // The collider's current description, or nullptr for a stale handle.
+  // The pointer is valid until the next Create.
+  const ColliderDesc* Get(ColliderId id) const;
+  Vec2 Center(ColliderId id) const;  // position + offset; zero for a stale handle
+
+  // Setters ignore stale handles. Shape and layer changes take effect at once
+  // for queries and at the next Step() for contacts.
+  void SetPosition(ColliderId id, Vec2 position);
+  void MovePosition(ColliderId id, Vec2 position);
+  void SetOffset(ColliderId id, Vec2 offset);
+  void SetRadius(ColliderId id, float radius);
+  void SetSize(ColliderId id, Vec2 size);
+  void SetLayer(ColliderId id, int layer);
+  void SetTrigger(ColliderId id, bool isTrigger);
+  void SetBodyType(ColliderId id, BodyType body);
+  void SetEnabled(ColliderId id, bool enabled);
+  void SetTag(ColliderId id, std::int32_t tag);
+  void SetUser(ColliderId id, void* user);
+
+  // ----- layers: which layers meet in trigger contacts (all, by default)
+  void SetLayerCollision(int layerA, int layerB, bool collide);
+  bool GetLayerCollision(int layerA, int layerB) const;
+  LayerMask CollisionMaskOf(int layer) const;
+
+  // ----- queries: each returns the number of entries written to `out`
+  int OverlapCircleAll(Vec2 center, float radius, LayerMask mask, std::span<ColliderId> out);
+  int OverlapPoint(Vec2 point, LayerMask mask, std::span<ColliderId> out);
+  bool Raycast(Vec2 origin, Vec2 direction, float maxDistance, LayerMask mask, CastHit& hit);
+  int RaycastAll(Vec2 origin, Vec2 direction, float maxDistance, LayerMask mask,
+                 std::span<CastHit> out);
+  bool CircleCast(Vec2 origin, float radius, Vec2 direction, float maxDistance, LayerMask mask,
+                  CastHit& hit);
+  int CircleCastAll(Vec2 origin, float radius, Vec2 direction, float maxDistance, LayerMask mask,
+                    std::span<CastHit> out);
+  // Hits found by the last query, before any cut to the buffer's size.
+  int LastQueryTotal() const { return lastTotal_; }
+
+  // ----- fixed step and contacts
+  void Step();
+  // Events waiting for delivery, oldest first.
+  std::span<const ContactEvent> PendingContacts() const { return events_; }
+  void ClearContacts() { events_.clear(); }
+  // Calls fn(const ContactEvent&) for every waiting event, including those
+  // appended or re-marked by fn itself (a callback that destroys a collider),
+  // then empties the list.
+  template <class F>
+  void DrainContacts(F&& fn) {
+    for (std::size_t i = 0; i < events_.size(); ++i) {
+      const ContactEvent e = events_[i];
+      fn(e);
+    }
+    events_.clear();
+  }
+  // Number of pairs currently in contact (as of the last Step and removals).
+  int ContactPairCount() const { return static_cast<int>(contacts_.size()); }
+
+ private:
+  struct Collider {
+    ColliderDesc desc;
+    ShapeGeom geom;
+    std::uint64_t serial = 0;
+    std::uint32_t generation = 0;
+    std::uint32_t stamp = 0;
+    bool alive = false;
+    bool hasMove = false;
+    bool inGrid = false;
+    bool oversize = false;
+    Vec2 movePosition{};
+    SpatialGrid::CellRange cells{};
+  };
+  struct Pair {
+    std::uint64_t serialA, serialB;  // serialA < serialB
+    std::uint32_t a, b;              // slots
+  };
+  struct Ordered {
+    float distance;
+    std::uint64_t serial;
+    std::uint32_t slot;
+    CastHit hit;
+  };
+
+  Collider* Find(ColliderId id);
+  const Collider* Find(ColliderId id) const;
+  ColliderId IdOf(std::uint32_t slot) const { return {slot, colliders_[slot].generation}; }
+  static void CheckDesc(const ColliderDesc& d);
+  void UpdateGeom(Collider& c);
+  void Refit(std::uint32_t slot);
+  void Unlink(std::uint32_t slot);
+  void EndContactsOf(std::uint32_t slot);
+  std::uint32_t NextStamp();
+
+  // Visits each enabled collider whose box may meet `box` and whose layer is
+  // in `mask`, once per call: f(slot).
+  template <class F>
+  void Gather(const Aabb& box, LayerMask mask, F&& f);
+
+  int FinishOverlap(std::span<ColliderId> out);
+  int FinishCast(std::span<CastHit> out);
+
+  SpatialGrid grid_;
+  std::vector<Collider> colliders_;
+  std::vector<std::uint32_t> freeSlots_;
+  std::vector<std::uint32_t> oversize_;
+  std::vector<std::uint32_t> moves_;
+  std::uint64_t nextSerial_ = 1;
+  std::uint32_t stamp_ = 0;
+  int liveCount_ = 0;
+  int lastTotal_ = 0;
+  LayerMask matrix_[kLayerCount];
+  std::vector<Ordered> ordered_;
+  std::vector<Pair> contacts_;
+  std::vector<Pair> nextContacts_;
+  std::vector<ContactEvent> events_;
+};
+
+}  // namespace engine::physics

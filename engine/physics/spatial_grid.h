@@ -1,0 +1,72 @@
+#pragma once
+// Hashed uniform grid over an unbounded plane: each cell (cx, cy) of side
+// `cellSize` maps to one of a fixed number of buckets holding item indices.
+// Several cells may share a bucket, and an item spanning several cells is
+// listed once per cell, so callers de-duplicate what they visit.
+// Buckets are linked lists over one shared pool of entries, so insert and
+// remove allocate only when the grid holds more entries than ever before,
+// however the items crowd into single cells.
+#include <cstdint>
+#include <vector>
+
+#include "engine/physics/shape_tests.h"
+
+namespace engine::physics {
+
+class SpatialGrid {
+ public:
+  struct CellRange {
+    std::int32_t x0 = 0, y0 = 0, x1 = -1, y1 = -1;  // inclusive; empty by default
+    friend bool operator==(const CellRange&, const CellRange&) = default;
+    std::int64_t Count() const {
+      return x1 < x0 || y1 < y0 ? 0 : std::int64_t(x1 - x0 + 1) * std::int64_t(y1 - y0 + 1);
+    }
+  };
+
+  // bucketCount is rounded up to a power of two.
+  explicit SpatialGrid(float cellSize = 1.0f, std::uint32_t bucketCount = 4096);
+
+  float cellSize() const { return cellSize_; }
+  std::uint32_t bucketCount() const { return static_cast<std::uint32_t>(heads_.size()); }
+
+  // Cells covered by `box`. Returns false (range left empty) when the box
+  // is not finite or spans more than `maxCells` cells.
+  bool RangeOf(const Aabb& box, std::int64_t maxCells, CellRange& range) const;
+
+  void Insert(std::uint32_t item, const CellRange& range);
+  void Remove(std::uint32_t item, const CellRange& range);
+
+  // Calls f(item) for every entry of every cell of the range (duplicates included).
+  template <class F>
+  void ForEach(const CellRange& range, F&& f) const {
+    for (std::int32_t cy = range.y0; cy <= range.y1; ++cy) {
+      for (std::int32_t cx = range.x0; cx <= range.x1; ++cx) {
+        for (std::uint32_t n = heads_[Bucket(cx, cy)]; n != kNone; n = nodes_[n].next) {
+          f(nodes_[n].item);
+        }
+      }
+    }
+  }
+
+ private:
+  std::uint32_t Bucket(std::int32_t cx, std::int32_t cy) const {
+    const std::uint32_t h = static_cast<std::uint32_t>(cx) * 73856093u ^
+                            static_cast<std::uint32_t>(cy) * 19349663u;
+    return h & mask_;
+  }
+
+  static constexpr std::uint32_t kNone = 0xFFFFFFFFu;
+  struct Node {
+    std::uint32_t item;
+    std::uint32_t next;
+  };
+
+  float cellSize_;
+  float invCellSize_;
+  std::uint32_t mask_;
+  std::vector<std::uint32_t> heads_;  // first node of each bucket
+  std::vector<Node> nodes_;
+  std::uint32_t freeNodes_ = kNone;   // list of unused nodes
+};
+
+}  // namespace engine::physics
