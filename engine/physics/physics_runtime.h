@@ -1,0 +1,108 @@
+#pragma once
+// The physics of one engine: its PhysicsWorld, the collider components in it,
+// the bodies' recorded moves, and the delivery of trigger contacts to
+// behaviours.
+//
+// One runtime per Engine. It is made on first use (the first enabled collider
+// or body, a Physics2D call, or InstallPhysics) for Engine::Current() and
+// installs itself as the engine's physicsStep hook, chaining a hook set
+// before it. The hook and the components in the world share ownership, so a
+// fresh engine always gets a fresh world. A layer that sets physicsStep after
+// the runtime exists must call the previous hook from its own.
+//
+// Each physics step (after every FixedUpdate of a fixed step):
+//   1. every recorded Rigidbody2D move is applied to its transform;
+//   2. colliders whose world position or layer changed are synced;
+//   3. PhysicsWorld::Step();
+//   4. trigger Exit then Enter events, in the world's order, are delivered to
+//      the enabled behaviours of both objects: OnTriggerEnter2D(other) /
+//      OnTriggerExit2D(other), side `a` first.
+// Removing a collider (disable, deactivation, destroy) ends its contacts at
+// once: the partners get OnTriggerExit2D right then, with `other` still a
+// valid component whose object is inactive or about to be destroyed. The
+// removed side is never called back. Nothing is delivered to an object that
+// is inactive or waiting to be destroyed.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/math.h"
+#include "engine/physics/physics_world.h"
+
+namespace engine {
+class Engine;
+class Collider2D;
+class Rigidbody2D;
+class GameObject;
+}  // namespace engine
+
+namespace engine::physics {
+
+class PhysicsRuntime {
+ public:
+  PhysicsRuntime() = default;
+  PhysicsRuntime(const PhysicsRuntime&) = delete;
+  PhysicsRuntime& operator=(const PhysicsRuntime&) = delete;
+
+  // The runtime of `engine`, made and installed when it has none.
+  static std::shared_ptr<PhysicsRuntime> Of(Engine& engine);
+  // The runtime of Engine::Current(); nullptr without an engine.
+  static std::shared_ptr<PhysicsRuntime> Current();
+
+  PhysicsWorld& world() { return world_; }
+
+  // ----- components
+  void Add(Collider2D& c);
+  void Remove(Collider2D& c);
+  void Forget(Collider2D& c);  // the component is going away
+  // A body appeared or went away: re-resolves the colliders below `root`.
+  void RefreshBodiesBelow(GameObject& root);
+  void RecordMove(Rigidbody2D& body);
+  void DropMove(Rigidbody2D& body);
+
+  // The component behind a world handle, also for a collider just removed
+  // (until its component is destroyed); nullptr otherwise.
+  Collider2D* ColliderOf(ColliderId id) const;
+
+  // ----- frame
+  // Brings the world up to date with the transforms and layers.
+  void SyncTransforms();
+  // The physics step, as above.
+  void FixedStep();
+  // Delivers the world's waiting contact events.
+  void DeliverContacts();
+
+  // Scratch storage for queries, kept warm between calls.
+  std::vector<ColliderId>& idScratch() { return idScratch_; }
+  std::vector<CastHit>& hitScratch() { return hitScratch_; }
+
+ private:
+  // What a sync compares, kept together for a quick pass.
+  struct Synced {
+    GameObject* object;
+    Collider2D* collider;
+    ColliderId id;
+    Vector2 position;
+    int layer;
+  };
+  struct Entry {
+    std::uint32_t generation = 0;
+    Collider2D* collider = nullptr;
+  };
+  void Deliver(const ContactEvent& e);
+  void ResolveBody(Collider2D& c);
+
+  PhysicsWorld world_;
+  std::vector<Synced> inWorld_;  // dense, any order
+  std::vector<Entry> byIndex_;        // by ColliderId::index
+  std::vector<Rigidbody2D*> moves_;
+  std::vector<ColliderId> idScratch_;
+  std::vector<CastHit> hitScratch_;
+  bool delivering_ = false;
+};
+
+// Makes sure `engine` has its physics runtime and that its physicsStep hook
+// runs it. Optional: the first collider does the same.
+void InstallPhysics(Engine& engine);
+
+}  // namespace engine::physics

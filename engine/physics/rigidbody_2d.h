@@ -1,0 +1,47 @@
+#pragma once
+// Rigidbody2D: makes the colliders of its object (and of its children that
+// have no body of their own) kinematic, and moves them at the physics step.
+//
+// MovePosition only records the wanted world position (the last request of a
+// step wins). The physics step, which runs after every FixedUpdate of the
+// fixed step, moves the object's transform there, then the colliders follow
+// and trigger contacts are computed. So `position()` and the transform, read
+// in FixedUpdate, still give the position from before this step's move.
+// A move requested while the body is disabled or its object inactive is
+// ignored; disabling the body drops a move not yet applied.
+#include <memory>
+
+#include "engine/behaviour.h"
+#include "engine/math.h"
+
+namespace engine {
+
+namespace physics {
+class PhysicsRuntime;
+}
+
+class Rigidbody2D : public Behaviour {
+ public:
+  ~Rigidbody2D() override;
+
+  // World position (x, y) of the body's object.
+  Vector2 position() const;
+  void MovePosition(Vector2 position);
+  // A recorded move not yet applied.
+  bool hasPendingMove() const { return hasMove_; }
+
+  void OnEnable() override;
+  void OnDisable() override;
+
+  // Enabled and its object active: colliders below move with it.
+  bool simulated() const { return simulated_; }
+
+ private:
+  friend class physics::PhysicsRuntime;
+  std::shared_ptr<physics::PhysicsRuntime> runtime_;
+  Vector2 target_{};
+  bool hasMove_ = false;
+  bool simulated_ = false;
+};
+
+}  // namespace engine
