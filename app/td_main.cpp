@@ -1,5 +1,153 @@
 #include "app/td_main.h"
 
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <optional>
+#include <sstream>
+#include <string>
+
+#include "engine/app.h"
+#include "engine/driver.h"
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/prefs_store.h"
+#include "scenes/Game.h"
+
 namespace td {
-int RunMain(int, char**) { return 0; }
+namespace {
+
+struct Options {
+  bool headless = false;
+  bool handheld = false;
+  std::string script;
+  std::string dataDir;
+  int scene = 0;
+  std::optional<int> room;
+  int level = 0;
+};
+
+const char* kUsage =
+    "usage: td [--headless --script FILE] [--data-dir DIR] [--handheld]\n"
+    "          [--scene 2 --room ID --level N]\n";
+
+std::optional<int> ToInt(const std::string& s) {
+  char* end = nullptr;
+  long v = std::strtol(s.c_str(), &end, 10);
+  if (s.empty() || *end != '\0' || v < INT32_MIN || v > INT32_MAX) return std::nullopt;
+  return static_cast<int>(v);
+}
+
+// Parses the command line; nullopt (after a message) when it is wrong.
+std::optional<Options> ParseOptions(int argc, char** argv) {
+  Options o;
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    auto value = [&]() -> std::optional<std::string> {
+      if (i + 1 >= argc) {
+        std::cerr << a << " needs a value\n" << kUsage;
+        return std::nullopt;
+      }
+      return std::string(argv[++i]);
+    };
+    auto number = [&]() -> std::optional<int> {
+      auto v = value();
+      if (!v) return std::nullopt;
+      auto n = ToInt(*v);
+      if (!n) std::cerr << a << " takes a whole number, not '" << *v << "'\n";
+      return n;
+    };
+    if (a == "--headless") {
+      o.headless = true;
+    } else if (a == "--handheld") {
+      o.handheld = true;
+    } else if (a == "--script") {
+      auto v = value();
+      if (!v) return std::nullopt;
+      o.script = *v;
+    } else if (a == "--data-dir") {
+      auto v = value();
+      if (!v) return std::nullopt;
+      o.dataDir = *v;
+    } else if (a == "--scene") {
+      auto n = number();
+      if (!n) return std::nullopt;
+      o.scene = *n;
+    } else if (a == "--room") {
+      auto n = number();
+      if (!n) return std::nullopt;
+      o.room = *n;
+    } else if (a == "--level") {
+      auto n = number();
+      if (!n) return std::nullopt;
+      o.level = *n;
+    } else if (a == "--help" || a == "-h") {
+      std::cout << kUsage;
+      std::exit(0);
+    } else {
+      std::cerr << "unknown option " << a << "\n" << kUsage;
+      return std::nullopt;
+    }
+  }
+  if (o.headless && o.script.empty()) {
+    std::cerr << "--headless needs --script FILE\n" << kUsage;
+    return std::nullopt;
+  }
+  if (!o.headless && !o.script.empty()) {
+    std::cerr << "--script runs with --headless\n" << kUsage;
+    return std::nullopt;
+  }
+  if (o.scene != 0 && o.scene != 1 && o.scene != 2) {
+    std::cerr << "--scene takes 0, 1 or 2\n";
+    return std::nullopt;
+  }
+  if (o.scene == 2 && !o.room) {
+    std::cerr << "--scene 2 needs --room ID\n";
+    return std::nullopt;
+  }
+  return o;
+}
+
+std::optional<std::string> ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+}  // namespace
+
+int RunMain(int argc, char** argv) {
+  auto opt = ParseOptions(argc, argv);
+  if (!opt) return 2;
+  if (!opt->dataDir.empty()) engine::SetDataDir(opt->dataDir);
+  if (opt->handheld) engine::Application::SetDeviceType(engine::DeviceType::Handheld);
+
+  std::vector<engine::ScriptCommand> script;
+  if (!opt->script.empty()) {
+    auto text = ReadFile(opt->script);
+    if (!text) {
+      std::cerr << "cannot read script " << opt->script << "\n";
+      return 1;
+    }
+    auto parsed = engine::ScriptDriver::Parse(*text);
+    if (auto* err = std::get_if<engine::ScriptError>(&parsed)) {
+      std::cerr << opt->script << ": " << err->message << "\n";
+      return 1;
+    }
+    script = std::get<std::vector<engine::ScriptCommand>>(parsed);
+    for (const auto& p : engine::ScriptDriver::Prefs(script)) engine::ScriptDriver::ApplyPref(p);
+  }
+
+  engine::Engine eng(engine::EngineConfig{opt->headless, 1280, 720});
+  Game game(eng);
+  if (!game.Start(StartRequest{opt->scene, opt->room, opt->level})) return 1;
+
+  if (!opt->headless) return game.RunWindowed();
+  engine::ScriptDriver driver(eng, std::cout);
+  game.AttachDriver(driver);
+  return driver.Run(script);
+}
+
 }  // namespace td

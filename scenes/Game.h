@@ -1,0 +1,38 @@
+#pragma once
+// The running game: the engine's window (or headless target), the scenes,
+// the first scene to open, and what the headless driver's dump shows.
+#include <memory>
+#include <optional>
+
+#include "engine/driver.h"
+#include "engine/engine.h"
+
+namespace engine {
+class Window;
+}
+
+namespace td {
+
+struct StartRequest {
+  int scene = 0;
+  std::optional<int> room;  // with scene 2: open this room's match directly
+  int level = 0;
+};
+
+class Game {
+ public:
+  explicit Game(engine::Engine& engine);
+  ~Game();
+  // Opens the first scene; false (after a message) when it cannot start.
+  bool Start(const StartRequest& request);
+  // The window's loop until the player quits; the exit status.
+  int RunWindowed();
+  // Dump sections and the driver's click and screenshot hooks.
+  void AttachDriver(engine::ScriptDriver& driver);
+
+ private:
+  engine::Engine& engine_;
+  std::unique_ptr<engine::Window> window_;
+};
+
+}  // namespace td

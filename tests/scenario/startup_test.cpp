@@ -1,0 +1,110 @@
+// Start-up as a player sees it: the start scene asks for the menus, the
+// curtain closes, the bar and texts come up, the menus open.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "core/Loading.h"
+#include "engine/audio/audio.h"
+#include "tests/support/headless_game.h"
+
+using td::testing::HeadlessGame;
+
+namespace {
+
+TEST(Startup, CurtainTimingsThroughTheLoad) {
+  HeadlessGame game;
+  ASSERT_TRUE(game.Start());
+  auto d = game.Dump();
+  EXPECT_EQ(d["scene"], 0);
+  EXPECT_TRUE(d["loading"]["isLoading"]);
+  EXPECT_TRUE(d["loading"]["canvas"]);
+  EXPECT_FALSE(d["loading"]["bar"]);
+
+  game.Run("wait 0.85");
+  d = game.Dump();
+  EXPECT_FALSE(d["loading"]["bar"]) << d.dump();
+  EXPECT_EQ(d["scene"], 0);
+
+  game.Run("wait 0.1");  // 0.95 s: bar and texts are up, the load has not begun
+  d = game.Dump();
+  EXPECT_TRUE(d["loading"]["bar"]) << d.dump();
+  EXPECT_EQ(d["loading"]["loadingText"], "Loading...");
+  EXPECT_EQ(d["loading"]["progressText"], "0%");
+
+  game.Run("wait 0.5");
+  d = game.Dump();
+  EXPECT_EQ(d["scene"], 1) << d.dump();
+  // The menus open their own curtain at once: gone 1.4 s later.
+  EXPECT_TRUE(d["loading"]["canvas"]);
+  EXPECT_FALSE(d["loading"]["isLoading"]);
+  game.Run("wait 1.5");
+  EXPECT_FALSE(game.Dump()["loading"]["canvas"]);
+}
+
+TEST(Startup, ASecondRequestInTheSameSceneIsDropped) {
+  HeadlessGame game;
+  ASSERT_TRUE(game.Start({1}));
+  game.Run("wait 2");
+  td::Loading* loading = td::Loading::Instance();
+  ASSERT_NE(loading, nullptr);
+  loading->LoadScene(2, 1);
+  loading->LoadScene(0, 1);
+  EXPECT_EQ(loading->sceneIndex, 2);
+  game.Run("wait 1.5");
+  EXPECT_EQ(game.Dump()["scene"], 2);
+}
+
+TEST(Startup, StoredSwitchesReachTheMixers) {
+  HeadlessGame game;
+  game.Pref("areMusicOn", "0");
+  game.Pref("areEffectsOn", "1");
+  ASSERT_TRUE(game.Start());
+  game.Run("wait 0.5");
+  EXPECT_EQ(engine::audio::MusicMixer().targetSnapshot(), "Off");
+  EXPECT_EQ(engine::audio::EffectsMixer().targetSnapshot(), "On");
+  EXPECT_FALSE(engine::audio::MusicMixer().transitioning());
+  auto prefs = game.Dump()["prefs"];
+  EXPECT_EQ(prefs["areMusicOn"], 0);
+  EXPECT_EQ(prefs["areEffectsOn"], 1);
+}
+
+// The td program itself, as a reviewer runs it.
+std::string RunTd(const std::string& args, int* status) {
+  std::string cmd = std::string(TD_BINARY) + " " + args + " 2>&1";
+  FILE* p = popen(cmd.c_str(), "r");
+  std::string out;
+  char buf[4096];
+  while (size_t n = fread(buf, 1, sizeof buf, p)) out.append(buf, n);
+  int st = pclose(p);
+  *status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+  return out;
+}
+
+TEST(Startup, TheProgramRunsScriptsAndRejectsBadLines) {
+  td::testing::TempDir dir;
+  auto script = dir.path() / "s.txt";
+  std::ofstream(script) << "pref _totalGames 31\nwait 0.95\ndump\nwait 1\ndump\nscreenshot " +
+                               (dir.path() / "shot.png").string() + "\nquit\n";
+  int status = 0;
+  std::string out = RunTd("--headless --data-dir " + dir.path().string() + " --script " + script.string(), &status);
+  EXPECT_EQ(status, 0) << out;
+  EXPECT_NE(out.find("\"progressText\":\"0%\""), std::string::npos) << out;
+  EXPECT_NE(out.find("\"scene\":1"), std::string::npos) << out;
+  EXPECT_NE(out.find("\"_likeGame\":1"), std::string::npos) << out;
+  EXPECT_TRUE(std::filesystem::exists(dir.path() / "shot.png"));
+
+  std::ofstream(script) << "wait 1\njump 3\n";
+  out = RunTd("--headless --data-dir " + dir.path().string() + " --script " + script.string(), &status);
+  EXPECT_NE(status, 0);
+  EXPECT_NE(out.find("line 2"), std::string::npos) << out;
+  std::ofstream(script) << "tap 10\n";
+  out = RunTd("--headless --data-dir " + dir.path().string() + " --script " + script.string(), &status);
+  EXPECT_NE(status, 0);
+  EXPECT_NE(out.find("line 1"), std::string::npos) << out;
+}
+
+}  // namespace
