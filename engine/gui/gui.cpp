@@ -15,9 +15,6 @@
 #include "engine/ui/event_system.h"
 
 namespace engine::gui {
-namespace detail {
-void LinkFontSupport();
-}
 namespace {
 
 constexpr float kBaseFont = 32;  // pixels of the loaded ImGui fonts; others scale from it
@@ -347,7 +344,6 @@ void EndFrame() {
 void EnableDrawing(void* sdlWindow, void* sdlRenderer) {
   auto& g = G();
   if (g.drawing) return;
-  detail::LinkFontSupport();
   IMGUI_CHECKVERSION();
   ImGui::CreateContext();
   ImGuiIO& io = ImGui::GetIO();
