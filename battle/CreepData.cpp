@@ -1,0 +1,205 @@
+#include "battle/CreepData.h"
+
+#include <algorithm>
+
+#include "core/ConstantsTD.h"
+#include "engine/log.h"
+#include "engine/render/animator.h"
+#include "engine/render/renderable.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/scene.h"
+
+namespace td {
+
+namespace {
+
+template <class F, class... A>
+void Call(const F& f, A&&... args) {
+  if (f) f(std::forward<A>(args)...);
+}
+template <class R, class F>
+R Read(const F& f, R fallback) {
+  return f ? static_cast<R>(f()) : fallback;
+}
+
+const CreepMatchHooks& NoHooks() {
+  static const CreepMatchHooks none;
+  return none;
+}
+
+template <class T>
+bool HasEntry(const std::vector<T>& list, int32_t i) {
+  return i >= 0 && i < static_cast<int32_t>(list.size());
+}
+
+}  // namespace
+
+int32_t CreepData::Reward(const CreepLevel& level, float rewardFactor) {
+  return static_cast<int32_t>(static_cast<float>(level.rewardGold) * rewardFactor);
+}
+
+bool CreepData::SetCreep(int32_t level, int32_t creepId) {
+  const CreepMatchHooks& h = match ? *match : NoHooks();
+  const ScriptableCreep* def = h.getCreep ? h.getCreep(creepId) : nullptr;
+  if (!def) {
+    engine::LogWarning("CreepData.SetCreep: unknown creep kind " + std::to_string(creepId) + "; spawn ignored.");
+    return false;
+  }
+  const int32_t index = level - 1;
+  if (!HasEntry(def->levels, index)) {
+    engine::LogWarning("CreepData.SetCreep: creep kind " + std::to_string(creepId) + " has no level " +
+                       std::to_string(level) + "; spawn ignored.");
+    return false;
+  }
+  const int32_t addon = Read<int32_t>(h.creepAddon, 0);
+  const CreepLevel& lv = def->levels[static_cast<size_t>(index)];
+  bool lookOk = HasEntry(def->creepVisual, addon) && HasEntry(def->creepName, addon) && HasEntry(def->icon, addon);
+  if (lookOk) {
+    lookOk = def->creepVisual[static_cast<size_t>(addon)] == Visual::Sprites ? HasEntry(lv.animatorController, addon)
+                                                                              : HasEntry(lv.visualPrefab, addon);
+  }
+  if (!lookOk) {
+    engine::LogWarning("CreepData.SetCreep: creep kind " + std::to_string(creepId) + " has no look " +
+                       std::to_string(addon) + "; spawn ignored.");
+    return false;
+  }
+
+  currentAddon = addon;
+  SetCreepData(*def);
+  currentLevelIndex = index;
+  const CreepLevel& cur = currentLevel();
+
+  if (creepVisual == Visual::Sprites) {
+    if (auto* s = spriteRenderer.get()) s->SetEnabled(true);
+    if (auto* a = animator.get()) {
+      a->SetEnabled(true);
+      if (h.animatorController) a->SetController(h.animatorController(cur.animatorController[static_cast<size_t>(addon)]));
+    }
+    return true;
+  }
+  if (auto* s = spriteRenderer.get()) s->SetEnabled(false);
+  if (auto* a = animator.get()) a->SetEnabled(false);
+  const TemplateRef& look = cur.visualPrefab[static_cast<size_t>(addon)];
+  if (prefabAnim && prefabAnimTemplate_ != look) {
+    engine::Destroy(prefabAnim.get());
+    prefabAnim.reset();
+  }
+  if (!prefabAnim && h.instantiate) {
+    engine::Transform* parent = prefabTransform ? &prefabTransform->transform() : &transform();
+    prefabAnim = h.instantiate(look, parent);
+    prefabAnimTemplate_ = look;
+  }
+  if (engine::GameObject* obj = prefabAnim.get()) {
+    prefabAnimator = obj->GetComponentInChildren<engine::Animator>(true);
+    entityRenderer = obj->GetComponentInChildren<engine::Renderable>(true);
+    // The engine has no sorting-group component: the look's renderers take
+    // the group's layer themselves.
+    std::vector<engine::Renderable*> parts;
+    obj->GetComponentsInChildren<engine::Renderable>(parts, true);
+    for (engine::Renderable* r : parts) r->SetSortingLayer("Tower");
+  }
+  if (engine::GameObject* p = prefabTransform.get()) p->transform().localScale = {0.3f, 0.3f, 1};
+  return true;
+}
+
+void CreepData::SetCreepData(const ScriptableCreep& sc) {
+  scriptableCreep = sc.ShallowCopy();
+  const ScriptableCreep& clone = *scriptableCreep;
+  prefabID = clone.prefabID;
+  levels = clone.ShallowCopyLevel();
+  creepType = clone.creepType;
+  const auto a = static_cast<size_t>(currentAddon);
+  if (a < clone.creepVisual.size()) creepVisual = clone.creepVisual[a];
+  if (a < clone.creepName.size()) creepName = clone.creepName[a];
+  if (a < clone.icon.size()) icon = clone.icon[a];
+  description = clone.description;
+  size = clone.size;
+}
+
+void CreepData::CurrentHealth(float v) {
+  currentHealth = v;
+  const float maxHealth = HasLevel() ? static_cast<float>(currentLevel().maxHealth) : 0.0f;
+  if (engine::GameObject* bar = healthBar.get())
+    bar->transform().localScale.x = maxHealth > 0 ? originalScaleBar * v / maxHealth : 0.0f;
+  const bool show = v != maxHealth;
+  if (engine::GameObject* bar = healthBar.get()) bar->SetActive(show);
+  if (engine::GameObject* bg = healthBarBackground.get()) bg->SetActive(show);
+}
+
+void CreepData::Hit(int32_t dmg, engine::GameObject* target) { Hit(static_cast<float>(dmg), target); }
+
+void CreepData::Hit(float dmg, engine::GameObject* target) {
+  if (!gameObject()->activeInHierarchy()) return;
+  CurrentHealth(currentHealth - std::max(dmg, 0.0f));
+  if (currentHealth <= 0 && !dead) Die(target);
+}
+
+void CreepData::Regen(float regen, engine::GameObject* target) {
+  if (!HasLevel()) return;
+  const float maxHealth = static_cast<float>(currentLevel().maxHealth);
+  if (currentHealth < maxHealth) CurrentHealth(std::min(currentHealth + regen, maxHealth));
+}
+
+bool CreepData::RoadOnView() const {
+  const bool enemyCam = Read<bool>((match ? *match : NoHooks()).enemyCamOn, false);
+  return alied ? enemyCam : !enemyCam;
+}
+
+void CreepData::Die(engine::GameObject* target) {
+  const CreepMatchHooks& h = match ? *match : NoHooks();
+  if (selected) Call(h.deselectCreep, *this);
+  dead = true;
+  const int32_t r = HasLevel() ? Reward(currentLevel(), Read<float>(h.rewardFactor, 1.0f)) : 0;
+  if (!Read<bool>(h.gameOver, false) && RoadOnView()) {
+    Call(h.showFloatingText, "$" + std::to_string(r), transform().position(), ConstantsTD::GoldColor, 1.0f, false);
+    Call(h.playCreepDie);
+  }
+  transform().SetPosition({-100, 0, 0});
+  if (!alied)
+    Call(h.addGold, int64_t{r});
+  else if (Read<bool>(h.isBotRoom, false))
+    Call(h.addBotGold, int64_t{r});
+  gameObject()->SetActive(false);
+}
+
+void CreepData::DieEndPath() {
+  if (dead || !gameObject()->activeInHierarchy()) return;
+  const CreepMatchHooks& h = match ? *match : NoHooks();
+  if (selected) Call(h.deselectCreep, *this);
+  Call(h.removeFromEnemiesInMap, *this);
+  if (!Read<bool>(h.gameOver, false) && RoadOnView()) Call(h.playLifeLost);
+  const int32_t lost = HasLevel() ? currentLevel().lifesLost : 0;
+  if (!alied)
+    Call(h.takeLives, lost);
+  else if (Read<bool>(h.isBotRoom, false))
+    Call(h.takeEnemyLives, lost);
+  gameObject()->SetActive(false);
+}
+
+std::vector<CreepLevel> CreepData::ShallowCopyLevel() const {
+  std::vector<CreepLevel> out;
+  out.reserve(levels.size());
+  for (const CreepLevel& l : levels) out.push_back(l.ShallowCopy());
+  return out;
+}
+
+void CreepData::Awake() {
+  if (engine::GameObject* bar = healthBar.get()) originalScaleBar = bar->transform().localScale.x;
+}
+
+void CreepData::OnEnable() {
+  if (!HasLevel()) return;  // the pool's first build, before any SetCreep
+  const CreepLevel& lv = currentLevel();
+  CurrentHealth(static_cast<float>(lv.maxHealth));
+  Call((match ? *match : NoHooks()).setMoveSpeed, *this, lv.speed);
+  dead = false;
+}
+
+void CreepData::Start() {
+  const TDType type = Read<TDType>((match ? *match : NoHooks()).mapType, TDType::Path);
+  if (type == TDType::Path) size = 1;
+  else if (type == TDType::Maze) size = 1.4f;
+  transform().localScale = {size, size, 1};
+}
+
+}  // namespace td
