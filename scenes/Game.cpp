@@ -6,6 +6,10 @@
 
 #include "core/Loading.h"
 #include "core/PrefsManager.h"
+#include "core/AppManager.h"
+#include "core/ResourcesManager.h"
+#include "core/RoomManager.h"
+#include "match/MatchManager.h"
 #include "engine/app.h"
 #include "engine/log.h"
 #include "engine/render/window.h"
@@ -31,10 +35,20 @@ Game::~Game() {
 bool Game::Start(const StartRequest& request) {
   if (request.scene == 0) {
     engine_.scenes().LoadScene(0);
-  } else {
-    scenes::EnsureServices();
-    engine_.scenes().LoadScene(request.scene);
+    engine_.Frame(0);
+    return true;
   }
+  scenes::EnsureServices();
+  ResourcesManager* res = ResourcesManager::Instance();
+  if (res && !res->contentErrors.empty()) {
+    engine::LogError("The content has errors; see above");
+    return false;
+  }
+  if (request.scene == 2) {
+    RoomManager* rooms = RoomManager::Instance();
+    if (!rooms || !rooms->ChooseRoomForDirectStart(request.room.value_or(0), request.level)) return false;
+  }
+  engine_.scenes().LoadScene(request.scene);
   engine_.Frame(0);
   return true;
 }
@@ -54,6 +68,18 @@ void Game::AttachDriver(engine::ScriptDriver& driver) {
   driver.AddDumpSection("prefs", [] {
     PrefsManager* p = PrefsManager::InstanceIfAny();
     return p ? p->Dump() : nlohmann::json(nullptr);
+  });
+  driver.AddDumpSection("app", [] {
+    AppManager* a = AppManager::InstanceIfAny();
+    return a ? a->Dump() : nlohmann::json(nullptr);
+  });
+  driver.AddDumpSection("room", [] {
+    RoomManager* r = RoomManager::InstanceIfAny();
+    return r ? r->Dump() : nlohmann::json(nullptr);
+  });
+  driver.AddDumpSection("match", [] {
+    MatchManager* m = MatchManager::InstanceIfAny();
+    return m ? m->Dump() : nlohmann::json(nullptr);
   });
   driver.AddDumpSection("loading", [] {
     Loading* l = Loading::InstanceIfAny();

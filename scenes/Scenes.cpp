@@ -1,11 +1,20 @@
 #include "scenes/Scenes.h"
 
+#include "bot/FakePlayer.h"
+#include "core/AppManager.h"
+#include "core/AudioManager.h"
 #include "core/Loading.h"
 #include "core/PrefsManager.h"
 #include "core/Preloader.h"
+#include "core/ResourcesManager.h"
+#include "core/RoomManager.h"
+#include "match_ui/Learn.h"
+#include "menus/AdManager.h"
+#include "online/SparkManager.h"
 #include "engine/audio/audio.h"
 #include "engine/engine.h"
 #include "scenes/Curtain.h"
+#include "scenes/MatchScene.h"
 
 namespace td::scenes {
 namespace {
@@ -18,17 +27,6 @@ class MenuSceneStart : public engine::Behaviour {
  public:
   void Start() override {
     if (Loading* l = Loading::Instance()) l->UnloadScene(1, false);
-  }
-};
-
-// Scene 2 until the match exists: shows the waiting curtain, then opens it.
-class MatchSceneStart : public engine::Behaviour {
- public:
-  void Start() override {
-    if (Loading* l = Loading::Instance()) {
-      l->SetInitUnloadScene(1, true);
-      l->UnloadScene(2, true);
-    }
   }
 };
 
@@ -53,19 +51,33 @@ void BuildMenus(Scene& s) {
 
 void BuildMatch(Scene& s) {
   EnsureServices();
-  BuildCurtain(s, true);
-  s.CreateObject("MatchManager")->AddComponent<MatchSceneStart>();
+  BuildMatchScene(s);
 }
 
 }  // namespace
 
 void EnsureServices() {
-  if (engine::FindObject("AppManager")) return;
+  if (AppManager::InstanceIfAny()) return;
   Scene& persistent = engine::Engine::Current()->scenes().persistent();
+  // Four objects survive scene changes; the other services live under the
+  // application object. Preferences come first: the registry reads the
+  // stored language when it loads.
   persistent.Build([&] {
     GameObject* app = persistent.CreateObject("AppManager");
     engine::MarkPersistent(app);
     persistent.CreateObject("PrefsManager", &app->transform())->AddComponent<PrefsManager>();
+    persistent.CreateObject("ResourcesManager", &app->transform())->AddComponent<ResourcesManager>();
+    persistent.CreateObject("AudioManager", &app->transform())->AddComponent<AudioManager>();
+    persistent.CreateObject("RoomManager", &app->transform())->AddComponent<RoomManager>();
+    persistent.CreateObject("FakePlayer", &app->transform())->AddComponent<FakePlayer>();
+    app->AddComponent<AppManager>();
+    for (const char* name : {"SparkManager", "AdManager", "Learn"}) {
+      GameObject* go = persistent.CreateObject(name);
+      engine::MarkPersistent(go);
+      if (std::string(name) == "SparkManager") go->AddComponent<SparkManager>();
+      if (std::string(name) == "AdManager") go->AddComponent<AdManager>();
+      if (std::string(name) == "Learn") go->AddComponent<Learn>();
+    }
   });
 }
 

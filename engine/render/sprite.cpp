@@ -58,6 +58,44 @@ const Sprite* LoadSprite(std::string_view path) {
   return raw;
 }
 
+const Sprite* LoadSpriteTile(std::string_view sheetPath, int index, int tileW, int tileH, int columns) {
+  auto& c = C();
+  std::string key = std::string(sheetPath) + "#" + std::to_string(index);
+  if (auto it = c.byPath.find(key); it != c.byPath.end()) return it->second.get();
+  const Sprite* sheet = LoadSprite(sheetPath);
+  auto s = std::make_unique<Sprite>();
+  s->path = key;
+  SDL_Surface* tile = nullptr;
+  // The sheet's pixels may already live only in its texture: read the file again then.
+  SDL_Surface* loaded = nullptr;
+  SDL_Surface* pixels = sheet->surface;
+  if (!pixels && !sheet->missing) {
+    if (auto file = assets::Resolve(sheetPath, {".png"})) pixels = loaded = IMG_Load(file->string().c_str());
+  }
+  if (pixels && !sheet->missing && tileW > 0 && tileH > 0 && columns > 0 && index >= 0) {
+    SDL_Rect src{(index % columns) * tileW, (index / columns) * tileH, tileW, tileH};
+    if (src.x + tileW <= pixels->w && src.y + tileH <= pixels->h) {
+      tile = SDL_CreateRGBSurfaceWithFormat(0, tileW, tileH, 32, SDL_PIXELFORMAT_RGBA32);
+      SDL_SetSurfaceBlendMode(pixels, SDL_BLENDMODE_NONE);
+      SDL_BlitSurface(pixels, &src, tile, nullptr);
+      SDL_SetSurfaceBlendMode(pixels, SDL_BLENDMODE_BLEND);
+    }
+  }
+  if (loaded) SDL_FreeSurface(loaded);
+  if (!tile) {
+    LogError("Tile " + std::to_string(index) + " of '" + std::string(sheetPath) + "' does not exist");
+    s->missing = true;
+    tile = SolidSurface(32, 32, 0xff00ffff);
+  }
+  s->surface = tile;
+  s->width = tile->w;
+  s->height = tile->h;
+  s->pixelsPerUnit = static_cast<float>(tileW > 0 ? tileW : 32);
+  Sprite* raw = s.get();
+  c.byPath.emplace(raw->path, std::move(s));
+  return raw;
+}
+
 void ConfigureSprite(std::string_view path, float pixelsPerUnit, Vector2 pivot) {
   auto* s = const_cast<Sprite*>(LoadSprite(path));
   s->pixelsPerUnit = pixelsPerUnit > 0 ? pixelsPerUnit : 100;

@@ -35,6 +35,9 @@ struct Sprite {
 const Sprite* LoadSprite(std::string_view path);
 // Changes how a loaded sprite maps to world units.
 void ConfigureSprite(std::string_view path, float pixelsPerUnit, Vector2 pivot = {0.5f, 0.5f});
+// One tile of a sheet: the `index`-th cell (row-major, `columns` a row) of
+// `tileW` x `tileH` pixels, cut out once and cached as its own sprite.
+const Sprite* LoadSpriteTile(std::string_view sheetPath, int index, int tileW, int tileH, int columns);
 // A 1x1 white sprite, for plain rectangles tinted by colour.
 const Sprite* WhiteSprite();
 // Drops every cached texture (the renderer that made them is going away).

@@ -1,0 +1,481 @@
+#include "match/MatchManager.h"
+
+#include <cmath>
+#include <nlohmann/json.hpp>
+
+#include "battle/TowerData.h"
+#include "core/AppManager.h"
+#include "core/AudioManager.h"
+#include "core/Loading.h"
+#include "core/PrefsManager.h"
+#include "core/ResourcesManager.h"
+#include "core/RoomManager.h"
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/time.h"
+#include "engine/ui/text.h"
+#include "match_ui/UIManager.h"
+#include "online/SparkManager.h"
+#include "bot/FakePlayer.h"
+
+namespace td {
+namespace {
+
+void SetLabel(engine::ui::Text* label, const std::string& text) {
+  if (label) label->text = text;
+}
+
+UIManager* UI() { return UIManager::Instance(); }
+
+void PlayClip(const SoundRef& path, float volume) {
+  AudioManager* audio = AudioManager::InstanceIfAny();
+  if (!audio || path.empty()) return;
+  audio->PlaySound(engine::LoadAudioClip(path), volume);
+}
+
+const SharedAssets* Assets() {
+  ResourcesManager* r = ResourcesManager::InstanceIfAny();
+  return r ? &r->assets : nullptr;
+}
+
+bool NetworkIs(const std::shared_ptr<ScriptableRoom>& room, GameNetwork n) { return room && room->gameNetwork == n; }
+
+}  // namespace
+
+MatchManager* MatchManager::Instance() {
+  if (MatchManager* m = InstanceIfAny()) return m;
+  AppManager* app = AppManager::InstanceIfAny();
+  if (app && app->playing) engine::LogWarning("Singleton<MatchManager> instance has been not found.");
+  return nullptr;
+}
+
+void MatchManager::Awake() {
+  if (!Claim(this)) {
+    engine::Destroy(this);
+    return;
+  }
+  desl_enemy = {100, 100};
+  maxTimeDisconnect = 40;
+  sync = true;
+}
+
+void MatchManager::OnDestroy() {
+  if (AppManager* app = AppManager::InstanceIfAny()) app->match.Clear();
+  Release(this);
+}
+
+void MatchManager::Start() {
+  if (Loading* l = Loading::Instance()) l->SetInitUnloadScene(1, true);
+  InitValues();
+  InitLabels();
+  SetMap();
+  InstallHooks();
+  if (UIManager* ui = UI()) ui->Init();
+  StartRoutine(LoadCheck(), "LoadCheck");
+}
+
+void MatchManager::InitValues() {
+  startFixedTime = engine::Time::fixedTime();
+  if (AppManager* app = AppManager::Instance()) {
+    app->playing = true;
+    app->SetGameState(GameState::WaitingLoad);
+  }
+  running = true;
+  RoomManager* rm = RoomManager::Instance();
+  if (rm && rm->room && rm->LevelValid()) {
+    room = rm->room;
+    roomLevel = rm->Level().ShallowCopy();
+  } else {
+    engine::LogError("The match started without a chosen room");
+    room = std::make_shared<ScriptableRoom>();
+    room->gameNetwork = GameNetwork::Singleplayer;
+    room->gameMode = GameMode::Training;
+  }
+  enemiesInMap.clear();
+  aliedInMap.clear();
+  aliedTowers.clear();
+  enemyTowers.clear();
+  maxInventorySlots = 40;
+  itemsCounter = 0;
+  goldBarrack2 = 1500;
+  goldBarrack3 = 40000;
+  if (UIManager* ui = UI(); ui && ui->healthBar) {
+    originalWidthBar = ui->healthBar->transform().localScale.x;
+    originalHeightBar = ui->healthBar->transform().localScale.y;
+  }
+  SetIncome(roomLevel.startIncome);
+  SetGold(roomLevel.startGold);
+  SetFood(roomLevel.startFood);
+  SetWood(roomLevel.startWood);
+  if (FakePlayer* bot = FakePlayer::InstanceIfAny()) {
+    bot->income = roomLevel.startIncome;
+    bot->gold = roomLevel.startGold;
+    bot->food = roomLevel.startFood;
+    bot->wood = roomLevel.startWood;
+  }
+  maxLifes = roomLevel.maxLifes;
+  SetLife(maxLifes);
+  SetEnemyLife(maxLifes);
+  WaveData* waves = rm ? rm->GetWaveData() : nullptr;
+  maxWaves = waves ? static_cast<int32_t>(waves->waves.size()) : 0;
+  SetWaveNumber(0);
+  SetStageName(room->roomDefaultName);
+}
+
+void MatchManager::InitLabels() {
+  UIManager* ui = UI();
+  if (!ui) return;
+  if (ui->gameInfoCanvas) ui->gameInfoCanvas->SetActive(true);
+  if (ui->enemyInfoCanvas) ui->enemyInfoCanvas->SetActive(true);
+  if (PrefsManager* p = PrefsManager::Instance()) SetLabel(ui->playerNameLabel, p->DisplayName());
+  if (ui->challengeLabel) ui->challengeLabel->gameObject()->SetActive(false);
+  if (ui->enemyMiniCamBt) ui->enemyMiniCamBt->SetActive(false);
+  ui->SetSingleplayerCamera();
+  ResourcesManager* res = ResourcesManager::InstanceIfAny();
+  auto text = [res](TextKey key) -> std::string { return res && res->currentLang ? res->currentLang->Get(key) : ""; };
+  switch (room->gameMode) {
+    case GameMode::Competitive:
+    case GameMode::Casual:
+    case GameMode::Fake:
+      if (ui->enemyMiniCamBt) ui->enemyMiniCamBt->SetActive(true);
+      if (RoomManager* rm = RoomManager::Instance()) SetLabel(ui->enemyNameLabel, rm->enemyDisplayName);
+      ui->SetMultiplayerCamera();
+      break;
+    case GameMode::Challenge:
+      if (ui->challengeLabel) {
+        ui->challengeLabel->text = room->roomDefaultName;
+        ui->challengeLabel->gameObject()->SetActive(true);
+      }
+      if (ui->enemyInfoCanvas) ui->enemyInfoCanvas->SetActive(false);
+      break;
+    case GameMode::Training: SetLabel(ui->enemyNameLabel, text(TextKey::training)); break;
+    case GameMode::Tutorial:
+      SetLabel(ui->enemyNameLabel, text(TextKey::tutorial));
+      if (ui->enemyMiniCamBt) ui->enemyMiniCamBt->SetActive(true);
+      break;
+    case GameMode::Campaing: break;
+  }
+}
+
+void MatchManager::SetMap() {
+  RoomManager* rm = RoomManager::Instance();
+  MapData* map = rm ? rm->GetMapData() : nullptr;
+  if (!map || !mapPrefab) {
+    engine::LogError("The match has no map to lay out");
+    return;
+  }
+  enemyMap = mapPrefab(*map, enemyMapParent ? &enemyMapParent->transform() : nullptr, false);
+  playerMap = mapPrefab(*map, playerMapParent ? &playerMapParent->transform() : nullptr, true);
+  generalSize = room->tdType == TDType::Maze ? 2.f : (room->tdType == TDType::Path ? 1.f : generalSize);
+}
+
+void MatchManager::InstallHooks() {
+  AppManager* app = AppManager::Instance();
+  if (!app) return;
+  MatchHooks& h = app->match;
+  h.StartGame = [this] { StartGame(); };
+  h.PlayerWinMultiplayer = [this] { PlayerWinMultiplayer(); };
+  h.PlayerLoseMultiplayer = [this] { PlayerLoseMultiplayer(); };
+  h.PlayerWinSingleplayer = [this] { PlayerWinSingleplayer(); };
+  h.PlayerLoseSingleplayer = [this] { PlayerLoseSingleplayer(); };
+  h.StartSyncRoutine = [this] { StartSyncRoutine(); };
+  h.SetEnemyLife = [this](int32_t v) { SetEnemyLife(v); };
+  h.TotalTime = [this] { return TotalTime(); };
+  h.gameOver = [this] { return gameOver; };
+  h.life = [this] { return life_; };
+  h.enemyLife = [this] { return enemyLife_; };
+  h.wave = [this] { return wave_; };
+}
+
+engine::Routine MatchManager::LoadCheck() {
+  // 0.2 s of match time (the scene's scaled clock).
+  co_await engine::WaitForSeconds(0.2f);
+  if (NetworkIs(room, GameNetwork::Multiplayer)) {
+    if (SparkManager* s = SparkManager::Instance()) s->ConfirmPlayerLoad(1);
+    engine::Time::SetTimeScale(0);
+  } else if (room->gameMode != GameMode::Tutorial) {
+    StartGame();
+  } else {
+    InitTutorial();
+  }
+}
+
+// ------------------------------------------------------------------- play
+
+void MatchManager::StartGame() {
+  // Every trigger (the set-up, the server's both-loaded message, the
+  // opponent-load time-out) may call this; play starts once per match.
+  if (startGameCalled_) return;
+  startGameCalled_ = true;
+  if (const SharedAssets* a = Assets()) PlayClip(a->startHorn, 0.5f);
+  if (Loading* l = Loading::Instance()) l->UnloadScene(2, true);
+  if (AppManager* app = AppManager::Instance()) app->SetGameState(GameState::Playing);
+  gameOver = false;
+  engine::Time::SetTimeScale(1);
+  SetCreepLevel(1);
+  if (FakePlayer* bot = FakePlayer::InstanceIfAny()) bot->creepLevel = 1;
+  sync = true;
+  if (roomLevel.incomeEnabled) incomeRoutine_ = StartRoutine(IncomeRoutine(), "IncomeRoutine");
+  if (UIManager* ui = UI()) ui->StartTime();
+  playerInvetory.clear();
+  if (NetworkIs(room, GameNetwork::Fake))
+    if (FakePlayer* bot = FakePlayer::InstanceIfAny()) bot->StartFakeRountine();
+}
+
+void MatchManager::InitTutorial() {
+  holdTowerTutorial = true;
+  if (Loading* l = Loading::Instance()) l->UnloadScene(2, true);
+  gameOver = false;
+  SetCreepLevel(1);
+  engine::Time::SetTimeScale(1);
+  if (AppManager* app = AppManager::Instance()) app->SetGameState(GameState::WaitingLoad);
+}
+
+void MatchManager::StartTutorial() {
+  if (startGameCalled_) return;
+  startGameCalled_ = true;
+  if (AppManager* app = AppManager::Instance()) app->SetGameState(GameState::Playing);
+  if (const SharedAssets* a = Assets()) PlayClip(a->startHorn, 0.4f);
+  sync = true;
+  if (roomLevel.incomeEnabled) incomeRoutine_ = StartRoutine(IncomeRoutine(), "IncomeRoutine");
+  if (UIManager* ui = UI()) ui->StartTime();
+  if (NetworkIs(room, GameNetwork::Fake))
+    if (FakePlayer* bot = FakePlayer::InstanceIfAny()) bot->StartFakeRountine();
+  SetEnemyLife(500);
+}
+
+void MatchManager::EndGame() {
+  if (gameOver) return;
+  StopRoutine(incomeRoutine_);
+  StopRoutine(syncRoutine_);
+  gameOver = true;
+  running = false;
+  DisableAllTowers();
+  if (AppManager* app = AppManager::Instance()) app->SetGameState(GameState::Finish);
+  engine::LogInfo(std::string("Match over: ") + (winner.value_or(false) ? "won" : "lost"));
+}
+
+void MatchManager::PlayerWinMultiplayer() {
+  if (gameOver) return;
+  if (const SharedAssets* a = Assets()) PlayClip(a->winSfx, 1);
+  winner = true;
+  EndGame();
+}
+
+void MatchManager::PlayerLoseMultiplayer() {
+  if (gameOver) return;
+  if (const SharedAssets* a = Assets()) PlayClip(a->lostSfx, 1);
+  winner = false;
+  EndGame();
+}
+
+void MatchManager::PlayerWinSingleplayer() {
+  if (NetworkIs(room, GameNetwork::Multiplayer)) return;
+  if (room && room->gameMode == GameMode::Challenge) PlayerWinChallenge();
+  if (const SharedAssets* a = Assets()) PlayClip(a->winSfx, 1);
+  winner = true;
+  EndGame();
+}
+
+void MatchManager::PlayerLoseSingleplayer() {
+  if (const SharedAssets* a = Assets()) PlayClip(a->lostSfx, 1);
+  winner = false;
+  EndGame();
+}
+
+void MatchManager::PlayerWinChallenge() {
+  PrefsManager* prefs = PrefsManager::Instance();
+  RoomManager* rm = RoomManager::Instance();
+  if (!prefs || !rm || !room) return;
+  const std::string id = std::to_string(room->prefabID);
+  std::vector<int32_t> record = prefs->Get6Array("Ch", id);
+  record.resize(6, 0);
+  int32_t index = rm->roomLevel;
+  if (index < 0 || index >= 6) {
+    engine::LogWarning("Challenge level " + std::to_string(index) + " has no record slot");
+    return;
+  }
+  auto percent = static_cast<int32_t>(GetLifeRate() * 100.f);
+  if (percent > record[static_cast<size_t>(index)]) {
+    record[static_cast<size_t>(index)] = percent;
+    prefs->Set6Array("Ch", id, record);
+  }
+}
+
+void MatchManager::DisableAllTowers() {
+  for (auto* list : {&aliedTowers, &enemyTowers})
+    for (TowerData* t : *list)
+      if (t) t->towerState = TowerState::Inactive;
+}
+
+void MatchManager::EnableAllTowers() {
+  for (auto* list : {&aliedTowers, &enemyTowers})
+    for (TowerData* t : *list)
+      if (t) t->towerState = TowerState::Active;
+}
+
+TowerData* MatchManager::GetEnemyTower(int32_t instanceId) const {
+  for (TowerData* t : enemyTowers)
+    if (t && t->instanceId == instanceId) return t;
+  return nullptr;
+}
+
+// ---------------------------------------------------------------- economy
+
+void MatchManager::SetIncome(int64_t v) {
+  income_ = v < 0 ? 0 : v;
+  if (UIManager* ui = UI()) SetLabel(ui->incomeLabel, std::to_string(income_));
+}
+
+void MatchManager::SetGold(int64_t v) {
+  gold_ = v;
+  if (UIManager* ui = UI()) SetLabel(ui->goldLabel, std::to_string(gold_));
+}
+
+void MatchManager::SetFood(int32_t v) {
+  food_ = v;
+  if (UIManager* ui = UI()) SetLabel(ui->foodLabel, std::to_string(food_));
+}
+
+void MatchManager::SetWood(int32_t v) {
+  wood_ = v;
+  if (UIManager* ui = UI()) SetLabel(ui->woodLabel, std::to_string(wood_));
+}
+
+void MatchManager::SetLife(int32_t v) {
+  life_ = v > 999 ? 1000 : (v < 0 ? 0 : v);
+  if (!gameOver)
+    if (SparkManager* s = SparkManager::InstanceIfAny()) s->SendLifeLost(life_);
+  if (UIManager* ui = UI()) {
+    SetLabel(ui->lifeLabel, std::to_string(life_) + "/" + std::to_string(maxLifes));
+    if (ui->healthBar && maxLifes > 0) {
+      auto& s = ui->healthBar->transform().localScale;
+      s.x = originalWidthBar * static_cast<float>(std::min(life_, maxLifes)) / static_cast<float>(maxLifes);
+      s.y = originalHeightBar;
+    }
+  }
+  if (life_ <= 0 && NetworkIs(room, GameNetwork::Singleplayer) && !gameOver && running) {
+    life_ = 0;
+    PlayerLoseSingleplayer();
+  }
+}
+
+void MatchManager::SetEnemyLife(int32_t v) {
+  int32_t loss = 0;
+  if (v < 0) {
+    enemyLife_ = 0;
+  } else {
+    loss = enemyLife_ - v;
+    enemyLife_ = v;
+  }
+  if (UIManager* ui = UI()) {
+    SetLabel(ui->enemyLifeLabel, std::to_string(enemyLife_) + "/" + std::to_string(maxLifes));
+    if (ui->enemyHealthBar && maxLifes > 0) {
+      auto& s = ui->enemyHealthBar->transform().localScale;
+      s.x = originalWidthBar * static_cast<float>(std::min(enemyLife_, maxLifes)) / static_cast<float>(maxLifes);
+      s.y = originalHeightBar;
+    }
+  }
+  RoomManager* rm = RoomManager::InstanceIfAny();
+  if (rm && rm->room && rm->room->gameNetwork == GameNetwork::Fake) {
+    if (FakePlayer* bot = FakePlayer::InstanceIfAny()) bot->LifeLostRoutine(loss);
+    if (SparkManager* s = SparkManager::InstanceIfAny()) s->SendLifeLostFake(v, false);
+  }
+}
+
+void MatchManager::SetWaveNumber(int32_t v) {
+  wave_ = v;
+  if (UIManager* ui = UI()) SetLabel(ui->waveLabel, "Wave " + std::to_string(v + 1) + "/" + std::to_string(maxWaves));
+}
+
+void MatchManager::SetStageName(const std::string& s) {
+  stageName = s;
+  if (UIManager* ui = UI()) SetLabel(ui->levelNameLabel, s);
+}
+
+void MatchManager::SetCreepLevel(int32_t v) { creepLevel_ = v; }
+
+float MatchManager::GetLifeRate() const {
+  return maxLifes == 0 ? 0.f : static_cast<float>(life_) / static_cast<float>(maxLifes);
+}
+
+bool MatchManager::CanBuildTower(const ScriptableTower& tower) const {
+  if (tower.levels.empty()) return false;
+  const TowerLevel& first = tower.levels.front();
+  auto price = static_cast<int64_t>(static_cast<float>(first.cost) * roomLevel.towerCostFactor);
+  return gold_ >= price && food_ >= first.food;
+}
+
+float MatchManager::TotalTime() const { return engine::Time::time() - startFixedTime; }
+float MatchManager::FixedDeltaGameTime() const { return engine::Time::fixedDeltaTime(); }
+
+// --------------------------------------------------------------- routines
+
+engine::Routine MatchManager::IncomeRoutine() {
+  co_await engine::WaitForSeconds(roomLevel.incomeTime);
+  while (true) {
+    SetGold(gold_ + income_);
+    if (NetworkIs(room, GameNetwork::Fake))
+      if (FakePlayer* bot = FakePlayer::InstanceIfAny()) bot->gold += bot->income;
+    if (NetworkIs(room, GameNetwork::Multiplayer)) {
+      SparkManager* s = SparkManager::InstanceIfAny();
+      if (s && TotalTime() - s->lastTimeLatency > 10.f) {
+        s->SendDisconnect();
+        PlayerLoseMultiplayer();
+      }
+    }
+    // Later ticks fall on whole seconds of match time, incomeTime apart.
+    float e = TotalTime();
+    int n = static_cast<int>(std::floor((e / 10.f + roomLevel.incomeTime / 10.f) * 10.f));
+    co_await engine::WaitForSeconds(static_cast<float>(n) - e);
+  }
+}
+
+void MatchManager::StartSyncRoutine() {
+  AppManager* app = AppManager::Instance();
+  if (sync && app && app->gameState() == GameState::Playing) syncRoutine_ = StartRoutine(SyncRoutine(), "SyncRoutine");
+}
+
+engine::Routine MatchManager::SyncRoutine() {
+  AppManager* app = AppManager::Instance();
+  if (app && app->gameState() == GameState::Playing) engine::Time::SetTimeScale(0.2f);
+  SparkManager* s = SparkManager::InstanceIfAny();
+  co_await engine::WaitForSecondsRealtime(s ? s->timeSync : 0.f);
+  app = AppManager::Instance();
+  if (app && app->gameState() == GameState::Playing) engine::Time::SetTimeScale(1);
+}
+
+nlohmann::json MatchManager::Dump() const {
+  nlohmann::json j;
+  j["totalTime"] = TotalTime();
+  j["timeScale"] = engine::Time::timeScale();
+  j["gold"] = gold_;
+  j["income"] = income_;
+  j["food"] = food_;
+  j["wood"] = wood_;
+  j["life"] = life_;
+  j["enemyLife"] = enemyLife_;
+  j["maxLifes"] = maxLifes;
+  j["wave"] = wave_;
+  j["maxWaves"] = maxWaves;
+  j["gameOver"] = gameOver;
+  j["running"] = running;
+  j["winner"] = winner ? nlohmann::json(*winner) : nlohmann::json(nullptr);
+  j["room"] = room ? room->prefabID : -1;
+  j["generalSize"] = generalSize;
+  auto towers = [](const std::vector<TowerData*>& list) {
+    nlohmann::json arr = nlohmann::json::array();
+    for (const TowerData* t : list) {
+      if (!t) continue;
+      engine::Vector3 p = t->transform().position();
+      arr.push_back({{"kind", t->prefabID}, {"level", t->currentLevelIndex()}, {"number", t->instanceId},
+                     {"cell", {p.x, p.y}}});
+    }
+    return arr;
+  };
+  j["aliedTowers"] = towers(aliedTowers);
+  j["enemyTowers"] = towers(enemyTowers);
+  return j;
+}
+
+}  // namespace td

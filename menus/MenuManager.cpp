@@ -1,0 +1,57 @@
+#include "menus/MenuManager.h"
+
+#include <exception>
+
+#include "core/AppManager.h"
+#include "core/Loading.h"
+#include "core/ResourcesManager.h"
+#include "engine/scene.h"
+
+namespace td {
+
+void MenuManager::Awake() {
+  if (!Claim(this)) engine::Destroy(this);
+}
+
+void MenuManager::OnDestroy() { Release(this); }
+
+void MenuManager::Start() {
+  if (AppManager* app = AppManager::Instance()) app->playing = false;
+  if (Loading* loading = Loading::Instance()) loading->UnloadScene(1, false);
+}
+
+void MenuManager::CheckPendingState() {
+  AppManager* app = AppManager::Instance();
+  if (onlineBtAnimator && app) onlineBtAnimator->SetBool("Pisca", app->pendingMatches() != 0);
+}
+
+void MenuManager::ChangeMenuState(MenuState state) { menuState = state; }
+
+void MenuManager::PlayerReady(bool ready) {
+  try {
+    if (playerReadyLabel) playerReadyLabel->SetActive(ready);
+  } catch (const std::exception&) {
+  }
+}
+
+void MenuManager::EnemyReady(bool ready) {
+  try {
+    if (enemyReadyLabel) enemyReadyLabel->SetActive(ready);
+  } catch (const std::exception&) {
+  }
+}
+
+void MenuManager::PlayClip(const SoundRef& clip) {
+  if (!effectsSource || clip.empty()) return;
+  if (const engine::AudioClip* c = engine::LoadAudioClip(clip)) effectsSource->PlayOneShot(c, 1);
+}
+
+void MenuManager::PlaySuccess() {
+  if (ResourcesManager* res = ResourcesManager::Instance()) PlayClip(res->assets.success);
+}
+
+void MenuManager::PlayError() {
+  if (ResourcesManager* res = ResourcesManager::Instance()) PlayClip(res->assets.error);
+}
+
+}  // namespace td

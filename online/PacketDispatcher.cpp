@@ -1,0 +1,367 @@
+// The real-time session of SparkManager: opening it for a found match, its
+// ready callback, and the dispatcher of received packets with the latency
+// and clock replies.
+#include <chrono>
+#include <cmath>
+#include <exception>
+
+#include "bot/FakePlayer.h"
+#include "core/AppManager.h"
+#include "core/PrefsManager.h"
+#include "core/ResourcesManager.h"
+#include "core/RoomManager.h"
+#include "engine/log.h"
+#include "engine/time.h"
+#include "match_ui/UIManager.h"
+#include "menus/AnalyticsManager.h"
+#include "menus/MenuManager.h"
+#include "online/SparkManager.h"
+
+namespace td {
+
+namespace {
+
+int64_t WallClockMillis() {
+  using namespace std::chrono;
+  return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+}
+
+std::string LangText(TextKey key) {
+  ResourcesManager* res = ResourcesManager::Instance();
+  return res && res->currentLang ? res->currentLang->Get(key) : std::string();
+}
+
+template <class F>
+void Swallow(F&& f) {
+  try {
+    f();
+  } catch (const std::exception&) {
+  }
+}
+
+// The definition asset's name ("Archer" for "DB/Towers/Archer").
+std::string AssetName(const ScriptableTower& t) {
+  if (t.assetPath.empty()) return t.towerName;
+  const auto slash = t.assetPath.find_last_of('/');
+  return slash == std::string::npos ? t.assetPath : t.assetPath.substr(slash + 1);
+}
+
+}  // namespace
+
+// --- session ---
+
+void SparkManager::OnMatchFound(const kit::MatchFoundMessage& message) {
+  RoomManager* rooms = RoomManager::Instance();
+  PrefsManager* prefs = PrefsManager::Instance();
+  AppManager* app = AppManager::Instance();
+  if (!rooms || !app) return;
+  const std::string ownId = prefs ? prefs->UserId() : std::string();
+  const kit::MatchParticipant* enemy = nullptr;
+  for (const auto& p : message.participants)
+    if (p.id != ownId) enemy = &p;
+  if (!enemy || enemy->peerId < 1 || message.participants.size() != 2) {
+    engine::LogWarning("Match-found message without a valid opponent peer ignored");
+    return;
+  }
+  if (!rooms->SetRoom(message)) return;
+  rooms->enemyId = enemy->id;
+  rooms->enemyDisplayName = enemy->displayName;
+  rooms->enemyPeerId = enemy->peerId;
+  PlayMatchFound();
+  app->SetGameState(GameState::MatchFound);
+  app->StartCountLoadingSessionReady();
+  StartNewRTSession(message);
+}
+
+void SparkManager::StartNewRTSession(const kit::MatchFoundMessage& message) {
+  if (!kit_) return;
+  kit::RTSessionInfo info{message.host, message.port, message.accessToken, message.matchId};
+  engine::Ref<SparkManager> self(this);
+  kit::RTListener listener;
+  listener.onReady = [self](bool ready) {
+    if (self) self->OnRTReady(ready);
+  };
+  listener.onPacket = [self](const kit::RTPacket& p) {
+    if (self) self->OnPacketReceived(p);
+  };
+  listener.onPlayerConnect = [](int32_t peer) { engine::LogInfo("Player connected: " + std::to_string(peer)); };
+  listener.onPlayerDisconnect = [](int32_t peer) {
+    engine::LogInfo("Player disconnected: " + std::to_string(peer));
+  };
+  kit_->StartRealtimeSession(info, std::move(listener));
+}
+
+void SparkManager::OnRTReady(bool isReady) {
+  if (!isReady) {
+    engine::LogWarning("Real-time session not ready");
+    SendRTSessionError();
+    return;
+  }
+  engine::LogInfo("Real-time session ready");
+  if (AppManager* app = AppManager::Instance()) {
+    app->SetGameState(GameState::MatchFoundWaitEnemy);
+    app->StartCountWaitingEnemySessionReady();
+  }
+  SendRTSessionConnect();
+}
+
+// --- shared steps ---
+
+bool SparkManager::KnownMap(int32_t mapId) const {
+  ResourcesManager* res = ResourcesManager::Instance();
+  return res && res->GetMap(mapId);
+}
+
+void SparkManager::SessionConnected(int32_t mapId) {
+  PlaySessionConnected();
+  if (screens.FriendsReset) screens.FriendsReset();
+  if (screens.ShowChooseTowerOnline) screens.ShowChooseTowerOnline();
+  timePreMatch = 0;
+  if (RoomManager* rooms = RoomManager::Instance()) rooms->playerSkip = false;
+  if (AppManager* app = AppManager::Instance()) app->SetMapOnline(mapId);
+  if (screens.StartClockPreMatch) screens.StartClockPreMatch();
+}
+
+void SparkManager::LoadMatch() {
+  PlayStartGame();
+  if (screens.HideTowerBox) screens.HideTowerBox();
+  if (RoomManager* rooms = RoomManager::Instance()) rooms->StartOnlineGame();
+}
+
+void SparkManager::Result(int32_t opCode, const kit::RTData& data) {
+  RoomManager* rooms = RoomManager::Instance();
+  if (!rooms) return;
+  rooms->delta_Competitive_MMR = *data.GetInt(1);
+  rooms->enemyMMR = *data.GetInt(3);
+  rooms->playerNut = *data.GetInt(4);
+  rooms->enemyNut = *data.GetInt(5);
+  const bool win = opCode == op::Win;
+  if (win) {
+    switch (*data.GetInt(6)) {
+      case 1: AnalyticsManager::FinishNormalWin(); break;
+      case 2: AnalyticsManager::FinishLeave(); break;
+      case 3: AnalyticsManager::FinishHighPingDisconnect(); break;
+      case 4: AnalyticsManager::FinishLagTime(); break;
+      default: break;
+    }
+  }
+  MatchHooks* m = Match();
+  for (const auto& t : rooms->towers) {
+    if (!t) continue;
+    const int32_t quant = m && m->BuiltTowerCount ? m->BuiltTowerCount(t->prefabID) : 0;
+    AnalyticsManager::CustomAnalytics((win ? "TW_" : "TL_") + AssetName(*t), "quant", quant);
+  }
+  if (!m) return;
+  if (win && m->PlayerWinMultiplayer) m->PlayerWinMultiplayer();
+  if (!win && m->PlayerLoseMultiplayer) m->PlayerLoseMultiplayer();
+}
+
+// --- dispatcher ---
+
+void SparkManager::OnPacketReceived(const kit::RTPacket& packet) {
+  const OpSpec* spec = FindInbound(packet.opCode);
+  if (!spec) return;  // not a client's op: ignored
+  std::string why;
+  const kit::RTData& d = packet.data;
+  if (!CheckPayload(*spec, d, &why)) {
+    engine::LogWarning("Packet op " + std::to_string(packet.opCode) + " dropped: " + why);
+    return;
+  }
+  AppManager* app = AppManager::Instance();
+  RoomManager* rooms = RoomManager::Instance();
+  ResourcesManager* res = ResourcesManager::Instance();
+  MatchHooks* m = Match();
+  auto drop = [&](const std::string& what) {
+    engine::LogWarning("Packet op " + std::to_string(packet.opCode) + " dropped: " + what);
+  };
+
+  switch (packet.opCode) {
+    // Match set-up.
+    case op::SessionError:
+      PlayError();
+      if (MenuManager* menu = MenuManager::Instance()) menu->ChangeMenuState(MenuState::MainMenu);
+      if (app) app->ResetSingletons();
+      if (kit_) kit_->DisconnectRealtime();
+      break;
+    case op::SessionConnect:
+      if (!KnownMap(*d.GetInt(1))) return drop("unknown map " + std::to_string(*d.GetInt(1)));
+      SessionConnected(*d.GetInt(1));
+      break;
+    case op::Skip:
+      if (app) app->SetMapOnline(*d.GetInt(1));
+      break;
+    case op::Ready:
+      PlayPlayerReady();
+      if (rooms) rooms->SetEnemyReady(true);
+      break;
+    case op::LoadMatch: LoadMatch(); break;
+    case op::PreMatchClock: timePreMatch = *d.GetLong(1) / 1000; break;
+    case op::PreMatchEnd:
+      if (!Playing() && rooms) rooms->RandomTowers(true);
+      break;
+    // Loading and start.
+    case op::PlayerLoad:
+      pingCount = 0;
+      pingSum = 0;
+      Swallow([&] {
+        if (m && m->StartGame) m->StartGame();
+      });
+      break;
+    case op::StartAnalytics:
+      AnalyticsManager::StartGeneralMatch();
+      if (rooms && rooms->room) AnalyticsManager::StartRoom(rooms->room->gameMode, rooms->room->tdType);
+      break;
+    // Play.
+    case op::Tower: {
+      const int32_t kind = *d.GetInt(2);
+      if (!res || !res->GetTower(kind)) return drop("unknown tower kind " + std::to_string(kind));
+      const kit::RTVector pos = *d.GetVector(1);
+      if (m && m->ReceiveTower) m->ReceiveTower(pos.x, pos.y, kind);
+      break;
+    }
+    case op::Upgrade:
+      if (m && m->ReceiveUpgrade) m->ReceiveUpgrade(*d.GetInt(1));
+      break;
+    case op::Sell:
+      if (m && m->ReceiveSell) m->ReceiveSell(*d.GetInt(1));
+      break;
+    case op::UpgradeUltimate:
+      if (m && m->ReceiveUpgradeUltimate) m->ReceiveUpgradeUltimate(*d.GetInt(1));
+      break;
+    case op::UltimateUse:
+      if (m && m->UseUltimate) m->UseUltimate(*d.GetInt(1));
+      break;
+    case op::EquipItem:
+    case op::RemoveItem: {
+      const int32_t item = *d.GetInt(2);
+      if (!res || !res->GetItem(item)) return drop("unknown item " + std::to_string(item));
+      if (!m) break;
+      const auto& f = packet.opCode == op::EquipItem ? m->SparkReceiveAddItem : m->SparkReceiveRemoveItem;
+      if (f) f(*d.GetInt(1), item);
+      break;
+    }
+    case op::Creep: {
+      const int32_t kind = *d.GetInt(3), level = *d.GetInt(4);
+      ScriptableCreep* creep = res ? res->GetCreep(kind) : nullptr;
+      if (!creep) return drop("unknown creep kind " + std::to_string(kind));
+      if (static_cast<size_t>(level) > creep->levels.size()) return drop("creep level " + std::to_string(level));
+      if (m && m->ReceiveCreepEnemy) m->ReceiveCreepEnemy(*d.GetFloat(1), *d.GetInt(2), kind, level);
+      break;
+    }
+    case op::LifeLost:
+      Swallow([&] {
+        if (m && m->SetEnemyLife) m->SetEnemyLife(*d.GetInt(1));
+      });
+      break;
+    // Pause and disconnection.
+    case op::OpponentGone:
+      Swallow([&] {
+        if (Playing()) {
+          if (app && app->gameState() == GameState::WaitingLoad) {
+            if (m && m->StartGame) m->StartGame();
+            if (UIManager* ui = UIManager::Instance())
+              ui->ShowDisconnectCanvas(LangText(TextKey::the_opponent_had_a_connection));
+          } else {
+            SendDisconnect();
+          }
+        } else {
+          if (screens.PreviusState) screens.PreviusState();
+          if (kit_) kit_->DisconnectRealtime();
+          if (app) app->ResetSingletons();
+        }
+      });
+      break;
+    case op::OpponentAway:
+    case op::OpponentAway2:
+      if (!app || (app->gameState() != GameState::Playing && app->gameState() != GameState::Paused)) break;
+      app->SetGameState(GameState::Paused);
+      engine::Time::SetTimeScale(0);
+      Swallow([&] {
+        const std::string text = LangText(TextKey::your_opponent_is_disconnect) + " " +
+                                 LangText(TextKey::please_wait_few_seconds) + ":";
+        if (screens.ShowOpponentAway) screens.ShowOpponentAway(text, static_cast<float>(*d.GetLong(1)) / 1000.0f);
+      });
+      break;
+    case op::OpponentBack:
+    case op::OpponentBack2:
+      if (d.GetLong(1)) engine::LogInfo("Opponent back: " + std::to_string(*d.GetLong(1)));
+      if (!app || (app->gameState() != GameState::Playing && app->gameState() != GameState::Paused)) break;
+      app->SetGameState(GameState::Playing);
+      Swallow([&] {
+        if (screens.HideDisconnectCanvas) screens.HideDisconnectCanvas();
+      });
+      engine::Time::SetTimeScale(1);
+      break;
+    // End of match and rematch.
+    case op::Win:
+    case op::Lose: Result(packet.opCode, d); break;
+    case op::PlayAgain:
+      if (screens.EnemyPlayAgain) screens.EnemyPlayAgain();
+      break;
+    case op::DontPlayAgain:
+      if (screens.EnemyDontPlayAgain) screens.EnemyDontPlayAgain();
+      break;
+    case op::Rematch:
+      if (screens.StartPlayAgain) screens.StartPlayAgain(*d.GetString(1));
+      break;
+    // Chat.
+    case op::Chat:
+      if (screens.ShowEnemyText) screens.ShowEnemyText(*d.GetString(1));
+      break;
+    case op::ChatText:
+    case op::ChatEmoji:
+      if (screens.ShowEnemyChat) screens.ShowEnemyChat(packet.opCode == op::ChatEmoji, *d.GetInt(1));
+      break;
+    // Latency and clock.
+    case op::Time: CalculateLatency(d); break;
+    case op::TimeProbe: SendTime(); break;
+    case op::ClockOffset: SyncClock(d); break;
+    default: break;  // ops 65 and 120: no client acts on them
+  }
+}
+
+// --- latency and clock ---
+
+void SparkManager::SendTime() { Send(op::Time, {WallClockMillis()}, kit::kServerPeer); }
+
+void SparkManager::CalculateLatency(const kit::RTData& data) {
+  MatchHooks* m = Match();
+  const float total = m && m->TotalTime ? m->TotalTime() : 0.0f;
+  lastTimeLatency = total;
+  if (latency > 1100) checkLatency = true;
+  const std::optional<int64_t> sent = data.GetLong(1);
+  if (!sent) return;
+  roundTrip = static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(WallClockMillis() - *sent)));
+  latency = roundTrip / 2;
+  ++pingCount;
+  pingSum += static_cast<float>(latency);
+  if (pingCount >= 16) {
+    PrefsManager* prefs = PrefsManager::Instance();
+    const std::string country = prefs ? prefs->Country() : std::string();
+    AnalyticsManager::CustomAnalytics("Ping_" + country, "ping",
+                                      static_cast<int32_t>(std::nearbyint(pingSum / static_cast<float>(pingCount))));
+    pingCount = 0;
+    pingSum = 0;
+  }
+  Send(op::TimeProbe, {total - static_cast<float>(3 * latency / 1000)}, kit::kServerPeer);
+  if (latency > 1100 && !checkLatency) {
+    Send(op::HighLatency, {static_cast<int64_t>(latency)}, kit::kServerPeer);
+  } else if (latency <= 1099 && checkLatency) {
+    Send(op::LatencyRecovered, {static_cast<int64_t>(latency)}, kit::kServerPeer);
+    checkLatency = false;
+  }
+}
+
+void SparkManager::SyncClock(const kit::RTData& data) {
+  const std::optional<int64_t> offset = data.GetLong(1);
+  if (!offset) return;
+  timeSync = static_cast<float>(*offset / 1000);
+  AppManager* app = AppManager::Instance();
+  if ((*offset <= -1000 || *offset >= 1000) && app && app->gameState() == GameState::Playing) {
+    Swallow([&] {
+      if (app->match.StartSyncRoutine) app->match.StartSyncRoutine();
+    });
+  }
+}
+
+}  // namespace td

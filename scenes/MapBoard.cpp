@@ -1,0 +1,71 @@
+#include "scenes/MapBoard.h"
+
+#include "core/ConstantsTD.h"
+#include "engine/physics/collider_2d.h"
+#include "engine/render/sorting.h"
+#include "engine/render/sprite.h"
+#include "engine/render/tilemap.h"
+
+namespace td::scenes {
+namespace {
+
+// Tiled keeps flip flags in the top bits of a tile id.
+constexpr uint32_t kGidMask = 0x1fffffffu;
+
+const engine::Sprite* TileSprite(const MapLayout& layout, uint32_t gid) {
+  gid &= kGidMask;
+  if (gid == 0) return nullptr;
+  const MapTileset* set = nullptr;
+  for (const MapTileset& ts : layout.tilesets)
+    if (static_cast<uint32_t>(ts.firstgid) <= gid) set = &ts;
+  if (!set || set->columns <= 0) return nullptr;
+  return engine::LoadSpriteTile(set->image, static_cast<int>(gid) - set->firstgid, set->tileWidth, set->tileHeight,
+                                set->columns);
+}
+
+}  // namespace
+
+void InstallSortingLayers() {
+  engine::SortingLayers::Set({"Default", "Ground", "Tower", "Creep", "Bullet", "Effects", "UI"});
+  engine::SortingLayers::SetPositionSort("Tower", engine::PositionSort::BottomRightFirst);
+}
+
+MapBoard BuildMapBoard(engine::Scene& s, const MapData& map, engine::Transform* parent, bool player) {
+  MapBoard board;
+  const MapLayout& layout = map.layout;
+  board.root = s.CreateObject("Map" + std::to_string(map.mapID), parent);
+  board.root->transform().localPosition = {0, -static_cast<float>(map.firstPos.y), 0};
+  int order = 0;
+  for (const MapTileLayer& layer : layout.tileLayers) {
+    if (!layer.visible || layer.width <= 0 || layer.height <= 0) continue;
+    engine::GameObject* go = s.CreateObject(layer.name, &board.root->transform());
+    go->layer = ConstantsTD::layerTerrain;
+    // Cell (0, 0) of a tile map is its lower-left corner; the file's row 0 is the top.
+    go->transform().localPosition = {0, -static_cast<float>(layer.height), 0};
+    auto* tiles = go->AddComponent<engine::Tilemap>();
+    bool towerLayer = layer.name == "Tower";
+    tiles->SetSortingLayer(towerLayer ? "Tower" : "Ground");
+    tiles->sortingOrder = towerLayer ? 0 : order++;
+    if (towerLayer && layout.renderOrder == "left-up") tiles->sortOrder = engine::PositionSort::BottomRightFirst;
+    tiles->Resize(layer.width, layer.height);
+    for (int row = 0; row < layer.height; ++row)
+      for (int x = 0; x < layer.width; ++x) {
+        uint32_t gid = layer.data[static_cast<size_t>(row * layer.width + x)];
+        if (const engine::Sprite* sp = TileSprite(layout, gid)) tiles->SetTile(x, layer.height - 1 - row, sp);
+      }
+  }
+  board.colliders = s.CreateObject("Colliders", &board.root->transform());
+  for (const MapCollider& c : layout.colliders) {
+    engine::GameObject* go = s.CreateObject(c.tag, &board.colliders->transform());
+    go->tag = c.tag;
+    go->layer = ConstantsTD::layerTerrain;
+    go->transform().localPosition = {c.rect.x + c.rect.width / 2, c.rect.y + c.rect.height / 2, 0};
+    auto* box = go->AddComponent<engine::BoxCollider2D>();
+    box->SetSize({c.rect.width, c.rect.height});
+    box->SetIsTrigger(true);
+  }
+  (void)player;
+  return board;
+}
+
+}  // namespace td::scenes
