@@ -20,6 +20,7 @@ namespace {
 struct Options {
   bool headless = false;
   bool handheld = false;
+  bool checkContent = false;
   std::string script;
   std::string dataDir;
   int scene = 0;
@@ -29,7 +30,7 @@ struct Options {
 
 const char* kUsage =
     "usage: td [--headless --script FILE] [--data-dir DIR] [--handheld]\n"
-    "          [--scene 2 --room ID --level N]\n";
+    "          [--scene 2 --room ID --level N] [--check-content]\n";
 
 std::optional<int> ToInt(const std::string& s) {
   char* end = nullptr;
@@ -59,6 +60,8 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
     };
     if (a == "--headless") {
       o.headless = true;
+    } else if (a == "--check-content") {
+      o.checkContent = true;
     } else if (a == "--handheld") {
       o.handheld = true;
     } else if (a == "--script") {
@@ -89,7 +92,7 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
       return std::nullopt;
     }
   }
-  if (o.headless && o.script.empty()) {
+  if (o.headless && o.script.empty() && !o.checkContent) {
     std::cerr << "--headless needs --script FILE\n" << kUsage;
     return std::nullopt;
   }
@@ -140,8 +143,9 @@ int RunMain(int argc, char** argv) {
     for (const auto& p : engine::ScriptDriver::Prefs(script)) engine::ScriptDriver::ApplyPref(p);
   }
 
-  engine::Engine eng(engine::EngineConfig{opt->headless, 1280, 720});
+  engine::Engine eng(engine::EngineConfig{opt->headless || opt->checkContent, 1280, 720});
   Game game(eng);
+  if (opt->checkContent) return game.CheckContent(std::cout);
   if (!game.Start(StartRequest{opt->scene, opt->room, opt->level})) return 1;
 
   if (!opt->headless) return game.RunWindowed();

@@ -8,6 +8,7 @@
 #include "core/PrefsManager.h"
 #include "core/AppManager.h"
 #include "core/ResourcesManager.h"
+#include "core/content/ContentCoverage.h"
 #include "core/RoomManager.h"
 #include "match/MatchManager.h"
 #include "engine/app.h"
@@ -33,15 +34,11 @@ Game::~Game() {
 }
 
 bool Game::Start(const StartRequest& request) {
-  if (request.scene == 0) {
-    engine_.scenes().LoadScene(0);
-    engine_.Frame(0);
-    return true;
-  }
   scenes::EnsureServices();
+  // A broken asset stops start-up; each error was logged once, naming it.
   ResourcesManager* res = ResourcesManager::Instance();
-  if (res && !res->contentErrors.empty()) {
-    engine::LogError("The content has errors; see above");
+  if (!res || !res->contentErrors.empty()) {
+    engine::LogError("The game cannot start: its content has errors (see above)");
     return false;
   }
   if (request.scene == 2) {
@@ -51,6 +48,15 @@ bool Game::Start(const StartRequest& request) {
   engine_.scenes().LoadScene(request.scene);
   engine_.Frame(0);
   return true;
+}
+
+int Game::CheckContent(std::ostream& out) {
+  scenes::EnsureServices();
+  ResourcesManager* res = ResourcesManager::Instance();
+  if (!res) return 1;
+  for (const auto& e : res->contentErrors) out << e.Text() << "\n";
+  out << FormatCoverageTable(ContentCoverage(*res));
+  return res->contentErrors.empty() ? 0 : 1;
 }
 
 int Game::RunWindowed() {

@@ -3,6 +3,7 @@
 // the first scene to open, and what the headless driver's dump shows.
 #include <memory>
 #include <optional>
+#include <ostream>
 
 #include "engine/driver.h"
 #include "engine/engine.h"
@@ -25,6 +26,9 @@ class Game {
   ~Game();
   // Opens the first scene; false (after a message) when it cannot start.
   bool Start(const StartRequest& request);
+  // Loads and checks the content; prints every error and the coverage table
+  // (which enum values and skills the content uses). Exit status 0 when clean.
+  int CheckContent(std::ostream& out);
   // The window's loop until the player quits; the exit status.
   int RunWindowed();
   // Dump sections and the driver's click and screenshot hooks.
