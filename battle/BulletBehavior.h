@@ -1,0 +1,152 @@
+#pragma once
+// BulletBehavior: the component on every pooled projectile. A shooter takes
+// an inactive projectile from a pool, fills in who fired it, at what and from
+// where, calls one of the three initialisers and activates the object. The
+// projectile then flies on every fixed physics step, hits by arriving at its
+// aim point (Missile, SuperMissile), at once (Instant) or by touching creeps
+// (Line), applies its hit skills (splash, bounce, laser pierce, slow, stun,
+// critical damage, blind miss) and deactivates itself, which hands it back to
+// its pool.
+//
+// Sides: an own tower's projectile acts on creeps tagged "EnemyCreep", an
+// opponent tower's on creeps tagged "AliedCreep". Both run the same code.
+//
+// Once warm a flight allocates nothing: the hit lists and the query buffer
+// keep their capacity across activations.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "battle/TurretSkills.h"
+#include "core/content/BulletData.h"
+#include "core/content/TowerDefinition.h"
+#include "engine/behaviour.h"
+#include "engine/object.h"
+#include "engine/scene.h"
+
+namespace engine {
+class AnimatorController;
+class AudioClip;
+class CircleCollider2D;
+class Collider2D;
+class SpriteRenderer;
+class TrailRenderer;
+}  // namespace engine
+
+namespace td {
+
+struct BulletLaunch;
+class CreepData;
+class TowerCombat;
+class TowerData;
+
+// Resources a projectile looks up by reference; the match installs them, an
+// unset hook finds nothing.
+struct BulletResourceHooks {
+  std::function<std::shared_ptr<const engine::AnimatorController>(const AnimatorRef&)> animatorController;
+  // The trail look of a trail template (its TrailRenderer), nullptr when unknown.
+  std::function<const engine::TrailRenderer*(const TemplateRef&)> trailLook;
+  // The map kind of the running match (sets the projectile size once).
+  std::function<TDType()> mapType;
+};
+
+class BulletBehavior : public engine::Behaviour {
+ public:
+  // --- filled by the shooter before initialising ---
+  engine::Ref<engine::Behaviour> towerAttack;  // the firing tower's TowerAttack (not read here)
+  engine::Ref<TowerData> towerData;
+  TowerCombat* towerRuntime = nullptr;         // valid while `towerData` is
+  engine::Ref<engine::GameObject> target;      // creep aimed at, or none
+  engine::Vector3 targetPosition;
+  engine::Vector3 startPosition;
+  engine::Vector3 from{0, 1, 0};               // the firing tower's up direction
+
+  // --- flight state ---
+  engine::TrailRenderer* trail = nullptr;
+  TurretSkills turretSkills;
+  float speed = 1;
+  int32_t damage = 1;
+  int32_t newDamage = 1;
+  int32_t bulletArea = 100;
+  float rangeTower = 0;
+  bool slowBullet = false;
+  bool alied = false;
+  BulletBehaviour weaponType = BulletBehaviour::Missile;
+  engine::Vector3 centerTower;
+  std::string targetName;
+  std::shared_ptr<const engine::AnimatorController> explosionAnimation;
+  const engine::AudioClip* explosionSound = nullptr;
+  bool explosionAnim = false;
+  float size = 1;
+  bool Line = false;  // set on the Line template
+  engine::CircleCollider2D* collider = nullptr;
+  bool active = false;
+  std::vector<engine::GameObject*> enemyHitedLaser;
+  std::vector<engine::GameObject*> enemyHitedBounce;
+  engine::Vector3 direction;
+  float newAngle = 0;
+
+  inline static BulletResourceHooks resources;
+
+  // --- initialisers (`showCrit` asks for the critical-damage text) ---
+  // A tower's own shot, from its current level.
+  void InitTurret(bool showCrit);
+  // A tower's second or third projectile kind.
+  void InitTurret(const BulletLevel& bulletLevel, bool showCrit);
+  // A shot of an ultimate or launcher skill.
+  void InitSpell(const BulletLevel& bulletLevel, const Skills& skill, bool showCrit);
+
+  // The damage the next hit would deal.
+  int32_t GetFinalDmg() const;
+  void ExplodeBullet(engine::GameObject* enemy);
+  void BasicSkills(engine::GameObject* enemy);
+  void HitEnemy(engine::GameObject* enemy, int32_t dmg);
+  void CheckColisionSplash(int32_t aoe);
+  void NewTarget();
+  void NewTargetBounce(int32_t bounceAoe, int32_t damageReduction);
+  void RotateBullet();
+  void PlayExplosionAnimation();
+  void TryShowCrit(bool showCrit);
+  // The tag of the creeps this projectile acts on.
+  const std::string& EnemyTag() const;
+
+  void Awake() override;
+  void OnEnable() override;
+  void FixedUpdate() override;
+  void OnTriggerEnter2D(engine::Collider2D* other) override;
+
+ private:
+  struct Source;  // the values an initialiser reads
+  void Init(const Source& src, bool keepAimWithoutTarget, bool showCrit);
+  void SetEndPointLine(int32_t distanceTravel);
+  void FaceTarget();
+  bool TargetValid() const;  // exists, active and still carries targetName
+  void Deactivate();
+  void HitOne(engine::GameObject* enemy);
+  float CritFactor() const;
+  // The laser rule for one creep; false when it was ignored (dead or hit
+  // before).
+  bool LaserContact(engine::GameObject* enemy, CreepData* creep);
+
+  engine::SpriteRenderer* sprite_ = nullptr;
+  engine::Vector3 pos_;        // the flight's own position (exact aim tests)
+  bool hadTarget_ = false;     // launched at a creep rather than at a point
+  bool laserRule_ = false;     // inside the laser rule
+  float critFactor_ = 1;  // the tower's factor at launch, used when the tower is gone
+  std::vector<engine::Collider2D*> hits_;
+};
+
+// Fills the projectile of a turret shot from the attack loop's hand-off and
+// initialises it (the level's own shot for number 1, the second or third
+// projectile kind otherwise), with the critical text shown. The caller has
+// set its rotation and activates it. (TowerRuntimeHooks::initBullet.)
+void InitTurretBullet(BulletLaunch& launch);
+
+// Templates of the two projectile pools: the ordinary projectile and the Line
+// projectile (which carries a trigger circle collider and hits by contact).
+engine::Prefab BulletPrefab();
+engine::Prefab BulletLinePrefab();
+
+}  // namespace td

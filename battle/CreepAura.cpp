@@ -1,0 +1,351 @@
+// The aura side of MoveCreep: support auras received from Support creeps,
+// slow / damage / stun auras received from AOE towers, and the routines of
+// AOE and Support creeps.
+#include "battle/CreepAura.h"
+
+#include <algorithm>
+
+#include "battle/CreepData.h"
+#include "battle/MoveCreep.h"
+#include "battle/TowerAura.h"
+#include "battle/TowerData.h"
+#include "battle/TowerRuntime.h"
+#include "engine/physics/collider_2d.h"
+#include "engine/physics/physics_2d.h"
+
+namespace td {
+
+void AuraCreepSkills::Clear() {
+  hasteAura = regenAura = imuneAura = weaknessAura = coldAura = blindAura = false;
+  nothing = true;
+}
+
+void AuraCreepSkills::UpdateAuraSkills(const std::shared_ptr<std::vector<CreepSkills>>& skillList) {
+  Clear();
+  skills = skillList;
+  if (!skillList) return;
+  for (const CreepSkills& s : *skillList) {
+    switch (s.skillCreeptype) {
+      case SkillCreepType::WeaknessAura: weaknessAura = true; weaknessSkill = s; break;
+      case SkillCreepType::BlindAura: blindAura = true; blindSkill = s; break;
+      case SkillCreepType::ColdAura: coldAura = true; coldSkill = s; break;
+      case SkillCreepType::ImuneAura: imuneAura = true; imuneAuraSkill = s; break;
+      case SkillCreepType::HasteAura: hasteAura = true; hasteSkill = s; break;
+      case SkillCreepType::RegenAura: regenAura = true; regenAuraSkill = s; break;
+      default: continue;
+    }
+    nothing = false;
+  }
+}
+
+TowerCreepAuras TowerCreepAuras::Of(const TowerData& tower) {
+  TowerCreepAuras a;
+  if (tower.currentLevelIndex() < 0 || tower.currentLevelIndex() >= static_cast<int32_t>(tower.levels.size())) return a;
+  for (const Skills& s : tower.CurrentLevel().skills) {
+    switch (s.skilltype) {
+      case SkillType::SlowAura: a.slowAuraSkill = &s; break;
+      case SkillType::DmgCreepAura:
+        a.dmgCreepSkill = &s;
+        ++a.dmgCreepAuraCount;
+        break;
+      case SkillType::StunAura: a.stunAuraSkill = &s; break;
+      default: break;
+    }
+  }
+  return a;
+}
+
+namespace {
+
+template <class List, class Kind>
+bool Has(const List& list, Kind k) {
+  return std::find(list.begin(), list.end(), k) != list.end();
+}
+
+// Index of the applied support record of a kind, -1 when none.
+int BuffRecord(const ObservedList<CreepSkills>& records, SkillCreepType kind) {
+  for (std::size_t i = 0; i < records.size(); ++i)
+    if (records[i].skillCreeptype == kind) return static_cast<int>(i);
+  return -1;
+}
+
+int DebuffRecord(const ObservedList<Skills>& records, SkillType kind) {
+  for (std::size_t i = 0; i < records.size(); ++i)
+    if (records[i].skilltype == kind) return static_cast<int>(i);
+  return -1;
+}
+
+const std::string& LevelName(const TowerData& t) {
+  static const std::string none;
+  if (t.currentLevelIndex() < 0 || t.currentLevelIndex() >= static_cast<int32_t>(t.levels.size())) return none;
+  return t.CurrentLevel().towerLevelName;
+}
+
+// The tower side of an AOE creep's aura: the installed hooks, else the
+// tower's own TowerRuntime and TowerAura components.
+bool TowerActive(engine::GameObject& t) {
+  if (MoveCreep::towerHooks.towerActive) return MoveCreep::towerHooks.towerActive(t);
+  TowerRuntime* r = t.GetComponent<TowerRuntime>();
+  return r && r->active();
+}
+
+void AddTowerDebuff(engine::GameObject& t, CreepData& creep) {
+  if (MoveCreep::towerHooks.addDebuffList) return MoveCreep::towerHooks.addDebuffList(t, creep);
+  if (TowerAura* a = t.GetComponent<TowerAura>()) a->AddDebuffList(creep);
+}
+
+void RemoveTowerDebuff(engine::GameObject& t, CreepData& creep) {
+  if (MoveCreep::towerHooks.removeDebuffList) return MoveCreep::towerHooks.removeDebuffList(t, creep);
+  if (TowerAura* a = t.GetComponent<TowerAura>()) a->RemoveDebuffList(creep);
+}
+
+}  // namespace
+
+bool MoveCreep::IsAppliedBuff(CreepBuff b) const { return Has(buffList, b); }
+bool MoveCreep::IsAppliedDebuff(CreepDebuff d) const { return Has(debuffList, d); }
+
+// --------------------------------------------------------- support auras
+
+void MoveCreep::AddBuffList(CreepData& creep) {
+  if (creep.creepType != CreepType::Support) return;
+  const auto count = std::count_if(creepBuff.begin(), creepBuff.end(), [&](const engine::Ref<CreepData>& c) { return c.get() == &creep; });
+  if (count > 1) return;
+  creepBuff.emplace_back(&creep);
+  UpdateBuffList();
+}
+
+void MoveCreep::RemoveBuffList(CreepData& creep) {
+  if (creep.creepType != CreepType::Support) return;
+  const auto count = std::count_if(creepBuff.begin(), creepBuff.end(), [&](const engine::Ref<CreepData>& c) { return c.get() == &creep; });
+  if (count > 1) return;
+  auto it = std::find_if(creepBuff.begin(), creepBuff.end(), [&](const engine::Ref<CreepData>& c) { return c.get() == &creep; });
+  if (it != creepBuff.end()) creepBuff.erase(it);
+  UpdateBuffList();
+}
+
+void MoveCreep::UpdateBuffList() {
+  ClearBuffList();
+  std::erase_if(creepBuff, [](const engine::Ref<CreepData>& c) { return !c; });
+  for (const engine::Ref<CreepData>& c : creepBuff) {
+    MoveCreep* source = c->GetComponent<MoveCreep>();
+    if (!source) continue;
+    const AuraCreepSkills& aura = source->auraSkills;
+    if (aura.hasteAura) {
+      const int i = BuffRecord(buffSkills, SkillCreepType::HasteAura);
+      if (!IsAppliedBuff(CreepBuff::HasteAura) || i < 0) {
+        buffList.push_back(CreepBuff::HasteAura);
+        buffSkills.Add(aura.hasteSkill);
+        hasteBuff += aura.hasteSkill.hasteRate;
+      } else if (buffSkills[static_cast<std::size_t>(i)].hasteRate < aura.hasteSkill.hasteRate) {
+        hasteBuff -= buffSkills[static_cast<std::size_t>(i)].hasteRate;
+        buffSkills.Set(static_cast<std::size_t>(i), aura.hasteSkill);
+        hasteBuff += aura.hasteSkill.hasteRate;
+      }
+    }
+    if (aura.regenAura) {
+      const int i = BuffRecord(buffSkills, SkillCreepType::RegenAura);
+      if (!IsAppliedBuff(CreepBuff::RegenAura) || i < 0) {
+        buffList.push_back(CreepBuff::RegenAura);
+        buffSkills.Add(aura.regenAuraSkill);
+        regenAuraRate += aura.regenAuraSkill.regenAuraRate;
+      } else if (buffSkills[static_cast<std::size_t>(i)].regenAuraRate < aura.regenAuraSkill.regenAuraRate) {
+        regenAuraRate -= buffSkills[static_cast<std::size_t>(i)].regenAuraRate;
+        buffSkills.Set(static_cast<std::size_t>(i), aura.regenAuraSkill);
+        regenAuraRate += aura.regenAuraSkill.regenAuraRate;
+      }
+    }
+    if (aura.imuneAura && !IsAppliedBuff(CreepBuff::ImuneAura)) {
+      buffList.push_back(CreepBuff::ImuneAura);
+      buffSkills.Add(aura.imuneAuraSkill);
+      UpdateImuneAura(false);
+    }
+  }
+}
+
+void MoveCreep::ClearBuffList() {
+  if (IsAppliedBuff(CreepBuff::HasteAura)) {
+    const int i = BuffRecord(buffSkills, SkillCreepType::HasteAura);
+    if (i >= 0) hasteBuff -= buffSkills[static_cast<std::size_t>(i)].hasteRate;
+  }
+  if (IsAppliedBuff(CreepBuff::RegenAura)) {
+    const int i = BuffRecord(buffSkills, SkillCreepType::RegenAura);
+    if (i >= 0) regenAuraRate -= buffSkills[static_cast<std::size_t>(i)].regenAuraRate;
+  }
+  if (IsAppliedBuff(CreepBuff::ImuneAura)) UpdateImuneAura(true);
+  buffList.clear();
+  buffSkills.Clear();
+}
+
+void MoveCreep::UpdateImuneAura(bool remove) {
+  if (!remove) {
+    imuneStun = imuneSlow = true;
+    return;
+  }
+  imuneStun = imuneSlow = false;
+  if (!skills) return;
+  for (const CreepSkills& s : *skills) {
+    if (s.skillCreeptype == SkillCreepType::ImuneSlow) imuneSlow = true;
+    if (s.skillCreeptype == SkillCreepType::ImuneStun) imuneStun = true;
+  }
+}
+
+// ------------------------------------------------------------ tower auras
+
+int MoveCreep::SameNameCount(const TowerData& t) const {
+  const std::string& name = LevelName(t);
+  return static_cast<int>(std::count_if(towerDebuff.begin(), towerDebuff.end(), [&](const TowerRef& r) { return r && LevelName(*r) == name; }));
+}
+
+void MoveCreep::AddDebuffList(TowerData& towerRem) {
+  if (!towerRem.HasType(TowerType::AOE)) return;
+  if (SameNameCount(towerRem) > 1) {
+    const int n = TowerCreepAuras::Of(towerRem).dmgCreepAuraCount;
+    for (int i = 0; i < n; ++i) {
+      towerDebuff.emplace_back(&towerRem);
+      UpdateDebuffList();
+    }
+    return;
+  }
+  towerDebuff.emplace_back(&towerRem);
+  UpdateDebuffList();
+}
+
+void MoveCreep::RemoveDebuffList(TowerData& towerRem) {
+  if (!towerRem.HasType(TowerType::AOE)) return;
+  const int dmgSkills = TowerCreepAuras::Of(towerRem).dmgCreepAuraCount;
+  auto removeSelf = [&] {
+    auto it = std::find_if(towerDebuff.begin(), towerDebuff.end(), [&](const TowerRef& r) { return r.get() == &towerRem; });
+    if (it != towerDebuff.end()) towerDebuff.erase(it);
+  };
+  if (SameNameCount(towerRem) > 1) {
+    for (int i = 0; i < dmgSkills; ++i) {
+      removeSelf();
+      UpdateDebuffList();
+    }
+    return;
+  }
+  if (dmgSkills > 0) {
+    removeSelf();
+  } else {
+    const std::string& name = LevelName(towerRem);
+    auto it = std::find_if(towerDebuff.begin(), towerDebuff.end(), [&](const TowerRef& r) { return r && LevelName(*r) == name; });
+    if (it != towerDebuff.end()) towerDebuff.erase(it);
+  }
+  UpdateDebuffList();
+}
+
+void MoveCreep::UpdateDebuffList() {
+  ClearDebuffList();
+  // A sold tower's handle reads empty: its auras are gone with it.
+  std::erase_if(towerDebuff, [](const TowerRef& r) { return !r; });
+  for (const TowerRef& r : towerDebuff) {
+    const TowerCreepAuras a = TowerCreepAuras::Of(*r);
+    if (a.slowAuraSkill) {
+      const Skills& slow = *a.slowAuraSkill;
+      const int i = DebuffRecord(debuffSkills, SkillType::SlowAura);
+      if (!IsAppliedDebuff(CreepDebuff::SlowAura) || i < 0) {
+        debuffList.push_back(CreepDebuff::SlowAura);
+        debuffSkills.Add(slow);
+        slowAuraRate += slow.slowRatio;
+      } else if (debuffSkills[static_cast<std::size_t>(i)].slowRatio < slow.slowRatio) {
+        slowAuraRate -= debuffSkills[static_cast<std::size_t>(i)].slowRatio;
+        debuffSkills.Set(static_cast<std::size_t>(i), slow);
+        slowAuraRate += slow.slowRatio;
+      }
+    }
+    if (a.dmgCreepSkill) {
+      if (!IsAppliedDebuff(CreepDebuff::DmgCreepAura)) debuffList.push_back(CreepDebuff::DmgCreepAura);
+      dpsAuraRate += a.dmgCreepSkill->dpsCreep;
+    }
+    if (a.stunAuraSkill) {
+      const Skills& stun = *a.stunAuraSkill;
+      const int i = DebuffRecord(debuffSkills, SkillType::StunAura);
+      if (!IsAppliedDebuff(CreepDebuff::StunAura) || i < 0) {
+        debuffList.push_back(CreepDebuff::StunAura);
+        debuffSkills.Add(stun);
+      } else if (debuffSkills[static_cast<std::size_t>(i)].stunDamage < stun.stunDamage) {
+        debuffSkills.Set(static_cast<std::size_t>(i), stun);
+      }
+    }
+  }
+}
+
+void MoveCreep::ClearDebuffList() {
+  if (IsAppliedDebuff(CreepDebuff::SlowAura)) {
+    const int i = DebuffRecord(debuffSkills, SkillType::SlowAura);
+    if (i >= 0) slowAuraRate -= debuffSkills[static_cast<std::size_t>(i)].slowRatio;
+  }
+  if (IsAppliedDebuff(CreepDebuff::DmgCreepAura)) dpsAuraRate = 0;
+  debuffList.clear();
+  debuffSkills.Clear();
+}
+
+// ---------------------------------------------------------------- routines
+
+void MoveCreep::OnCreepDestroy(engine::GameObject*) {
+  if (!creepData) return;
+  for (const auto& t : towersAffected)
+    if (t) RemoveTowerDebuff(*t, *creepData);
+  for (const auto& c : creepsAffected)
+    if (c) c->RemoveBuffList(*creepData);
+}
+
+engine::Routine MoveCreep::AOECreepRoutine() {
+  co_await engine::WaitForSeconds(0.25f);
+  std::vector<engine::Ref<engine::GameObject>> next;
+  while (true) {
+    while (creepData && creepData->dead) co_await engine::NextFrame();
+    hits_.clear();
+    const int n = engine::Physics2D::OverlapCircleAll(position().xy(), GetRange(), maskTower, hits_);
+    if (n > 0) {
+      next.clear();
+      for (engine::Collider2D* c : hits_) {
+        engine::GameObject* t = c ? c->gameObject() : nullptr;
+        if (!t || !TowerActive(*t)) continue;
+        std::erase_if(towersAffected, [&](const engine::Ref<engine::GameObject>& r) { return r.get() == t; });
+        RemoveTowerDebuff(*t, *creepData);
+        AddTowerDebuff(*t, *creepData);
+        next.emplace_back(t);
+      }
+      for (const auto& old : towersAffected)
+        if (old && TowerActive(*old)) RemoveTowerDebuff(*old, *creepData);
+      towersAffected.swap(next);
+    } else {
+      for (const auto& old : towersAffected)
+        if (old && TowerActive(*old)) RemoveTowerDebuff(*old, *creepData);
+      towersAffected.clear();
+    }
+    co_await engine::WaitForSeconds(0.25f);
+  }
+}
+
+engine::Routine MoveCreep::SupportCreepRoutine() {
+  co_await engine::WaitForSeconds(0.25f);
+  std::vector<engine::Ref<MoveCreep>> next;
+  while (true) {
+    while (creepData && creepData->dead) co_await engine::NextFrame();
+    hits_.clear();
+    const int n = engine::Physics2D::OverlapCircleAll(position().xy(), GetRange(), maskCreep, hits_);
+    if (n > 0) {
+      next.clear();
+      for (engine::Collider2D* c : hits_) {
+        MoveCreep* m = c && c->gameObject() ? c->gameObject()->GetComponent<MoveCreep>() : nullptr;
+        if (!m) continue;
+        std::erase_if(creepsAffected, [&](const engine::Ref<MoveCreep>& r) { return r.get() == m; });
+        m->RemoveBuffList(*creepData);
+        m->AddBuffList(*creepData);
+        next.emplace_back(m);
+      }
+      for (const auto& old : creepsAffected)
+        if (old) old->RemoveBuffList(*creepData);
+      creepsAffected.swap(next);
+    } else {
+      for (const auto& old : creepsAffected)
+        if (old) old->RemoveBuffList(*creepData);
+      creepsAffected.clear();
+    }
+    co_await engine::WaitForSeconds(0.25f);
+  }
+}
+
+}  // namespace td

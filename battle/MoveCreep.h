@@ -1,0 +1,163 @@
+#pragma once
+// MoveCreep: the movement and status of every pooled creep object. Each fixed
+// physics step it works out the speed from slows, hastes and auras, applies
+// regeneration and damage over time, and walks toward the next route point:
+// waypoint by waypoint on plain road sections, along the platform sub-path's
+// points on a Maze platform. It keeps the distance left to the road's end
+// (the towers rank targets by it), re-routes when a platform route changes
+// (every enabled creep listens to SubPath::onPathChangedE), takes slows,
+// stuns, hits and timed damage, and hands the creep to CreepData's road's-end
+// rule once it has passed the last waypoint. The aura side (support buffs
+// received, tower auras received, the AOE and Support routines) is
+// implemented in CreepAura.cpp.
+//
+// A creep walking a plain section reads the road's own one-point list; on a
+// platform section it reads the sub-path's live route until the creep asks for
+// its own route from where it stands (ResetSubPath), which it then keeps.
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "battle/CreepAura.h"
+#include "battle/TowerData.h"
+#include "battle/path/path_finder_core.h"
+#include "core/ObservedList.h"
+#include "engine/behaviour.h"
+#include "engine/object.h"
+
+namespace engine {
+class Rigidbody2D;
+}
+
+namespace td {
+
+class CreepData;
+class PathTD;
+class SubPath;
+
+enum class Direction : int32_t { E = 0, W = 1, N = 2, S = 3 };
+
+// What the creep's movement needs of the match interface (UIManager); the
+// match installs them, an unset hook does nothing.
+struct MoveCreepUiHooks {
+  // UIManager.CheckCreepState(stunned, slowed, false, creep).
+  std::function<void(bool stunned, bool slowed, bool, CreepData&)> checkCreepState;
+  // UIManager.CheckCreepBuffs / CheckCreepDebuffs for the creep panel.
+  std::function<void(CreepData&)> checkCreepBuffs;
+  std::function<void(CreepData&)> checkCreepDebuffs;
+  // Flips the creep's animation: true to face left (CharControl).
+  std::function<void(CreepData&, bool left)> faceLeft;
+};
+
+class MoveCreep : public engine::Behaviour {
+ public:
+  // --- movement ---
+  engine::Rigidbody2D* thisRigidybody = nullptr;
+  CreepData* creepData = nullptr;
+  engine::Ref<engine::GameObject> stunImg;
+  PathTD* path = nullptr;
+  int waypointID = 0;
+  const Route* subPath = nullptr;  // the section's points (see above)
+  int subWaypointID = 0;
+  engine::Vector3 endPosition;
+  float distFromDestination = 0;
+  float speed = 1, originalSpeed = 1, step = 0;
+  int hasteBuff = 0;
+  float slowRate = 0;
+  int slowAuraRate = 0;
+  int regenRate = 0, regenAuraRate = 0, dpsAuraRate = 0;
+  float finalSpeedRate = 0;
+  bool imuneStun = false, imuneSlow = false;
+  float timeStun = 0, timeSlow = 0;
+  engine::Vector3 startPosition;
+  bool rotate = true;
+  bool platformView = false;
+  Direction direction = Direction::E;
+  engine::Vector2 lastSortingPos;
+  int sortFactor = 1;
+  uint32_t maskCreep = 0, maskTower = 0;
+  std::shared_ptr<std::vector<CreepSkills>> skills;
+
+  // --- auras (CreepAura.cpp) ---
+  std::vector<engine::Ref<MoveCreep>> creepsAffected;      // creeps this Support creep buffs
+  std::vector<engine::Ref<CreepData>> creepBuff;           // Support creeps buffing this one
+  std::vector<CreepBuff> buffList;
+  ObservedList<CreepSkills> buffSkills;
+  std::vector<engine::Ref<engine::GameObject>> towersAffected;  // towers this AOE creep weakens
+  std::vector<TowerRef> towerDebuff;                       // AOE towers reaching this creep
+  std::vector<CreepDebuff> debuffList;
+  ObservedList<Skills> debuffSkills;
+  AuraCreepSkills auraSkills;
+
+  inline static MoveCreepUiHooks uiHooks;
+  inline static CreepTowerHooks towerHooks;
+
+  bool stunned() const { return stunned_; }
+  void stunned(bool v);
+  bool slowed() const { return slowed_; }
+  void slowed(bool v);
+
+  void Init(PathTD* p);
+  void ResetCreep();
+  void CheckSkills();
+
+  void SlowCreep(float timeSlowx, float slowRatex, bool forceSlow);
+  void StunCreep(float timeStunned, bool forceStun);
+  void HitCreep(int dmg);
+  void EnableDPS(float duration, int dps);
+
+  float GetRange() const;
+  float GetDistFromDestination() const { return distFromDestination; }
+
+  void OnSubPathChanged(SubPath& platformSubPath);
+  void ResetSubPath(SubPath& platformSubPath);
+  void SetSubPath(const Route& pathList);
+
+  float CalculateDistFromDestination() const;
+  void Move();
+  bool CheckEndPoint(engine::Vector3 endPoint);
+  void SetEndPosition();
+  void RotateIntoMoveDirection();
+  Direction GetDirection() const;
+  void ChangeDirection(Direction d);
+  engine::Vector3 position() const;
+
+  // --- auras ---
+  void AddBuffList(CreepData& creep);
+  void RemoveBuffList(CreepData& creep);
+  void UpdateBuffList();
+  void ClearBuffList();
+  void UpdateImuneAura(bool remove);
+  void AddDebuffList(TowerData& towerRem);
+  void RemoveDebuffList(TowerData& towerRem);
+  void UpdateDebuffList();
+  void ClearDebuffList();
+  void OnCreepDestroy(engine::GameObject* creepDie);
+
+  void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
+  void FixedUpdate() override;
+
+ private:
+  engine::Routine SlowEnd(float seconds);
+  engine::Routine StunEnd(float seconds);
+  engine::Routine DpsEnd(float seconds, int dps);
+  engine::Routine AOECreepRoutine();
+  engine::Routine SupportCreepRoutine();
+  // Arrival test against the position read before this step's move.
+  bool CheckEndPoint(engine::Vector3 endPoint, engine::Vector3 pos);
+  bool IsAppliedBuff(CreepBuff b) const;
+  bool IsAppliedDebuff(CreepDebuff d) const;
+  int SameNameCount(const TowerData& t) const;
+
+  bool stunned_ = false, slowed_ = false;
+  bool faceLeft_ = false;
+  bool subscribed_ = false;
+  engine::RoutineHandle slowTimer_, stunTimer_;
+  Route ownRoute_;  // a route found for this creep alone
+  std::vector<CreepSkills> buffRecords_;
+  std::vector<engine::Collider2D*> hits_;
+};
+
+}  // namespace td

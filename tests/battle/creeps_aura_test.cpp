@@ -1,0 +1,192 @@
+// Creep auras: of the support auras a creep receives only the strongest
+// haste and regeneration count, the immune aura and its removal, the slow,
+// damage and stun auras of AOE towers (slow strongest-wins, damage stacking
+// per tower), and the Support creep routine over the creeps in its range.
+#include "tests/battle/creeps_fixture.h"
+
+namespace td::creeps_test {
+namespace {
+
+CreepSkills Skill(SkillCreepType t, int rate = 0) {
+  CreepSkills s;
+  s.skillCreeptype = t;
+  s.hasteRate = rate;
+  s.regenAuraRate = rate;
+  s.regenRate = rate;
+  return s;
+}
+
+class CreepAuras : public CreepsFixture {
+ protected:
+  void SetUp() override {
+    CreepsFixture::SetUp();
+    road = Road({{0, 0, 0}, {1000, 0, 0}});
+    road->Init();
+  }
+
+  // An AOE tower whose level is named `name` with these skills.
+  TowerData* AoeTower(const std::string& name, std::vector<Skills> skills) {
+    auto* t = engine::CreateObject("Tower")->AddComponent<TowerData>();
+    t->towerType->push_back(TowerType::AOE);
+    TowerLevel l;
+    l.towerLevelName = name;
+    l.skills = std::move(skills);
+    t->levels.push_back(l);
+    return t;
+  }
+  static Skills Slow(int ratio) {
+    Skills s;
+    s.skilltype = SkillType::SlowAura;
+    s.slowRatio = ratio;
+    return s;
+  }
+  static Skills Dmg(int dps) {
+    Skills s;
+    s.skilltype = SkillType::DmgCreepAura;
+    s.dpsCreep = dps;
+    return s;
+  }
+  static Skills Stun(int dmg) {
+    Skills s;
+    s.skilltype = SkillType::StunAura;
+    s.stunDamage = dmg;
+    return s;
+  }
+
+  PathTD* road = nullptr;
+};
+
+TEST_F(CreepAuras, StrongestHasteAndRegenAuraWinAndFallBackWhenItLeaves) {
+  AddKind({.id = 1, .speed = 1});
+  AddKind({.id = 2, .type = CreepType::Support, .skills = {Skill(SkillCreepType::HasteAura, 20), Skill(SkillCreepType::RegenAura, 5)}});
+  AddKind({.id = 3, .type = CreepType::Support, .skills = {Skill(SkillCreepType::HasteAura, 30), Skill(SkillCreepType::RegenAura, 2)}});
+  MoveCreep* c = Walker(1, road);
+  MoveCreep* s20 = Walker(2, road);
+  MoveCreep* s30 = Walker(3, road);
+  c->AddBuffList(*s20->creepData);
+  c->AddBuffList(*s30->creepData);
+  EXPECT_EQ(c->hasteBuff, 30);
+  EXPECT_EQ(c->regenAuraRate, 5);
+  EXPECT_EQ(c->buffSkills.size(), 2u);
+  c->RemoveBuffList(*s30->creepData);
+  EXPECT_EQ(c->hasteBuff, 20);
+  c->RemoveBuffList(*s20->creepData);
+  EXPECT_EQ(c->hasteBuff, 0);
+  EXPECT_EQ(c->regenAuraRate, 0);
+  EXPECT_TRUE(c->buffList.empty());
+  // A creep that is not a Support creep gives nothing.
+  MoveCreep* plain = Walker(1, road);
+  c->AddBuffList(*plain->creepData);
+  EXPECT_TRUE(c->creepBuff.empty());
+}
+
+TEST_F(CreepAuras, ImmuneAuraLeavingRestoresOnlyTheCreepsOwnImmunities) {
+  AddKind({.id = 1, .speed = 1, .skills = {Skill(SkillCreepType::ImuneStun)}});
+  AddKind({.id = 2, .speed = 1, .skills = {Skill(SkillCreepType::Haste, 10)}});
+  AddKind({.id = 9, .type = CreepType::Support, .skills = {Skill(SkillCreepType::ImuneAura)}});
+  MoveCreep* own = Walker(1, road);
+  MoveCreep* hasted = Walker(2, road);
+  MoveCreep* support = Walker(9, road);
+  for (MoveCreep* c : {own, hasted}) {
+    c->AddBuffList(*support->creepData);
+    EXPECT_TRUE(c->imuneSlow);
+    EXPECT_TRUE(c->imuneStun);
+    c->RemoveBuffList(*support->creepData);
+  }
+  EXPECT_TRUE(own->imuneStun);
+  EXPECT_FALSE(own->imuneSlow);
+  // The slow immunity a Haste skill gave is not set again: it can be slowed.
+  EXPECT_FALSE(hasted->imuneSlow);
+  hasted->SlowCreep(1.0f, 50, false);
+  EXPECT_TRUE(hasted->slowed());
+}
+
+TEST_F(CreepAuras, TowerAurasSlowStrongestWinsDamageStacksStunRecordOnly) {
+  AddKind({.id = 1, .speed = 1});
+  MoveCreep* c = Walker(1, road);
+  TowerData* slowA = AoeTower("Frost I", {Slow(20)});
+  TowerData* slowB = AoeTower("Frost II", {Slow(40)});
+  c->AddDebuffList(*slowA);
+  c->AddDebuffList(*slowB);
+  EXPECT_EQ(c->slowAuraRate, 40);
+  c->RemoveDebuffList(*slowB);
+  EXPECT_EQ(c->slowAuraRate, 20);
+  c->RemoveDebuffList(*slowA);
+  EXPECT_EQ(c->slowAuraRate, 0);
+
+  TowerData* fire1 = AoeTower("Fire I", {Dmg(7)});
+  TowerData* fire2 = AoeTower("Fire I", {Dmg(7)});
+  c->AddDebuffList(*fire1);
+  c->AddDebuffList(*fire2);
+  EXPECT_EQ(c->dpsAuraRate, 14);
+  // The tower routine's remove-then-add keeps one entry per damage tower.
+  c->RemoveDebuffList(*fire1);
+  c->AddDebuffList(*fire1);
+  EXPECT_EQ(c->dpsAuraRate, 14);
+  c->RemoveDebuffList(*fire1);
+  EXPECT_EQ(c->dpsAuraRate, 7);
+
+  TowerData* stun = AoeTower("Stone", {Stun(3)});
+  c->AddDebuffList(*stun);
+  EXPECT_FALSE(c->stunned());
+  ASSERT_EQ(c->debuffSkills.size(), 1u);
+  EXPECT_EQ(c->debuffSkills[0].stunDamage, 3);
+}
+
+TEST_F(CreepAuras, SoldTowersHandleReadsEmptyAndItsAuraGoes) {
+  AddKind({.id = 1, .speed = 1});
+  MoveCreep* c = Walker(1, road);
+  TowerData* a = AoeTower("Frost I", {Slow(20)});
+  TowerData* b = AoeTower("Frost II", {Slow(40)});
+  c->AddDebuffList(*a);
+  c->AddDebuffList(*b);
+  engine::Destroy(b->gameObject());
+  Step();  // destroyed at the end of the frame
+  c->UpdateDebuffList();
+  EXPECT_EQ(c->slowAuraRate, 20);
+  EXPECT_EQ(c->towerDebuff.size(), 1u);
+}
+
+TEST_F(CreepAuras, SupportRoutineBuffsCreepsInRangeItselfIncludedAndDeathClearsAtOnce) {
+  AddKind({.id = 1, .speed = 0});
+  AddKind({.id = 2, .speed = 0, .range = 300, .type = CreepType::Support, .skills = {Skill(SkillCreepType::HasteAura, 25)}});
+  MoveCreep* near = Walker(1, road);
+  MoveCreep* support = Walker(2, road);
+  Step(20);  // past the routine's first 0.25 s
+  EXPECT_EQ(near->hasteBuff, 25);
+  EXPECT_EQ(support->hasteBuff, 25);
+  support->creepData->Die();
+  EXPECT_EQ(near->hasteBuff, 0);
+  EXPECT_TRUE(near->buffList.empty());
+}
+
+TEST_F(CreepAuras, AoeRoutineReachesActiveTowersInRangeAndLeavesThemOnDeath) {
+  AddKind({.id = 4, .speed = 0, .range = 200, .type = CreepType::AOE, .skills = {Skill(SkillCreepType::WeaknessAura, 10)}});
+  std::map<engine::GameObject*, int> applied;  // the tower's entries for this creep
+  MoveCreep::towerHooks.towerActive = [](engine::GameObject& t) { return t.name != "Building"; };
+  MoveCreep::towerHooks.addDebuffList = [&](engine::GameObject& t, CreepData&) { ++applied[&t]; };
+  MoveCreep::towerHooks.removeDebuffList = [&](engine::GameObject& t, CreepData&) {
+    if (applied[&t] > 0) --applied[&t];
+  };
+  auto tower = [](const std::string& name, engine::Vector2 at) {
+    engine::GameObject* go = engine::CreateObject(name);
+    go->layer = ConstantsTD::layerTower;
+    go->transform().localPosition = at;
+    go->AddComponent<engine::BoxCollider2D>()->SetSize({1, 1});
+    return go;
+  };
+  engine::GameObject* inRange = tower("Tower", {1, 0});
+  engine::GameObject* far = tower("Far", {10, 0});
+  engine::GameObject* building = tower("Building", {0, 1});
+  MoveCreep* c = Walker(4, road);
+  Step(40);
+  EXPECT_EQ(applied[inRange], 1);
+  EXPECT_EQ(applied[far], 0);
+  EXPECT_EQ(applied[building], 0);
+  EXPECT_EQ(c->towersAffected.size(), 1u);
+  c->creepData->Die();
+  EXPECT_EQ(applied[inRange], 0);
+}
+
+}  // namespace
+}  // namespace td::creeps_test
