@@ -17,6 +17,7 @@
 #include "match_ui/UIManager.h"
 #include "online/SparkManager.h"
 #include "bot/FakePlayer.h"
+#include "battle/SpawCreep.h"
 
 namespace td {
 namespace {
@@ -66,9 +67,11 @@ void MatchManager::OnDestroy() {
 
 void MatchManager::Start() {
   if (Loading* l = Loading::Instance()) l->SetInitUnloadScene(1, true);
+  CreatePools();
   InitValues();
   InitLabels();
   SetMap();
+  SetUpBattle();
   InstallHooks();
   if (UIManager* ui = UI()) ui->Init();
   StartRoutine(LoadCheck(), "LoadCheck");
@@ -211,6 +214,7 @@ void MatchManager::StartGame() {
   if (Loading* l = Loading::Instance()) l->UnloadScene(2, true);
   if (AppManager* app = AppManager::Instance()) app->SetGameState(GameState::Playing);
   gameOver = false;
+  if (SpawCreep* spawner = SpawCreep::InstanceIfAny()) spawner->running = true;
   engine::Time::SetTimeScale(1);
   SetCreepLevel(1);
   if (FakePlayer* bot = FakePlayer::InstanceIfAny()) bot->creepLevel = 1;
@@ -236,6 +240,7 @@ void MatchManager::StartTutorial() {
   startGameCalled_ = true;
   if (AppManager* app = AppManager::Instance()) app->SetGameState(GameState::Playing);
   if (const SharedAssets* a = Assets()) PlayClip(a->startHorn, 0.4f);
+  if (SpawCreep* spawner = SpawCreep::InstanceIfAny()) spawner->running = true;
   sync = true;
   if (roomLevel.incomeEnabled) incomeRoutine_ = StartRoutine(IncomeRoutine(), "IncomeRoutine");
   if (UIManager* ui = UI()) ui->StartTime();
@@ -250,6 +255,7 @@ void MatchManager::EndGame() {
   StopRoutine(syncRoutine_);
   gameOver = true;
   running = false;
+  if (SpawCreep* spawner = SpawCreep::InstanceIfAny()) spawner->running = false;
   DisableAllTowers();
   if (AppManager* app = AppManager::Instance()) app->SetGameState(GameState::Finish);
   engine::LogInfo(std::string("Match over: ") + (winner.value_or(false) ? "won" : "lost"));
@@ -475,6 +481,7 @@ nlohmann::json MatchManager::Dump() const {
   };
   j["aliedTowers"] = towers(aliedTowers);
   j["enemyTowers"] = towers(enemyTowers);
+  if (SpawCreep* spawner = SpawCreep::InstanceIfAny()) j["creeps"] = spawner->Dump();
   return j;
 }
 

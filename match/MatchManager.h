@@ -137,6 +137,8 @@ class MatchManager : public engine::Behaviour, public engine::Singleton<MatchMan
   void InitValues();
   void InitLabels();
   void SetMap();
+  void CreatePools();
+  void SetUpBattle();
   engine::Routine LoadCheck();
   engine::Routine IncomeRoutine();
   engine::Routine SyncRoutine();

@@ -7,6 +7,8 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "battle/ObjectPooler.h"
+#include "battle/SpawCreep.h"
 #include "match/CameraManager.h"
 #include "match/MatchManager.h"
 #include "match_ui/UIManager.h"
@@ -147,6 +149,10 @@ void BuildMatchScene(engine::Scene& s) {
       cm->SetBoards(view);
     }
   }
+
+  GameObject* pools = s.CreateObject("PoolManager");
+  pools->AddComponent<ObjectPoolerManager>()->creepParent = &s.CreateObject("Creeps")->transform();
+  s.CreateObject("SpawCreep")->AddComponent<SpawCreep>();
 
   GameObject* mm = s.CreateObject("MatchManager");
   auto* match = mm->AddComponent<MatchManager>();

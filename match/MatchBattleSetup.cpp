@@ -1,0 +1,177 @@
+// The battle side of the match set-up: the creep pools, both boards' roads
+// and platforms, the wave spawner, and the hooks through which creeps reach
+// the running match.
+#include <memory>
+
+#include "battle/CreepData.h"
+#include "battle/MoveCreep.h"
+#include "battle/ObjectPooler.h"
+#include "battle/PathTD.h"
+#include "battle/PlatformTD.h"
+#include "battle/SpawCreep.h"
+#include "core/AppManager.h"
+#include "core/AudioManager.h"
+#include "core/ConstantsTD.h"
+#include "core/ResourcesManager.h"
+#include "core/RoomManager.h"
+#include "engine/log.h"
+#include "engine/physics/collider_2d.h"
+#include "engine/physics/rigidbody_2d.h"
+#include "engine/render/sprite_renderer.h"
+#include "match/MatchManager.h"
+
+namespace td {
+namespace {
+
+// Shows the picture of the creep's kind, level and look when it comes out of its pool.
+class CreepSpriteLook : public engine::Behaviour {
+ public:
+  void OnEnable() override {
+    auto* data = GetComponent<CreepData>();
+    auto* renderer = data ? data->spriteRenderer.get() : nullptr;
+    if (!renderer || !data->HasLevel()) return;
+    const auto& sprites = data->currentLevel().sprite;
+    size_t look = static_cast<size_t>(data->currentAddon);
+    if (look < sprites.size() && !sprites[look].empty()) renderer->SetSprite(sprites[look]);
+  }
+};
+
+std::shared_ptr<CreepMatchHooks> RunningCreepHooks() {
+  auto h = std::make_shared<CreepMatchHooks>();
+  h->getCreep = [](int32_t id) -> const ScriptableCreep* {
+    ResourcesManager* r = ResourcesManager::InstanceIfAny();
+    return r ? r->GetCreep(id) : nullptr;
+  };
+  h->creepAddon = [] {
+    AppManager* a = AppManager::InstanceIfAny();
+    return a ? a->creepAddon : 0;
+  };
+  h->mapType = [] {
+    MatchManager* m = MatchManager::Instance();
+    return m && m->room ? m->room->tdType : TDType::Path;
+  };
+  h->rewardFactor = [] {
+    MatchManager* m = MatchManager::Instance();
+    return m ? m->roomLevel.rewardFactor : 1.f;
+  };
+  h->gameOver = [] {
+    MatchManager* m = MatchManager::Instance();
+    return !m || m->gameOver;
+  };
+  h->isBotRoom = [] {
+    MatchManager* m = MatchManager::Instance();
+    return m && m->room && m->room->gameNetwork == GameNetwork::Fake;
+  };
+  h->addGold = [](int64_t g) {
+    if (MatchManager* m = MatchManager::Instance()) m->SetGold(m->Gold() + g);
+  };
+  h->takeLives = [](int32_t lives) {
+    if (MatchManager* m = MatchManager::Instance()) m->SetLife(m->Life() - lives);
+  };
+  h->takeEnemyLives = [](int32_t lives) {
+    if (MatchManager* m = MatchManager::Instance()) m->SetEnemyLife(m->EnemyLife() - lives);
+  };
+  h->removeFromEnemiesInMap = [](CreepData& c) {
+    MatchManager* m = MatchManager::Instance();
+    auto* move = c.GetComponent<MoveCreep>();
+    if (!m || !move) return;
+    std::erase(m->enemiesInMap, move);
+    std::erase(m->aliedInMap, move);
+  };
+  auto play = [](SoundRef SharedAssets::*clip) {
+    return [clip] {
+      ResourcesManager* r = ResourcesManager::InstanceIfAny();
+      AudioManager* audio = AudioManager::InstanceIfAny();
+      if (r && audio && !(r->assets.*clip).empty()) audio->PlaySound(engine::LoadAudioClip(r->assets.*clip), 1);
+    };
+  };
+  h->playCreepDie = play(&SharedAssets::creepDie);
+  h->playLifeLost = play(&SharedAssets::lifeLost);
+  h->showFloatingText = [](const std::string& text, engine::Vector3 at, Color color, float seconds, bool) {
+    if (AudioManager* audio = AudioManager::InstanceIfAny()) audio->PlaySoundAnimation(nullptr, text, seconds, at, color, 1);
+  };
+  return h;
+}
+
+engine::Prefab CreepTemplate(std::shared_ptr<CreepMatchHooks> hooks) {
+  return engine::Prefab{"Creep", [hooks](engine::GameObject& root) {
+                          root.layer = ConstantsTD::layerCreep;
+                          root.AddComponent<engine::CircleCollider2D>()->SetRadius(0.3f);
+                          root.AddComponent<engine::Rigidbody2D>();
+                          engine::GameObject* look = root.scene()->CreateObject("Animation", &root.transform());
+                          auto* sprite = look->AddComponent<engine::SpriteRenderer>();
+                          sprite->SetSortingLayer("Creep");
+                          sprite->useDrawSize = true;
+                          sprite->drawSize = {0.9f, 0.9f};
+                          auto* data = root.AddComponent<CreepData>();
+                          data->match = hooks;
+                          data->spriteRenderer = sprite;
+                          root.AddComponent<MoveCreep>();
+                          root.AddComponent<CreepSpriteLook>();
+                        }};
+}
+
+// A board's road and platform from its map: waypoints and the platform
+// rectangle are in the map's own coordinates; `offset` is the board's origin.
+void LayOutBoard(const MapData& map, engine::GameObject* boardRoot, engine::Vector2 offset, bool maze, PathTD*& road,
+                 PlatformTD*& platform) {
+  const MapLayout& layout = map.layout;
+  engine::Vector3 origin = boardRoot ? boardRoot->transform().position() : engine::Vector3{offset.x, offset.y, 0};
+  engine::GameObject* p = engine::CreateObject("Platform", boardRoot ? &boardRoot->transform() : nullptr);
+  const RectF& r = layout.platform;
+  p->transform().SetPosition(origin + engine::Vector3{r.x + r.width / 2, r.y + r.height / 2, 0});
+  p->transform().localScale = {r.width, r.height, 1};
+  p->layer = ConstantsTD::layerPlataform;
+  platform = p->AddComponent<PlatformTD>();
+  platform->SetWalkable(maze);
+  std::vector<engine::Vector3> points;
+  points.reserve(layout.road1.size());
+  for (const Vec2f& w : layout.road1) points.push_back(origin + engine::Vector3{w.x, w.y, 0});
+  engine::Rect rect = maze ? engine::Rect{origin.x + r.x, origin.y + r.y, r.width, r.height} : engine::Rect{};
+  road = PathTD::CreateRoad(boardRoot ? &boardRoot->transform() : nullptr, points, maze ? platform : nullptr, rect);
+}
+
+}  // namespace
+
+void MatchManager::CreatePools() {
+  ObjectPoolerManager* pools = ObjectPoolerManager::InstanceIfAny();
+  ResourcesManager* res = ResourcesManager::InstanceIfAny();
+  if (!pools || !res) {
+    engine::LogError("The match has no pool manager or content registry");
+    return;
+  }
+  pools->CreepPooler.clear();
+  auto hooks = RunningCreepHooks();
+  for (const auto& creep : res->creepList) {
+    engine::GameObject* holder = engine::CreateObject("Creep" + std::to_string(creep->prefabID), pools->creepParent);
+    auto* pool = holder->AddComponent<ObjectPooler>();
+    pool->PoolLength = 4;
+    pool->id = creep->prefabID;
+    pool->Parent = &holder->transform();
+    pool->PooledObject = CreepTemplate(hooks);
+    pools->CreepPooler.emplace_back(pool);
+  }
+}
+
+void MatchManager::SetUpBattle() {
+  RoomManager* rm = RoomManager::Instance();
+  MapData* map = rm ? rm->GetMapData() : nullptr;
+  SpawCreep* spawner = SpawCreep::InstanceIfAny();
+  if (!map || !spawner) {
+    engine::LogError("The match has no map or wave spawner");
+    return;
+  }
+  bool maze = room->tdType == TDType::Maze;
+  LayOutBoard(*map, enemyMap, desl_enemy, maze, spawner->Path1Enemy, spawner->platformEnemy);
+  LayOutBoard(*map, playerMap, {0, 0}, maze, spawner->Path1Player, spawner->platformPlayer);
+  spawner->UseRunningMatch();
+  WaveData* waves = rm->GetWaveData();
+  spawner->Init(waves ? waves->waves : std::vector<Wave>{});
+  for (PlatformTD* p : {spawner->platformPlayer, spawner->platformEnemy}) {
+    if (!p) continue;
+    p->VerifyTowers();
+    p->Init();
+  }
+}
+
+}  // namespace td
