@@ -3,6 +3,7 @@
 // the running match.
 #include <memory>
 
+#include "battle/BulletBehavior.h"
 #include "battle/CreepData.h"
 #include "battle/MoveCreep.h"
 #include "battle/ObjectPooler.h"
@@ -18,6 +19,7 @@
 #include "engine/physics/collider_2d.h"
 #include "engine/physics/rigidbody_2d.h"
 #include "engine/render/sprite_renderer.h"
+#include "match/DragPlaceTower.h"
 #include "match/MatchManager.h"
 
 namespace td {
@@ -171,6 +173,11 @@ void MatchManager::SetUpBattle() {
     if (!p) continue;
     p->VerifyTowers();
     p->Init();
+  }
+  if (DragPlaceTower* place = DragPlaceTower::InstanceIfAny()) {
+    // Turret shots leave through the pooled projectiles.
+    if (place->runtimeHooks) place->runtimeHooks->initBullet = InitTurretBullet;
+    place->InitPlatform();
   }
 }
 

@@ -26,7 +26,7 @@ const engine::Sprite* TileSprite(const MapLayout& layout, uint32_t gid) {
 }  // namespace
 
 void InstallSortingLayers() {
-  engine::SortingLayers::Set({"Default", "Ground", "Tower", "Creep", "Bullet", "Effects", "UI"});
+  engine::SortingLayers::Set({"Default", "Ground", "TowerStatus", "Tower", "Creep", "Bullet", "Effects", "UI"});
   engine::SortingLayers::SetPositionSort("Tower", engine::PositionSort::BottomRightFirst);
 }
 

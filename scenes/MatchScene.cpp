@@ -3,12 +3,18 @@
 #include "core/RoomManager.h"
 #include "engine/engine.h"
 #include "engine/render/camera.h"
+#include "engine/render/sprite_renderer.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "battle/ObjectPooler.h"
 #include "battle/SpawCreep.h"
+#include "battle/BulletBehavior.h"
+#include "battle/Launcher.h"
+#include "battle/MoveCreep.h"
+#include "battle/TowerAura.h"
+#include "match/DragPlaceTower.h"
 #include "match/CameraManager.h"
 #include "match/MatchManager.h"
 #include "match_ui/UIManager.h"
@@ -151,8 +157,41 @@ void BuildMatchScene(engine::Scene& s) {
   }
 
   GameObject* pools = s.CreateObject("PoolManager");
-  pools->AddComponent<ObjectPoolerManager>()->creepParent = &s.CreateObject("Creeps")->transform();
+  auto* poolManager = pools->AddComponent<ObjectPoolerManager>();
+  poolManager->creepParent = &s.CreateObject("Creeps")->transform();
+  auto bulletPool = [&](const char* name, engine::Prefab prefab, int length) {
+    GameObject* go = s.CreateObject(name, &pools->transform());
+    auto* pool = go->AddComponent<ObjectPooler>();
+    pool->Parent = &go->transform();
+    pool->PooledObject = std::move(prefab);
+    pool->PoolLength = length;
+    return engine::Ref<ObjectPooler>(pool);
+  };
+  poolManager->BulletPooler = bulletPool("Bullets", BulletPrefab(), 40);
+  poolManager->BulletLinePooler = bulletPool("BulletLines", BulletLinePrefab(), 10);
   s.CreateObject("SpawCreep")->AddComponent<SpawCreep>();
+  MoveCreep::towerHooks = TowerAura::CreepHooks();
+
+  GameObject* placeGo = s.CreateObject("DragPlaceTower");
+  auto* place = placeGo->AddComponent<DragPlaceTower>();
+  place->AliedTowerParent = &s.CreateObject("AliedTowers", &playerParent->transform())->transform();
+  place->EnemyTowerParent = &s.CreateObject("EnemyTowers", &enemyParent->transform())->transform();
+  place->hooks.towerTemplate = [](int32_t) {
+    engine::Prefab prefab = DragPlaceTower::TowerTemplate();
+    auto base = prefab.build;
+    prefab.build = [base](GameObject& root) {
+      base(root);
+      if (engine::Transform* look = root.transform().Find("Animation"))
+        if (auto* sprite = look->gameObject()->GetComponent<engine::SpriteRenderer>()) {
+          sprite->SetSortingLayer("Tower");
+          sprite->useDrawSize = true;  // one cell; the footprint scales the look
+          sprite->drawSize = {1, 1};
+        }
+      root.AddComponent<TowerAura>();
+      root.AddComponent<Launcher>();
+    };
+    return prefab;
+  };
 
   GameObject* mm = s.CreateObject("MatchManager");
   auto* match = mm->AddComponent<MatchManager>();

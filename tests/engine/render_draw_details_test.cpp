@@ -1,5 +1,6 @@
 // Pixel-level details: filled images, tile draw order, text wrap; particles and trails.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
@@ -30,7 +31,7 @@ class DrawDetailsTest : public engine::testing::PresentationTest {
   }
   // Renders the frame and keeps its pixels.
   void Shoot() {
-    auto path = std::filesystem::temp_directory_path() / "td_draw_details.png";
+    auto path = std::filesystem::temp_directory_path() / ("td_draw_details-" + std::to_string(::getpid()) + ".png");
     ASSERT_TRUE(win->SaveScreenshot(path.string()));
     SDL_Surface* raw = IMG_Load(path.string().c_str());
     ASSERT_NE(raw, nullptr);
@@ -88,7 +89,7 @@ TEST_F(DrawDetailsTest, FilledImagesCoverTheirShare) {
 
 TEST_F(DrawDetailsTest, TileSortOrderPicksWhichOverlapWins) {
   // A sprite twice as tall as wide: each tile overlaps the row above it.
-  auto dir = std::filesystem::temp_directory_path() / "td_tile_assets";
+  auto dir = std::filesystem::temp_directory_path() / ("td_tile_assets-" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 8, 16, 32, SDL_PIXELFORMAT_RGBA32);
   SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 255, 255, 255, 255));

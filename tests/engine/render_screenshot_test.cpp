@@ -1,5 +1,6 @@
 // Drawing a fixed scene offscreen and reading back pixels; cameras' conversions.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
@@ -107,7 +108,7 @@ TEST_F(ScreenshotTest, FixedSceneHasItsColoursWhereExpected) {
   t->fontSize = 20;
   eng->Frame(1.0 / 60);
 
-  auto path = std::filesystem::temp_directory_path() / "td_render_screenshot.png";
+  auto path = std::filesystem::temp_directory_path() / ("td_render_screenshot-" + std::to_string(::getpid()) + ".png");
   ASSERT_TRUE(win->SaveScreenshot(path.string()));
   SDL_Surface* raw = IMG_Load(path.string().c_str());
   ASSERT_NE(raw, nullptr);

@@ -1,6 +1,7 @@
 // The immediate-mode GUI: recorded elements and clicks headless, and the
 // Dear ImGui path on a real (offscreen-driver) window.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <SDL2/SDL_image.h>
 
@@ -77,7 +78,7 @@ TEST(GuiWindowed, DrawsThroughImGuiOnAWindow) {
     CreateObject("screen")->AddComponent<Screen>();
     eng.RunFrames(5);
     EXPECT_NE(gui::FindElement("Friends"), nullptr);
-    auto path = std::filesystem::temp_directory_path() / "td_gui_windowed.png";
+    auto path = std::filesystem::temp_directory_path() / ("td_gui_windowed-" + std::to_string(::getpid()) + ".png");
     EXPECT_TRUE(win.SaveScreenshot(path.string()));
     std::filesystem::remove(path);
     eng.DestroyAll();
