@@ -113,11 +113,12 @@ void GameObject::SetActive(bool active) {
 }
 
 void GameObject::PropagateActive(bool becameActive) {
-  // Callbacks may change the list; walk a snapshot of the components.
-  std::vector<Behaviour*> behaviours;
-  for (auto& c : components_)
-    if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && !c->destroyPending_) behaviours.push_back(b);
-  for (Behaviour* b : behaviours) {
+  // Index loops, not snapshots: pooled objects switch on and off every frame
+  // and must not allocate. A callback that adds a component extends the walk;
+  // one that removes components only flags them (destroys wait for the frame end).
+  for (size_t i = 0; i < components_.size(); ++i) {
+    auto* b = dynamic_cast<Behaviour*>(components_[i].get());
+    if (!b || b->destroyPending()) continue;
     if (becameActive) {
       if (!activeInHierarchy()) break;
       if (!b->awoken_) {
@@ -136,9 +137,10 @@ void GameObject::PropagateActive(bool becameActive) {
       }
     }
   }
-  std::vector<Transform*> kids = transform_.children_;
-  for (Transform* ch : kids)
-    if (ch->gameObject_->activeSelf_ && !ch->gameObject_->building_) ch->gameObject_->PropagateActive(becameActive);
+  for (size_t i = 0; i < transform_.children_.size(); ++i) {
+    GameObject* child = transform_.children_[i]->gameObject_;
+    if (child->activeSelf_ && !child->building_) child->PropagateActive(becameActive);
+  }
 }
 
 void GameObject::Attach(std::unique_ptr<Component> c) {
