@@ -58,7 +58,9 @@ MapBoard BuildMapBoard(engine::Scene& s, const MapData& map, engine::Transform* 
   for (const MapCollider& c : layout.colliders) {
     engine::GameObject* go = s.CreateObject(c.tag, &board.colliders->transform());
     go->tag = c.tag;
-    go->layer = ConstantsTD::layerTerrain;
+    // Obstacles block the maze's nodes (the node grid tests the terrain
+    // layer); the build grid and the road are found by their tags.
+    go->layer = c.tag == "Obstacle" ? ConstantsTD::layerTerrain : 0;
     go->transform().localPosition = {c.rect.x + c.rect.width / 2, c.rect.y + c.rect.height / 2, 0};
     auto* box = go->AddComponent<engine::BoxCollider2D>();
     box->SetSize({c.rect.width, c.rect.height});
