@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/ConstantsTD.h"
+#include "core/HookCalls.h"
 #include "engine/log.h"
 #include "engine/render/animator.h"
 #include "engine/render/renderable.h"
@@ -13,14 +14,6 @@ namespace td {
 
 namespace {
 
-template <class F, class... A>
-void Call(const F& f, A&&... args) {
-  if (f) f(std::forward<A>(args)...);
-}
-template <class R, class F>
-R Read(const F& f, R fallback) {
-  return f ? static_cast<R>(f()) : fallback;
-}
 
 const CreepMatchHooks& NoHooks() {
   static const CreepMatchHooks none;
@@ -51,7 +44,7 @@ bool CreepData::SetCreep(int32_t level, int32_t creepId) {
                        std::to_string(level) + "; spawn ignored.");
     return false;
   }
-  const int32_t addon = Read<int32_t>(h.creepAddon, 0);
+  const int32_t addon = ReadHook<int32_t>(h.creepAddon, 0);
   const CreepLevel& lv = def->levels[static_cast<size_t>(index)];
   bool lookOk = HasEntry(def->creepVisual, addon) && HasEntry(def->creepName, addon) && HasEntry(def->icon, addon);
   if (lookOk) {
@@ -141,38 +134,38 @@ void CreepData::Regen(float regen, engine::GameObject* target) {
 }
 
 bool CreepData::RoadOnView() const {
-  const bool enemyCam = Read<bool>((match ? *match : NoHooks()).enemyCamOn, false);
+  const bool enemyCam = ReadHook<bool>((match ? *match : NoHooks()).enemyCamOn, false);
   return alied ? enemyCam : !enemyCam;
 }
 
 void CreepData::Die(engine::GameObject* target) {
   const CreepMatchHooks& h = match ? *match : NoHooks();
-  if (selected) Call(h.deselectCreep, *this);
+  if (selected) CallHook(h.deselectCreep, *this);
   dead = true;
-  const int32_t r = HasLevel() ? Reward(currentLevel(), Read<float>(h.rewardFactor, 1.0f)) : 0;
-  if (!Read<bool>(h.gameOver, false) && RoadOnView()) {
-    Call(h.showFloatingText, "$" + std::to_string(r), transform().position(), ConstantsTD::GoldColor, 1.0f, false);
-    Call(h.playCreepDie);
+  const int32_t r = HasLevel() ? Reward(currentLevel(), ReadHook<float>(h.rewardFactor, 1.0f)) : 0;
+  if (!ReadHook<bool>(h.gameOver, false) && RoadOnView()) {
+    CallHook(h.showFloatingText, "$" + std::to_string(r), transform().position(), ConstantsTD::GoldColor, 1.0f, false);
+    CallHook(h.playCreepDie);
   }
   transform().SetPosition({-100, 0, 0});
   if (!alied)
-    Call(h.addGold, int64_t{r});
-  else if (Read<bool>(h.isBotRoom, false))
-    Call(h.addBotGold, int64_t{r});
+    CallHook(h.addGold, int64_t{r});
+  else if (ReadHook<bool>(h.isBotRoom, false))
+    CallHook(h.addBotGold, int64_t{r});
   gameObject()->SetActive(false);
 }
 
 void CreepData::DieEndPath() {
   if (dead || !gameObject()->activeInHierarchy()) return;
   const CreepMatchHooks& h = match ? *match : NoHooks();
-  if (selected) Call(h.deselectCreep, *this);
-  Call(h.removeFromEnemiesInMap, *this);
-  if (!Read<bool>(h.gameOver, false) && RoadOnView()) Call(h.playLifeLost);
+  if (selected) CallHook(h.deselectCreep, *this);
+  CallHook(h.removeFromEnemiesInMap, *this);
+  if (!ReadHook<bool>(h.gameOver, false) && RoadOnView()) CallHook(h.playLifeLost);
   const int32_t lost = HasLevel() ? currentLevel().lifesLost : 0;
   if (!alied)
-    Call(h.takeLives, lost);
-  else if (Read<bool>(h.isBotRoom, false))
-    Call(h.takeEnemyLives, lost);
+    CallHook(h.takeLives, lost);
+  else if (ReadHook<bool>(h.isBotRoom, false))
+    CallHook(h.takeEnemyLives, lost);
   gameObject()->SetActive(false);
 }
 
@@ -191,12 +184,12 @@ void CreepData::OnEnable() {
   if (!HasLevel()) return;  // the pool's first build, before any SetCreep
   const CreepLevel& lv = currentLevel();
   CurrentHealth(static_cast<float>(lv.maxHealth));
-  Call((match ? *match : NoHooks()).setMoveSpeed, *this, lv.speed);
+  CallHook((match ? *match : NoHooks()).setMoveSpeed, *this, lv.speed);
   dead = false;
 }
 
 void CreepData::Start() {
-  const TDType type = Read<TDType>((match ? *match : NoHooks()).mapType, TDType::Path);
+  const TDType type = ReadHook<TDType>((match ? *match : NoHooks()).mapType, TDType::Path);
   if (type == TDType::Path) size = 1;
   else if (type == TDType::Maze) size = 1.4f;
   transform().localScale = {size, size, 1};

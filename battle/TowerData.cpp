@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/ConstantsTD.h"
+#include "core/HookCalls.h"
 #include "engine/log.h"
 #include "engine/physics/collider_2d.h"
 #include "engine/render/sprite.h"
@@ -14,16 +15,6 @@ namespace td {
 
 namespace {
 
-// Calls a hook when it is set.
-template <class F, class... A>
-void Call(const F& f, A&&... args) {
-  if (f) f(std::forward<A>(args)...);
-}
-// Reads a hook, or `fallback` when it is unset.
-template <class R, class F>
-R Read(const F& f, R fallback) {
-  return f ? static_cast<R>(f()) : fallback;
-}
 
 const TowerMatchHooks& NoHooks() {
   static const TowerMatchHooks none;
@@ -43,7 +34,7 @@ void MovePoint(const engine::Ref<engine::GameObject>& point, Vec2f pos) {
 }  // namespace
 
 float TowerData::CostFactor() const {
-  return Read<float>((match ? *match : NoHooks()).towerCostFactor, 1.0f);
+  return ReadHook<float>((match ? *match : NoHooks()).towerCostFactor, 1.0f);
 }
 
 bool TowerData::CopyData(const ScriptableTower* tower) {
@@ -98,7 +89,7 @@ void TowerData::Init(int32_t id, bool isAlied) {
 }
 
 Vec2f TowerData::size() const {
-  const float g = Read<float>((match ? *match : NoHooks()).generalSize, 1.0f);
+  const float g = ReadHook<float>((match ? *match : NoHooks()).generalSize, 1.0f);
   return {originalSize.x * g, originalSize.y * g};
 }
 
@@ -109,7 +100,7 @@ engine::Vector3 TowerData::GetCenterPos() const {
 }
 
 void TowerData::SetSize() {
-  const float g = Read<float>((match ? *match : NoHooks()).generalSize, 1.0f);
+  const float g = ReadHook<float>((match ? *match : NoHooks()).generalSize, 1.0f);
   const Vec2f s = size();
   const int32_t widen = (static_cast<int32_t>(s.x) * 100) >> 1;
   for (TowerLevel& level : levels) level.range += widen;
@@ -147,14 +138,14 @@ bool TowerData::SetLevel(int32_t level) {
   MovePoint(firePoint3, l.firePoint3Pos);
 
   if (towerVisual == Visual::CharacterEditor) {
-    if (l.defaults) Call(components.applyDefaultLook, *l.defaults);
-    Call(components.refreshEquipmentCloth);
+    if (l.defaults) CallHook(components.applyDefaultLook, *l.defaults);
+    CallHook(components.refreshEquipmentCloth);
   } else if (towerVisual == Visual::Sprites) {
     if (engine::GameObject* v = visual.get())
       if (auto* r = v->GetComponent<engine::SpriteRenderer>())
         r->sprite = l.sprite.empty() ? nullptr : engine::LoadSprite(l.sprite);
   }
-  if (towerState == TowerState::Active) Call(components.towerUpdate);
+  if (towerState == TowerState::Active) CallHook(components.towerUpdate);
   return true;
 }
 
@@ -179,13 +170,13 @@ bool TowerData::CanUpgradeTower() const {
   const TowerLevel* next = getNextLevel();
   if (!next) return false;
   const TowerMatchHooks& h = match ? *match : NoHooks();
-  return Affordable(*next, CostFactor(), Read<int64_t>(h.gold, 0), Read<int32_t>(h.food, 0));
+  return Affordable(*next, CostFactor(), ReadHook<int64_t>(h.gold, 0), ReadHook<int32_t>(h.food, 0));
 }
 
 bool TowerData::CanBuildTower() const {
   if (levels.empty()) return false;
   const TowerMatchHooks& h = match ? *match : NoHooks();
-  return Affordable(levels[0], CostFactor(), Read<int64_t>(h.gold, 0), Read<int32_t>(h.food, 0));
+  return Affordable(levels[0], CostFactor(), ReadHook<int64_t>(h.gold, 0), ReadHook<int32_t>(h.food, 0));
 }
 
 bool TowerData::UpgradeTower(bool isAlied) {
@@ -197,24 +188,24 @@ bool TowerData::UpgradeTower(bool isAlied) {
       engine::LogWarning("TowerData.UpgradeTower: tower " + std::to_string(instanceId) + " has no next level; ignored.");
       return false;
     }
-    if (Read<bool>(h.isBotRoom, false)) Call(h.addBotResources, -int64_t{LevelGold(*next, CostFactor())}, -next->food);
+    if (ReadHook<bool>(h.isBotRoom, false)) CallHook(h.addBotResources, -int64_t{LevelGold(*next, CostFactor())}, -next->food);
     SetLevel(_currentLevelIndex + 1);
-    Call(h.playUpgradeTower);
+    CallHook(h.playUpgradeTower);
     return true;
   }
-  Call(h.deselect);
+  CallHook(h.deselect);
   bool upgraded = false;
   const int32_t last = static_cast<int32_t>(levels.size()) - 1;
   if (next && _currentLevelIndex < last && _currentLevelIndex != 4 &&
-      Affordable(*next, CostFactor(), Read<int64_t>(h.gold, 0), Read<int32_t>(h.food, 0))) {
-    Call(h.setFood, Read<int32_t>(h.food, 0) - next->food);
-    Call(h.setGold, Read<int64_t>(h.gold, 0) - LevelGold(*next, CostFactor()));
-    Call(h.sendUpgrade, instanceId);
+      Affordable(*next, CostFactor(), ReadHook<int64_t>(h.gold, 0), ReadHook<int32_t>(h.food, 0))) {
+    CallHook(h.setFood, ReadHook<int32_t>(h.food, 0) - next->food);
+    CallHook(h.setGold, ReadHook<int64_t>(h.gold, 0) - LevelGold(*next, CostFactor()));
+    CallHook(h.sendUpgrade, instanceId);
     SetLevel(_currentLevelIndex + 1);
-    Call(h.playUpgradeTower);
+    CallHook(h.playUpgradeTower);
     upgraded = true;
   }
-  Call(h.selectTower, *this);
+  CallHook(h.selectTower, *this);
   return upgraded;
 }
 
@@ -228,24 +219,24 @@ bool TowerData::UpgradeUltimate(bool isAlied) {
       return false;
     }
     const TowerLevel& ult = levels[5];
-    if (Read<bool>(h.isBotRoom, false)) Call(h.addBotResources, -int64_t{LevelGold(ult, CostFactor())}, -ult.food);
+    if (ReadHook<bool>(h.isBotRoom, false)) CallHook(h.addBotResources, -int64_t{LevelGold(ult, CostFactor())}, -ult.food);
     SetLevel(5);
-    Call(h.playUpgradeTower);
+    CallHook(h.playUpgradeTower);
     return true;
   }
-  Call(h.deselect);
+  CallHook(h.deselect);
   bool upgraded = false;
   if (hasUltimate && _currentLevelIndex == 3 &&
-      Affordable(levels[5], CostFactor(), Read<int64_t>(h.gold, 0), Read<int32_t>(h.food, 0))) {
+      Affordable(levels[5], CostFactor(), ReadHook<int64_t>(h.gold, 0), ReadHook<int32_t>(h.food, 0))) {
     const TowerLevel& ult = levels[5];
-    Call(h.setFood, Read<int32_t>(h.food, 0) - ult.food);
-    Call(h.setGold, Read<int64_t>(h.gold, 0) - LevelGold(ult, CostFactor()));
-    Call(h.sendUpgradeUltimate, instanceId);
+    CallHook(h.setFood, ReadHook<int32_t>(h.food, 0) - ult.food);
+    CallHook(h.setGold, ReadHook<int64_t>(h.gold, 0) - LevelGold(ult, CostFactor()));
+    CallHook(h.sendUpgradeUltimate, instanceId);
     SetLevel(5);
-    Call(h.playUpgradeTower);
+    CallHook(h.playUpgradeTower);
     upgraded = true;
   }
-  Call(h.selectTower, *this);
+  CallHook(h.selectTower, *this);
   return upgraded;
 }
 
@@ -287,35 +278,35 @@ int32_t TowerData::GetTowerSellFood() const { return LevelFoodUpTo(levels, _curr
 
 bool TowerData::SellTower(bool isAlied) {
   const TowerMatchHooks& h = match ? *match : NoHooks();
-  if (Read<bool>(h.isTutorial, false)) return false;
+  if (ReadHook<bool>(h.isTutorial, false)) return false;
   // The object goes at the end of the frame; a second sale before then
   // (a repeated press or message) must not pay the refund twice.
   if (sold_) return false;
   sold_ = true;
-  const bool freesFootprint = Read<bool>(h.isMaze, false) && !HasType(TowerType::Mine);
+  const bool freesFootprint = ReadHook<bool>(h.isMaze, false) && !HasType(TowerType::Mine);
   const engine::Vector3 position = gameObject() ? transform().position() : engine::Vector3{};
   if (isAlied) {
     const int32_t g = GetTowerSellGold();
-    Call(h.setFood, Read<int32_t>(h.food, 0) + GetTowerSellFood());
-    Call(h.setGold, Read<int64_t>(h.gold, 0) + g);
-    Call(h.deselectTower);
-    Call(h.sendSell, instanceId);
-    Call(h.removeTower, *this, true);
-    Call(h.playSellTower);
-    Call(components.tryRemoveUltFromCount);
-    if (freesFootprint) Call(h.unbuildTower, true, size(), position);
-    Call(h.removeIndividualList, *this);
+    CallHook(h.setFood, ReadHook<int32_t>(h.food, 0) + GetTowerSellFood());
+    CallHook(h.setGold, ReadHook<int64_t>(h.gold, 0) + g);
+    CallHook(h.deselectTower);
+    CallHook(h.sendSell, instanceId);
+    CallHook(h.removeTower, *this, true);
+    CallHook(h.playSellTower);
+    CallHook(components.tryRemoveUltFromCount);
+    if (freesFootprint) CallHook(h.unbuildTower, true, size(), position);
+    CallHook(h.removeIndividualList, *this);
     towerState = TowerState::Inactive;
-    Call(h.showFloatingText, "+ $" + std::to_string(g) + "!", position + engine::Vector3{0.5f, 0, 0},
+    CallHook(h.showFloatingText, "+ $" + std::to_string(g) + "!", position + engine::Vector3{0.5f, 0, 0},
          ConstantsTD::GoldColor, 1.0f, false);
     engine::Destroy(gameObject());
   } else {
-    if (Read<bool>(h.isBotRoom, false)) Call(h.addBotResources, int64_t{GetTowerSellGold()}, GetTowerSellFood());
-    Call(h.removeTower, *this, false);
-    if (freesFootprint) Call(h.unbuildTower, false, size(), position);
+    if (ReadHook<bool>(h.isBotRoom, false)) CallHook(h.addBotResources, int64_t{GetTowerSellGold()}, GetTowerSellFood());
+    CallHook(h.removeTower, *this, false);
+    if (freesFootprint) CallHook(h.unbuildTower, false, size(), position);
     towerState = TowerState::Inactive;
     engine::Destroy(gameObject());
-    Call(h.playSellTower);
+    CallHook(h.playSellTower);
   }
   return true;
 }
