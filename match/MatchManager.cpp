@@ -14,6 +14,8 @@
 #include "engine/log.h"
 #include "engine/time.h"
 #include "engine/ui/text.h"
+#include "match/MenuGenerator.h"
+#include "match/TowerBuildSlotManager.h"
 #include "match_ui/UIManager.h"
 #include "online/SparkManager.h"
 #include "bot/FakePlayer.h"
@@ -71,6 +73,7 @@ void MatchManager::Start() {
   InitValues();
   InitLabels();
   SetMap();
+  if (MenuGenerator* panel = MenuGenerator::InstanceIfAny()) panel->InitGenerator();
   SetUpBattle();
   InstallHooks();
   if (UIManager* ui = UI()) ui->Init();
@@ -126,6 +129,8 @@ void MatchManager::InitValues() {
 }
 
 void MatchManager::InitLabels() {
+  if (!roomLevel.incomeEnabled)
+    if (MenuGenerator* panel = MenuGenerator::InstanceIfAny()) panel->SetSendCreepOff();
   UIManager* ui = UI();
   if (!ui) return;
   if (ui->gameInfoCanvas) ui->gameInfoCanvas->SetActive(true);
@@ -218,6 +223,11 @@ void MatchManager::StartGame() {
   engine::Time::SetTimeScale(1);
   SetCreepLevel(1);
   if (FakePlayer* bot = FakePlayer::InstanceIfAny()) bot->creepLevel = 1;
+  if (MenuGenerator* panel = MenuGenerator::InstanceIfAny()) {
+    panel->UpdateTowerButtons();
+    panel->UpdateCreepButtons();
+    panel->UpdateBarrackButtons();
+  }
   sync = true;
   if (roomLevel.incomeEnabled) incomeRoutine_ = StartRoutine(IncomeRoutine(), "IncomeRoutine");
   if (UIManager* ui = UI()) ui->StartTime();
@@ -320,6 +330,13 @@ void MatchManager::EnableAllTowers() {
       if (t) t->towerState = TowerState::Active;
 }
 
+void MatchManager::AddUltimateCount(int32_t towerID) { UltimateCounters::AddUltimateCount(*this, towerID); }
+void MatchManager::AddUltimateCountLate(int32_t towerID) { UltimateCounters::AddUltimateCountLate(*this, towerID); }
+void MatchManager::RemoveUltimateCount(int32_t towerID, bool forced) {
+  UltimateCounters::RemoveUltimateCount(*this, towerID, forced);
+}
+void MatchManager::UpdateUltimateCounter() { UltimateCounters::UpdateUltimateCounter(*this); }
+
 TowerData* MatchManager::GetEnemyTower(int32_t instanceId) const {
   for (TowerData* t : enemyTowers)
     if (t && t->instanceId == instanceId) return t;
@@ -336,6 +353,11 @@ void MatchManager::SetIncome(int64_t v) {
 void MatchManager::SetGold(int64_t v) {
   gold_ = v;
   if (UIManager* ui = UI()) SetLabel(ui->goldLabel, std::to_string(gold_));
+  if (MenuGenerator* panel = MenuGenerator::InstanceIfAny()) {
+    panel->UpdateCreepButtons();
+    panel->UpdateTowerButtons();
+    panel->UpdateBarrackButtons();
+  }
 }
 
 void MatchManager::SetFood(int32_t v) {
@@ -345,6 +367,7 @@ void MatchManager::SetFood(int32_t v) {
 
 void MatchManager::SetWood(int32_t v) {
   wood_ = v;
+  if (MenuGenerator* panel = MenuGenerator::InstanceIfAny()) panel->UpdateCreepButtons();
   if (UIManager* ui = UI()) SetLabel(ui->woodLabel, std::to_string(wood_));
 }
 
@@ -392,6 +415,7 @@ void MatchManager::SetEnemyLife(int32_t v) {
 void MatchManager::SetWaveNumber(int32_t v) {
   wave_ = v;
   if (UIManager* ui = UI()) SetLabel(ui->waveLabel, "Wave " + std::to_string(v + 1) + "/" + std::to_string(maxWaves));
+  if (MenuGenerator* panel = MenuGenerator::InstanceIfAny()) panel->CheckStockUnlock();
 }
 
 void MatchManager::SetStageName(const std::string& s) {
@@ -399,7 +423,10 @@ void MatchManager::SetStageName(const std::string& s) {
   if (UIManager* ui = UI()) SetLabel(ui->levelNameLabel, s);
 }
 
-void MatchManager::SetCreepLevel(int32_t v) { creepLevel_ = v; }
+void MatchManager::SetCreepLevel(int32_t v) {
+  creepLevel_ = v;
+  if (MenuGenerator* panel = MenuGenerator::InstanceIfAny()) panel->UpgradeBarracks();
+}
 
 float MatchManager::GetLifeRate() const {
   return maxLifes == 0 ? 0.f : static_cast<float>(life_) / static_cast<float>(maxLifes);

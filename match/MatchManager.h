@@ -129,6 +129,11 @@ class MatchManager : public engine::Behaviour, public engine::Singleton<MatchMan
   void DisableAllTowers();
   void EnableAllTowers();
   TowerData* GetEnemyTower(int32_t instanceId) const;
+  // Ultimate counts of the build slots.
+  void AddUltimateCount(int32_t towerID);
+  void AddUltimateCountLate(int32_t towerID);
+  void RemoveUltimateCount(int32_t towerID, bool forced);
+  void UpdateUltimateCounter();
 
   bool startGameCalled() const { return startGameCalled_; }
   nlohmann::json Dump() const;

@@ -16,6 +16,7 @@
 #include "battle/TowerAura.h"
 #include "match/DragPlaceTower.h"
 #include "match/CameraManager.h"
+#include "match/MenuGenerator.h"
 #include "match/MatchManager.h"
 #include "match_ui/UIManager.h"
 #include "scenes/Curtain.h"
@@ -141,6 +142,7 @@ void BuildMatchScene(engine::Scene& s) {
   GameObject* ui = s.CreateObject("UIManager");
   auto* uim = ui->AddComponent<UIManager>();
   BuildInterface(s, uim);
+  BuildMenuGenerator(&uim->canvas0->transform());
   uim->enemyMiniCamera = miniGo;
 
   GameObject* camMan = s.CreateObject("CameraManager");
