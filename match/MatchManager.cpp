@@ -14,6 +14,7 @@
 #include "engine/log.h"
 #include "engine/time.h"
 #include "engine/ui/text.h"
+#include "match/CameraManager.h"
 #include "match/MenuGenerator.h"
 #include "match/TowerBuildSlotManager.h"
 #include "match_ui/UIManager.h"
@@ -263,6 +264,7 @@ void MatchManager::EndGame() {
   if (gameOver) return;
   StopRoutine(incomeRoutine_);
   StopRoutine(syncRoutine_);
+  if (CameraManager* cam = CameraManager::InstanceIfAny()) cam->HideEnemyMiniCamera();
   gameOver = true;
   running = false;
   if (SpawCreep* spawner = SpawCreep::InstanceIfAny()) spawner->running = false;
