@@ -185,35 +185,31 @@ void PhysicsWorld::SetOffset(ColliderId id, Vec2 offset) {
   Refit(id.index);
 }
 
-void PhysicsWorld::SetRadius(ColliderId id, float radius) {
+// Applies `change` to a copy of the collider's description, checks it (a bad
+// value throws and changes nothing), then stores it; shape changes refit.
+template <class F>
+void PhysicsWorld::ChangeDesc(ColliderId id, bool shape, F&& change) {
   Collider* c = Find(id);
   if (!c) return;
   ColliderDesc d = c->desc;
-  d.radius = radius;
+  change(d);
   CheckDesc(d);
-  c->desc.radius = radius;
+  c->desc = d;
+  if (!shape) return;
   UpdateGeom(*c);
   Refit(id.index);
+}
+
+void PhysicsWorld::SetRadius(ColliderId id, float radius) {
+  ChangeDesc(id, true, [&](ColliderDesc& d) { d.radius = radius; });
 }
 
 void PhysicsWorld::SetSize(ColliderId id, Vec2 size) {
-  Collider* c = Find(id);
-  if (!c) return;
-  ColliderDesc d = c->desc;
-  d.size = size;
-  CheckDesc(d);
-  c->desc.size = size;
-  UpdateGeom(*c);
-  Refit(id.index);
+  ChangeDesc(id, true, [&](ColliderDesc& d) { d.size = size; });
 }
 
 void PhysicsWorld::SetLayer(ColliderId id, int layer) {
-  Collider* c = Find(id);
-  if (!c) return;
-  ColliderDesc d = c->desc;
-  d.layer = layer;
-  CheckDesc(d);
-  c->desc.layer = layer;
+  ChangeDesc(id, false, [&](ColliderDesc& d) { d.layer = layer; });
 }
 
 void PhysicsWorld::SetTrigger(ColliderId id, bool isTrigger) {

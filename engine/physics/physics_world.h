@@ -145,6 +145,8 @@ class PhysicsWorld {
     CastHit hit;
   };
 
+  template <class F>
+  void ChangeDesc(ColliderId id, bool shape, F&& change);
   Collider* Find(ColliderId id);
   const Collider* Find(ColliderId id) const;
   ColliderId IdOf(std::uint32_t slot) const { return {slot, colliders_[slot].generation}; }
