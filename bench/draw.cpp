@@ -29,17 +29,9 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/text.h"
+#include "bench/alloc_counter.h"
 
-namespace {
-std::atomic<long> g_allocs{0};
-}
-void* operator new(size_t n) {
-  g_allocs.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { std::free(p); }
+// Heap allocations are counted to show that warm work makes none.
 
 using namespace engine;
 using Clk = std::chrono::steady_clock;
@@ -158,14 +150,14 @@ int main() {
   long allocsWarm = 0;
   for (int f = 0; f < kWarm + kFrames; ++f) {
     eng.Frame(1.0 / 60);  // headless: the frame itself draws nothing
-    long a0 = g_allocs.load();
+    long a0 = td::bench::HeapAllocations();
     auto t0 = Clk::now();
     win.RenderWorldAndCanvas();
     SDL_RenderFlush(r);
     auto t1 = Clk::now();
     if (f >= kWarm) {
       times.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
-      allocsWarm += g_allocs.load() - a0;
+      allocsWarm += td::bench::HeapAllocations() - a0;
     }
   }
   Stats eng_s = Measure(times);

@@ -18,16 +18,9 @@
 #include "battle/path/path_search.h"
 #include "battle/path/platform_graph.h"
 #include "tests/battle/path_layouts.h"
+#include "bench/alloc_counter.h"
 
-// Counts heap allocations, to show that warm searches make none.
-static std::atomic<long> g_allocations{0};
-void* operator new(std::size_t n) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+// Heap allocations are counted to show that warm work makes none.
 
 namespace {
 
@@ -270,7 +263,7 @@ PlacementResult PlaceOneTower(int n, int creepCount) {
   }
   // A 2x2 tower on the route, near its middle, where it leaves a way round.
   auto run = [&](Vec3 pos, bool build, PlacementResult& res) {
-    const long alloc0 = g_allocations.load();
+    const long alloc0 = td::bench::HeapAllocations();
     auto t0 = Clock::now();
     if (build) {
       if (platform.CheckForBlock(pos, {2, 2})) return false;
@@ -295,7 +288,7 @@ PlacementResult PlaceOneTower(int n, int creepCount) {
     res.totalMs = total * 1e3;
     res.worstFrameMs = worst * 1e3;
     res.frames = frames;
-    res.allocations = g_allocations.load() - alloc0;
+    res.allocations = td::bench::HeapAllocations() - alloc0;
     return true;
   };
   PlacementResult warm, result;
@@ -376,9 +369,9 @@ int main() {
       }
     };
     round();
-    const long a0 = g_allocations.load();
+    const long a0 = td::bench::HeapAllocations();
     for (int i = 0; i < 20; ++i) round();
-    std::printf("Heap allocations in %d warm searches (queued and forced): %ld\n", 20 * 3 * 3, g_allocations.load() - a0);
+    std::printf("Heap allocations in %d warm searches (queued and forced): %ld\n", 20 * 3 * 3, td::bench::HeapAllocations() - a0);
   }
 
   std::printf("\nOne 2x2 tower placed on the route of a maze board, creeps walking the platform\n");

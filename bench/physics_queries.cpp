@@ -35,21 +35,10 @@
 
 #ifdef TD_BENCH_BOX2D
 #include <box2d/box2d.h>
+#include "bench/alloc_counter.h"
 #endif
 
-// ----- allocation counter (this executable only)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-static std::atomic<long> g_allocations{0};
-void* operator new(std::size_t n) {
-  ++g_allocations;
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) { return operator new(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+// Heap allocations are counted to show that warm work makes none.
 
 namespace {
 
@@ -438,7 +427,7 @@ Result Run(Backend& be, int steps, int warmSteps) {
   for (int step = 0; step < steps; ++step) {
     if (step == warmSteps) {
       start = std::chrono::steady_clock::now();
-      allocAtWarm = g_allocations.load();
+      allocAtWarm = td::bench::HeapAllocations();
     }
     const bool timed = step >= warmSteps;
     long queries = 0;
@@ -509,7 +498,7 @@ Result Run(Backend& be, int steps, int warmSteps) {
     }
   }
   r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  r.allocations = g_allocations.load() - allocAtWarm;
+  r.allocations = td::bench::HeapAllocations() - allocAtWarm;
   return r;
 }
 

@@ -25,20 +25,9 @@
 #include "engine/physics/collider_2d.h"
 #include "engine/physics/physics_runtime.h"
 #include "engine/scene.h"
+#include "bench/alloc_counter.h"
 
-// ----- allocation counter (this executable only)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-static std::atomic<long> g_allocations{0};
-void* operator new(std::size_t n) {
-  ++g_allocations;
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) { return operator new(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+// Heap allocations are counted to show that warm work makes none.
 
 namespace {
 
@@ -175,7 +164,7 @@ int main() {
   }
   const int steps = 2000;
   long flights = 0;
-  const long a0 = g_allocations.load();
+  const long a0 = td::bench::HeapAllocations();
   const auto t0 = std::chrono::steady_clock::now();
   for (int i = 0; i < steps; ++i) {
     fire();
@@ -183,7 +172,7 @@ int main() {
     if (i % 100 == 0) flights += inFlight() * 100;
   }
   const auto t1 = std::chrono::steady_clock::now();
-  const long allocs = g_allocations.load() - a0;
+  const long allocs = td::bench::HeapAllocations() - a0;
   const double secs = std::chrono::duration<double>(t1 - t0).count();
   const double simulated = steps * engine::Clock::kFixedDelta;
   std::printf("projectile_flight: %d steps, ~%ld projectiles in flight on average\n", steps, flights / steps);

@@ -19,18 +19,9 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/physics/collider_2d.h"
+#include "bench/alloc_counter.h"
 
-namespace {
-std::atomic<long> g_allocs{0};
-}
-
-void* operator new(std::size_t n) {
-  ++g_allocs;
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+// Heap allocations are counted to show that warm work makes none.
 
 using namespace td;
 
@@ -100,11 +91,11 @@ int main() {
 
   using Clock = std::chrono::steady_clock;
   constexpr int kRounds = 2000;
-  long before = g_allocs.load();
+  long before = td::bench::HeapAllocations();
   const auto start = Clock::now();
   for (int r = 0; r < kRounds; ++r) scanAll();
   const double us = std::chrono::duration<double, std::micro>(Clock::now() - start).count();
-  const long scanAllocs = g_allocs.load() - before;
+  const long scanAllocs = td::bench::HeapAllocations() - before;
 
   // Shots: a single-target attack and a volley per turret.
   for (TowerAttack* a : turrets) a->ScanForTarget();
@@ -120,10 +111,10 @@ int main() {
     }
   };
   shootAll();
-  before = g_allocs.load();
+  before = td::bench::HeapAllocations();
   const long launchedBefore = launched;
   for (int r = 0; r < 200; ++r) shootAll();
-  const long shotAllocs = g_allocs.load() - before;
+  const long shotAllocs = td::bench::HeapAllocations() - before;
   const long shots = launched - launchedBefore;
 
   std::printf("tower targeting: %d turrets x 200 creeps, %.3f us per turret scan\n", 40,
