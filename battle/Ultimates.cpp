@@ -113,43 +113,42 @@ void Reselect(TowerData& td) {
   if (h.isSelected && h.selectTower && h.isSelected(td)) h.selectTower(td);
 }
 
-void ShootSingle(TowerRuntime& t, MoveCreep& target, const Skills& rec) {
+// An ultimate's shot: through the test hook when one is set, else as a skill
+// shot of the tower. A record without a projectile level, or a tower that
+// cannot fire skill shots, skips the shot with a warning.
+template <class Hooked, class Fire>
+void UltimateShot(TowerRuntime& t, const Skills& rec, bool hooked, Hooked&& viaHook, Fire&& fire) {
   const BulletLevel* bl = Ultimates::BulletLevelOf(rec);
   if (!bl) {
     engine::LogWarning("An ultimate shot without a projectile level was skipped");
     return;
   }
-  if (Ultimates::hooks.shootSingle) return Ultimates::hooks.shootSingle(t, target, *bl, rec);
+  if (hooked) return viaHook(*bl);
   if (auto* c = t.GetComponent<TowerCombat>())
-    SkillShots::ShootSingle(*c, target, *bl, rec, true);
+    fire(*c, *bl);
   else
     engine::LogWarning("An ultimate shot was skipped: the tower cannot fire skill shots");
+}
+
+void ShootSingle(TowerRuntime& t, MoveCreep& target, const Skills& rec) {
+  const auto& h = Ultimates::hooks.shootSingle;
+  UltimateShot(
+      t, rec, static_cast<bool>(h), [&](const BulletLevel& bl) { h(t, target, bl, rec); },
+      [&](TowerCombat& c, const BulletLevel& bl) { SkillShots::ShootSingle(c, target, bl, rec, true); });
 }
 
 void ShootMulti(TowerRuntime& t, const std::vector<MoveCreep*>& targets, const Skills& rec) {
-  const BulletLevel* bl = Ultimates::BulletLevelOf(rec);
-  if (!bl) {
-    engine::LogWarning("An ultimate shot without a projectile level was skipped");
-    return;
-  }
-  if (Ultimates::hooks.shootMultishot) return Ultimates::hooks.shootMultishot(t, targets, *bl, rec);
-  if (auto* c = t.GetComponent<TowerCombat>())
-    SkillShots::ShootMultishot(*c, targets, *bl, rec, true);
-  else
-    engine::LogWarning("An ultimate shot was skipped: the tower cannot fire skill shots");
+  const auto& h = Ultimates::hooks.shootMultishot;
+  UltimateShot(
+      t, rec, static_cast<bool>(h), [&](const BulletLevel& bl) { h(t, targets, bl, rec); },
+      [&](TowerCombat& c, const BulletLevel& bl) { SkillShots::ShootMultishot(c, targets, bl, rec, true); });
 }
 
 void ShootPoints(TowerRuntime& t, const std::vector<engine::Vector3>& points, const Skills& rec) {
-  const BulletLevel* bl = Ultimates::BulletLevelOf(rec);
-  if (!bl) {
-    engine::LogWarning("An ultimate shot without a projectile level was skipped");
-    return;
-  }
-  if (Ultimates::hooks.shootPoints) return Ultimates::hooks.shootPoints(t, points, *bl, rec);
-  if (auto* c = t.GetComponent<TowerCombat>())
-    SkillShots::ShootMultishot(*c, points, *bl, rec, true);
-  else
-    engine::LogWarning("An ultimate shot was skipped: the tower cannot fire skill shots");
+  const auto& h = Ultimates::hooks.shootPoints;
+  UltimateShot(
+      t, rec, static_cast<bool>(h), [&](const BulletLevel& bl) { h(t, points, bl, rec); },
+      [&](TowerCombat& c, const BulletLevel& bl) { SkillShots::ShootMultishot(c, points, bl, rec, true); });
 }
 
 // A drop of an ultimate (LifePack, ProfitBox) from the tower's centre.
