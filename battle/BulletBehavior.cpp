@@ -76,7 +76,9 @@ struct BulletBehavior::Source {
   const SoundRef* explosionSound = nullptr;
   int32_t distanceTravel = 0;
 
-  static Source Of(const BulletLevel& b) {
+  // A projectile level and a tower level carry the same projectile fields.
+  template <class Level>
+  static Source Of(const Level& b) {
     Source s;
     s.trail = b.trail;
     s.trailPrefab = &b.trailPrefab;
@@ -128,19 +130,7 @@ void BulletBehavior::InitTurret(bool showCrit) {
   TowerData* td = towerData.get();
   if (!td || !towerRuntime) return;
   const TowerLevel& lv = td->CurrentLevel();
-  Source s;
-  s.trail = lv.trail;
-  s.trailPrefab = &lv.trailPrefab;
-  s.sprite = &lv.bulletSprite;
-  s.skills = &lv.skills;
-  s.speedBulet = lv.speedBulet;
-  s.bulletArea = lv.bulletArea;
-  s.slowBullet = lv.slowBullet;
-  s.weaponType = lv.weaponType;
-  s.animationExplode = lv.animationExplode;
-  s.explosionAnimator = &lv.explosionAnimator;
-  s.explosionSound = &lv.explosionSound;
-  s.distanceTravel = lv.distanceTravel;
+  Source s = Source::Of(lv);
   s.damage = towerRuntime->GetFinalDamage();
   Init(s, false, showCrit);
 }
