@@ -379,16 +379,19 @@ void MatchManager::SetLife(int32_t v) {
     if (SparkManager* s = SparkManager::InstanceIfAny()) s->SendLifeLost(life_);
   if (UIManager* ui = UI()) {
     SetLabel(ui->lifeLabel, std::to_string(life_) + "/" + std::to_string(maxLifes));
-    if (ui->healthBar && maxLifes > 0) {
-      auto& s = ui->healthBar->transform().localScale;
-      s.x = originalWidthBar * static_cast<float>(std::min(life_, maxLifes)) / static_cast<float>(maxLifes);
-      s.y = originalHeightBar;
-    }
+    SizeHealthBar(ui->healthBar, life_);
   }
   if (life_ <= 0 && NetworkIs(room, GameNetwork::Singleplayer) && !gameOver && running) {
     life_ = 0;
     PlayerLoseSingleplayer();
   }
+}
+
+void MatchManager::SizeHealthBar(engine::GameObject* bar, int32_t lives) const {
+  if (!bar || maxLifes <= 0) return;
+  auto& s = bar->transform().localScale;
+  s.x = originalWidthBar * static_cast<float>(std::min(lives, maxLifes)) / static_cast<float>(maxLifes);
+  s.y = originalHeightBar;
 }
 
 void MatchManager::SetEnemyLife(int32_t v) {
@@ -401,11 +404,7 @@ void MatchManager::SetEnemyLife(int32_t v) {
   }
   if (UIManager* ui = UI()) {
     SetLabel(ui->enemyLifeLabel, std::to_string(enemyLife_) + "/" + std::to_string(maxLifes));
-    if (ui->enemyHealthBar && maxLifes > 0) {
-      auto& s = ui->enemyHealthBar->transform().localScale;
-      s.x = originalWidthBar * static_cast<float>(std::min(enemyLife_, maxLifes)) / static_cast<float>(maxLifes);
-      s.y = originalHeightBar;
-    }
+    SizeHealthBar(ui->enemyHealthBar, enemyLife_);
   }
   RoomManager* rm = RoomManager::InstanceIfAny();
   if (rm && rm->room && rm->room->gameNetwork == GameNetwork::Fake) {

@@ -148,6 +148,8 @@ class MatchManager : public engine::Behaviour, public engine::Singleton<MatchMan
   engine::Routine IncomeRoutine();
   engine::Routine SyncRoutine();
   void InstallHooks();
+  // A health bar's width for `lives` of maxLifes.
+  void SizeHealthBar(engine::GameObject* bar, int32_t lives) const;
 
   int64_t gold_ = 0, income_ = 0;
   int32_t food_ = 0, wood_ = 0, life_ = 0, enemyLife_ = 0, wave_ = 0, creepLevel_ = 1;

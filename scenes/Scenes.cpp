@@ -71,13 +71,14 @@ void EnsureServices() {
     persistent.CreateObject("RoomManager", &app->transform())->AddComponent<RoomManager>();
     persistent.CreateObject("FakePlayer", &app->transform())->AddComponent<FakePlayer>();
     app->AddComponent<AppManager>();
-    for (const char* name : {"SparkManager", "AdManager", "Learn"}) {
+    auto root = [&](const char* name) {
       GameObject* go = persistent.CreateObject(name);
       engine::MarkPersistent(go);
-      if (std::string(name) == "SparkManager") go->AddComponent<SparkManager>();
-      if (std::string(name) == "AdManager") go->AddComponent<AdManager>();
-      if (std::string(name) == "Learn") go->AddComponent<Learn>();
-    }
+      return go;
+    };
+    root("SparkManager")->AddComponent<SparkManager>();
+    root("AdManager")->AddComponent<AdManager>();
+    root("Learn")->AddComponent<Learn>();
   });
 }
 
