@@ -183,14 +183,14 @@ bool RoomManager::AddTowerToList(const std::shared_ptr<ScriptableTower>& towerPr
   if (!towerPrefab) return false;
   if (static_cast<int32_t>(towers.size()) >= Level().maxTowers) return false;
   towers.push_back(towerPrefab);
-  if (MenuBoxes* boxes = MenuBoxes::Instance()) boxes->RedrawSlots();
+  if (MenuBoxes* boxes = MenuBoxes::InstanceIfAny()) boxes->RedrawSlots();
   return true;
 }
 
 void RoomManager::RemoveTowerFromList(const std::shared_ptr<ScriptableTower>& go) {
   if (!go) return;
   if (auto it = std::find(towers.begin(), towers.end(), go); it != towers.end()) towers.erase(it);
-  if (MenuBoxes* boxes = MenuBoxes::Instance()) {
+  if (MenuBoxes* boxes = MenuBoxes::InstanceIfAny()) {
     boxes->ClearSelectedTower(go->prefabID);
     boxes->RedrawSlots();
   }
@@ -198,7 +198,7 @@ void RoomManager::RemoveTowerFromList(const std::shared_ptr<ScriptableTower>& go
 
 void RoomManager::RemoveTowersFromList() {
   towers.clear();
-  if (MenuBoxes* boxes = MenuBoxes::Instance()) {
+  if (MenuBoxes* boxes = MenuBoxes::InstanceIfAny()) {
     boxes->ClearSelectedTowers();
     boxes->ClearSlots();
   }
