@@ -6,6 +6,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "engine/app.h"
 #include "engine/driver.h"
@@ -26,11 +27,14 @@ struct Options {
   int scene = 0;
   std::optional<int> room;
   int level = 0;
+  std::vector<int> towers;
+  int width = 1280, height = 720;
 };
 
 const char* kUsage =
     "usage: td [--headless --script FILE] [--data-dir DIR] [--handheld]\n"
-    "          [--scene 2 --room ID --level N] [--check-content]\n";
+    "          [--scene 2 --room ID --level N [--towers ID,ID,...]] [--size WxH]\n"
+    "          [--check-content]\n";
 
 std::optional<int> ToInt(const std::string& s) {
   char* end = nullptr;
@@ -84,6 +88,30 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
       auto n = number();
       if (!n) return std::nullopt;
       o.level = *n;
+    } else if (a == "--towers") {
+      auto v = value();
+      if (!v) return std::nullopt;
+      std::stringstream parts(*v);
+      for (std::string part; std::getline(parts, part, ',');) {
+        auto n = ToInt(part);
+        if (!n) {
+          std::cerr << "--towers takes tower ids separated by commas, not '" << *v << "'\n";
+          return std::nullopt;
+        }
+        o.towers.push_back(*n);
+      }
+    } else if (a == "--size") {
+      auto v = value();
+      if (!v) return std::nullopt;
+      auto x = v->find('x');
+      auto w = x == std::string::npos ? std::nullopt : ToInt(v->substr(0, x));
+      auto h = x == std::string::npos ? std::nullopt : ToInt(v->substr(x + 1));
+      if (!w || !h || *w < 320 || *h < 240 || *w > 7680 || *h > 4320) {
+        std::cerr << "--size takes WIDTHxHEIGHT between 320x240 and 7680x4320, not '" << *v << "'\n";
+        return std::nullopt;
+      }
+      o.width = *w;
+      o.height = *h;
     } else if (a == "--help" || a == "-h") {
       std::cout << kUsage;
       std::exit(0);
@@ -102,6 +130,10 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
   }
   if (o.scene != 0 && o.scene != 1 && o.scene != 2) {
     std::cerr << "--scene takes 0, 1 or 2\n";
+    return std::nullopt;
+  }
+  if (!o.towers.empty() && o.scene != 2) {
+    std::cerr << "--towers goes with --scene 2\n";
     return std::nullopt;
   }
   if (o.scene == 2 && !o.room) {
@@ -143,10 +175,10 @@ int RunMain(int argc, char** argv) {
     for (const auto& p : engine::ScriptDriver::Prefs(script)) engine::ScriptDriver::ApplyPref(p);
   }
 
-  engine::Engine eng(engine::EngineConfig{opt->headless || opt->checkContent, 1280, 720});
+  engine::Engine eng(engine::EngineConfig{opt->headless || opt->checkContent, opt->width, opt->height});
   Game game(eng);
   if (opt->checkContent) return game.CheckContent(std::cout);
-  if (!game.Start(StartRequest{opt->scene, opt->room, opt->level})) return 1;
+  if (!game.Start(StartRequest{opt->scene, opt->room, opt->level, opt->towers})) return 1;
 
   if (!opt->headless) return game.RunWindowed();
   engine::ScriptDriver driver(eng, std::cout);

@@ -52,7 +52,7 @@ struct BulletResourceHooks {
   std::function<TDType()> mapType;
 };
 
-class BulletBehavior : public engine::Behaviour {
+class BulletBehavior final : public engine::Behaviour {
  public:
   // --- filled by the shooter before initialising ---
   engine::Ref<engine::Behaviour> towerAttack;  // the firing tower's TowerAttack (not read here)

@@ -292,7 +292,8 @@ void MoveCreep::OnCreepDestroy(engine::GameObject*) {
 
 engine::Routine MoveCreep::AOECreepRoutine() {
   co_await engine::WaitForSeconds(0.25f);
-  std::vector<engine::Ref<engine::GameObject>> next;
+  // The next list lives on the creep, so its storage outlasts this life's routine.
+  std::vector<engine::Ref<engine::GameObject>>& next = nextTowersAffected_;
   while (true) {
     while (creepData && creepData->dead) co_await engine::NextFrame();
     hits_.clear();
@@ -321,7 +322,7 @@ engine::Routine MoveCreep::AOECreepRoutine() {
 
 engine::Routine MoveCreep::SupportCreepRoutine() {
   co_await engine::WaitForSeconds(0.25f);
-  std::vector<engine::Ref<MoveCreep>> next;
+  std::vector<engine::Ref<MoveCreep>>& next = nextCreepsAffected_;
   while (true) {
     while (creepData && creepData->dead) co_await engine::NextFrame();
     hits_.clear();

@@ -95,11 +95,56 @@ bool CreepData::SetCreep(int32_t level, int32_t creepId) {
   return true;
 }
 
+namespace {
+
+using NameList = std::vector<std::string>;
+
+// `to` becomes a copy of `from` with its own level-name list, as
+// CreepLevel::ShallowCopy gives, without touching the heap once warm: the
+// strings and lists assign into the storage they already have, and the name
+// list is `spare` (refilled) unless someone else still holds it, so it is
+// never the list `to` had in the life before.
+void CopyLevelInto(CreepLevel& to, const CreepLevel& from, std::shared_ptr<NameList>& spare) {
+  std::shared_ptr<NameList> previous = std::move(to.creepLevelName);
+  to = from;
+  if (!spare || spare.use_count() > 1) spare = std::make_shared<NameList>();
+  if (from.creepLevelName)
+    *spare = *from.creepLevelName;
+  else
+    spare->clear();
+  to.creepLevelName = std::move(spare);
+  spare = std::move(previous);
+}
+
+void CopyLevelsInto(std::vector<CreepLevel>& to, const std::vector<CreepLevel>& from,
+                    std::vector<std::shared_ptr<NameList>>& spares) {
+  to.resize(from.size());
+  if (spares.size() < from.size()) spares.resize(from.size());
+  for (std::size_t i = 0; i < from.size(); ++i) CopyLevelInto(to[i], from[i], spares[i]);
+}
+
+}  // namespace
+
 void CreepData::SetCreepData(const ScriptableCreep& sc) {
-  scriptableCreep = sc.ShallowCopy();
-  const ScriptableCreep& clone = *scriptableCreep;
+  // This life's clone of the definition (ScriptableCreep::ShallowCopy, then
+  // CreepData::ShallowCopyLevel), built in the objects of the life before
+  // when nobody else holds them.
+  if (!scriptableCreep || scriptableCreep.use_count() > 1) scriptableCreep = std::make_shared<ScriptableCreep>();
+  ScriptableCreep& copy = *scriptableCreep;
+  copy.prefabID = sc.prefabID;
+  copy.disabled = sc.disabled;
+  copy.addons = sc.addons;
+  CopyLevelsInto(copy.levels, sc.levels, cloneNameSpares_);
+  copy.creepVisual = sc.creepVisual;
+  copy.icon = sc.icon;
+  copy.creepName = sc.creepName;
+  copy.creepType = sc.creepType;
+  copy.description = sc.description;
+  copy.size = sc.size;
+  copy.assetPath = sc.assetPath;
+  const ScriptableCreep& clone = copy;
   prefabID = clone.prefabID;
-  levels = clone.ShallowCopyLevel();
+  CopyLevelsInto(levels, clone.levels, levelNameSpares_);
   creepType = clone.creepType;
   const auto a = static_cast<size_t>(currentAddon);
   if (a < clone.creepVisual.size()) creepVisual = clone.creepVisual[a];

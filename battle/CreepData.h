@@ -78,7 +78,7 @@ struct CreepMatchHooks {
   std::function<void(CreepData&, float speed)> setMoveSpeed;
 };
 
-class CreepData : public engine::Behaviour {
+class CreepData final : public engine::Behaviour {
  public:
   int32_t prefabID = 0;
   int32_t instanceID = 0;
@@ -147,6 +147,9 @@ class CreepData : public engine::Behaviour {
   bool RoadOnView() const;
   float currentHealth = 0;
   TemplateRef prefabAnimTemplate_;  // the template `prefabAnim` was made from
+  // Level-name lists of the life before, refilled for the next one (see
+  // SetCreepData): for `levels` and for the clone's levels.
+  std::vector<std::shared_ptr<std::vector<std::string>>> levelNameSpares_, cloneNameSpares_;
 };
 
 }  // namespace td

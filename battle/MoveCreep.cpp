@@ -34,8 +34,17 @@ void MoveCreep::Awake() {
   auto* del = GetComponent<EnemyDestructionDelegate>();
   if (!del) del = gameObject()->AddComponent<EnemyDestructionDelegate>();
   del->Add(this, [this](engine::GameObject* go) { OnCreepDestroy(go); });
-  hits_.reserve(32);
+  // Room for a crowded road up front, so the aura lists rarely grow in play.
+  hits_.reserve(64);
   ownRoute_.reserve(64);
+  creepsAffected.reserve(64);
+  nextCreepsAffected_.reserve(64);
+  towersAffected.reserve(32);
+  nextTowersAffected_.reserve(32);
+  creepBuff.reserve(16);
+  buffList.reserve(8);
+  towerDebuff.reserve(16);
+  debuffList.reserve(8);
 }
 
 void MoveCreep::OnEnable() {

@@ -49,7 +49,7 @@ struct MoveCreepUiHooks {
   std::function<void(CreepData&, bool left)> faceLeft;
 };
 
-class MoveCreep : public engine::Behaviour {
+class MoveCreep final : public engine::Behaviour {
  public:
   // --- movement ---
   engine::Rigidbody2D* thisRigidybody = nullptr;
@@ -158,6 +158,9 @@ class MoveCreep : public engine::Behaviour {
   Route ownRoute_;  // a route found for this creep alone
   std::vector<CreepSkills> buffRecords_;
   std::vector<engine::Collider2D*> hits_;
+  // Scratch of the AOE and Support routines, swapped with the affected lists.
+  std::vector<engine::Ref<engine::GameObject>> nextTowersAffected_;
+  std::vector<engine::Ref<MoveCreep>> nextCreepsAffected_;
 };
 
 }  // namespace td

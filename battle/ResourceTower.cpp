@@ -33,11 +33,30 @@ engine::Vector2 DeslEnemy() {
   return {100, 100};
 }
 
+// The pool of pickups under the match's pool manager, made with its first
+// objects on the first drop of a match whose scene set up none. The pool is
+// filled here, so its own start (which would start a new list) is left off.
+ObjectPooler* ResourcePool(ObjectPoolerManager& pools) {
+  if (ObjectPooler* p = pools.ResourcePooler.get()) return p;
+  engine::Scene* scene = pools.gameObject()->scene();
+  if (!scene) return nullptr;
+  engine::GameObject* go = scene->CreateObject("Resources", &pools.transform());
+  auto* pool = go->AddComponent<ObjectPooler>();
+  pool->SetEnabled(false);
+  pool->Parent = &go->transform();
+  pool->PooledObject = ResourceData::Template();
+  pool->PoolLength = 10;
+  pool->Initialize();
+  pools.ResourcePooler = engine::Ref<ObjectPooler>(pool);
+  return pool;
+}
+
 ResourceData* TakePickup() {
   if (ResourceTower::hooks.takePickup) return ResourceTower::hooks.takePickup();
   ObjectPoolerManager* pools = ObjectPoolerManager::InstanceIfAny();
-  if (!pools || !pools->ResourcePooler) return nullptr;
-  engine::GameObject* go = pools->ResourcePooler->GetPooledObject();
+  ObjectPooler* pool = pools ? ResourcePool(*pools) : nullptr;
+  if (!pool) return nullptr;
+  engine::GameObject* go = pool->GetPooledObject();
   return go ? go->GetComponent<ResourceData>() : nullptr;
 }
 

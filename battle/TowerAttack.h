@@ -39,7 +39,7 @@ class MoveCreep;
 class ObjectPooler;
 struct BulletLaunch;
 
-class TowerAttack : public engine::Behaviour {
+class TowerAttack final : public engine::Behaviour {
  public:
   // --- fields, in declaration order ---
   engine::Ref<ObjectPooler> bulletPooler, bulletLinePooler;

@@ -49,7 +49,7 @@ struct AuraSkills {
   void Clear();
 };
 
-class TowerAura : public engine::Behaviour {
+class TowerAura final : public engine::Behaviour {
  public:
   AuraSkills auraSkills;
   std::vector<engine::Ref<TowerAura>> towersBuff;  // support towers reaching this one

@@ -124,7 +124,7 @@ struct TowerRuntimeHooks {
   std::function<void(TowerRuntime&, ItemCategory)> defaultEquipCloth;
 };
 
-class TowerRuntime : public engine::Behaviour, public TowerCombat {
+class TowerRuntime final : public engine::Behaviour, public TowerCombat {
  public:
   TowerRuntime();
   ~TowerRuntime() override;

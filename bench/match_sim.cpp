@@ -1,7 +1,8 @@
 // The real match scene, headless, under a mid-game load on both boards:
-// about 40 towers of mixed kinds per board and about 150 creeps alive per
-// board, at time scale 12. After a warm-up it times N frames of 1/60 s and
-// counts heap allocations made inside each frame.
+// about 40 towers of mixed kinds per board, about 150 creeps alive and about
+// 300 projectiles in flight per board, at time scale 12. After a warm-up it
+// times N frames of 1/60 s and counts heap allocations made inside each
+// frame (the creep and shot top-ups between frames are not counted).
 // Goals: >= 500 simulated seconds per CPU second; 0 allocations per frame
 // once warm.
 #include <algorithm>
@@ -19,11 +20,18 @@
 #include <string>
 #include <vector>
 
+#include "battle/BulletBehavior.h"
+#include "battle/CreepData.h"
+#include "battle/MoveCreep.h"
 #include "battle/ObjectPooler.h"
+#include "battle/TowerAttack.h"
+#include "battle/TowerData.h"
 #include "battle/SpawCreep.h"
 #include "core/ResourcesManager.h"
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "engine/physics/collider_2d.h"
+#include "engine/physics/physics_runtime.h"
 #include "engine/time.h"
 #include "match/DragPlaceTower.h"
 #include "match/MatchManager.h"
@@ -76,36 +84,89 @@ namespace {
 constexpr int kMapW = 26, kMapH = 15;
 constexpr int kTowersPerBoard = 40;
 constexpr int kCreepsPerBoard = 150;
+constexpr int kProjectilesPerBoard = 300;
 constexpr int kCreepKinds = 10;
+// Mid-game creeps: the kinds' third level, which the towers do not melt at once.
+constexpr int kCreepLevel = 3;
+// Pooled objects per creep kind made before the run (see main).
+constexpr int kCreepPoolSize = 80;
 constexpr float kTimeScale = 12;
 constexpr double kFrame = 1.0 / 60;
 
-int ActiveProjectiles() {
+// Projectiles in flight; `side` 0: the player's towers' (alied), 1: the opponent's,
+// -1: both.
+int ActiveProjectiles(int side = -1) {
   auto* pools = td::ObjectPoolerManager::Instance();
   if (!pools) return -1;
   int n = 0;
   for (td::ObjectPooler* p : {pools->BulletPooler.get(), pools->BulletLinePooler.get()}) {
     if (!p) continue;
-    for (const auto& o : p->PooledObjects)
-      if (o && o->activeInHierarchy()) ++n;
+    for (const auto& o : p->PooledObjects) {
+      if (!o || !o->activeInHierarchy()) continue;
+      const td::BulletBehavior* b = o->GetComponent<td::BulletBehavior>();
+      if (side < 0 || (b && b->alied == (side == 0))) ++n;
+    }
   }
   return n;
 }
 
-// Brings both roads up to the target count, kinds in turn, level 1.
+// The towers alone keep only a few dozen projectiles in the air. To hold the
+// stated load, the towers of each board whose shots fly fire extra ordinary
+// shots, in turn, at the creep of their road farthest from them (long
+// flights), until the board has kProjectilesPerBoard in flight. Returns the
+// projectiles added.
+int TopUpProjectiles(td::MatchManager& match, size_t& nextTower) {
+  int fired = 0;
+  for (int side = 0; side < 2; ++side) {
+    const std::vector<td::TowerData*>& towers = side == 0 ? match.aliedTowers : match.enemyTowers;
+    const std::vector<td::MoveCreep*>& creeps = side == 0 ? match.enemiesInMap : match.aliedInMap;
+    if (towers.empty() || creeps.empty()) continue;
+    int have = ActiveProjectiles(side);
+    int idle = 0;  // towers in a row that launched nothing
+    while (have < kProjectilesPerBoard && idle < static_cast<int>(towers.size())) {
+      td::TowerData* t = towers[nextTower++ % towers.size()];
+      td::TowerAttack* attack = t ? t->GetComponent<td::TowerAttack>() : nullptr;
+      // Only projectiles that fly stay in the air (an Instant shot hits at once).
+      const bool flies = attack && t->currentLevelIndex() >= 0 &&
+                         t->currentLevelIndex() < static_cast<int32_t>(t->levels.size()) &&
+                         t->CurrentLevel().weaponType != td::BulletBehaviour::Instant;
+      if (!flies || !t->gameObject()->activeInHierarchy()) {
+        ++idle;
+        continue;
+      }
+      const engine::Vector3 at = t->transform().position();
+      td::MoveCreep* far = nullptr;
+      float best = -1;
+      for (td::MoveCreep* c : creeps) {
+        if (!c || !c->gameObject()->activeInHierarchy()) continue;
+        const float d = engine::Vector3::Distance(at, c->transform().position());
+        if (d > best) best = d, far = c;
+      }
+      if (!far) break;
+      attack->ShootSingle(far->GetComponent<engine::Collider2D>());
+      const int now = ActiveProjectiles(side);
+      idle = now > have ? 0 : idle + 1;
+      fired += now > have ? now - have : 0;
+      have = now;
+    }
+  }
+  return fired;
+}
+
+// Brings both roads up to the target count, kinds in turn, at kCreepLevel.
 // Returns the creeps made.
 int TopUpCreeps(td::SpawCreep& spawn, td::MatchManager& match, int& nextKind) {
   int made = 0;
   while (static_cast<int>(match.enemiesInMap.size()) < kCreepsPerBoard) {
     const size_t before = match.enemiesInMap.size();
-    spawn.CreateCreepEnemy(nextKind, 1, spawn.Path1Player);
+    spawn.CreateCreepEnemy(nextKind, kCreepLevel, spawn.Path1Player);
     nextKind = nextKind % kCreepKinds + 1;
     if (match.enemiesInMap.size() == before) break;
     ++made;
   }
   while (static_cast<int>(match.aliedInMap.size()) < kCreepsPerBoard) {
     const size_t before = match.aliedInMap.size();
-    spawn.CreateCreepAlied(nextKind, 1, spawn.Path1Enemy);
+    spawn.CreateCreepAlied(nextKind, kCreepLevel, spawn.Path1Enemy);
     nextKind = nextKind % kCreepKinds + 1;
     if (match.aliedInMap.size() == before) break;
     ++made;
@@ -208,7 +269,7 @@ double Percentile(std::vector<double> v, double q) {
 
 }  // namespace
 
-// Usage: bench_match_sim [frames=3000] [warm-up match seconds=30]
+// Usage: bench_match_sim [frames=3000] [warm-up match seconds=150]
 // TD_ALLOC_SITES=1 also prints where the measured frames allocate (slower).
 int main(int argc, char** argv) {
   const int frames = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3000;
@@ -265,26 +326,41 @@ int main(int argc, char** argv) {
   for (const Built& b : built)
     enemyBuilt += place->ReceiveTower(engine::Vector2{b.cell.x, b.cell.y}, b.kind) ? 1 : 0;
 
+  // A match grows its creep pools by one object whenever every pooled creep
+  // of a kind is out, and a creep object's first lives size its own lists;
+  // both are one-time costs of each new peak. The load here keeps shifting
+  // its mix of kinds for minutes, so the pools are brought to a working size
+  // up front, each object bound to its kind twice, as two lives would.
+  if (auto* pools = td::ObjectPoolerManager::Instance()) {
+    for (const auto& ref : pools->CreepPooler) {
+      td::ObjectPooler* pool = ref.get();
+      if (!pool) continue;
+      while (static_cast<int>(pool->PooledObjects.size()) < kCreepPoolSize) pool->CreateObjectInPool();
+      for (const auto& obj : pool->PooledObjects)
+        if (td::CreepData* cd = obj ? obj->GetComponent<td::CreepData>() : nullptr)
+          for (int life = 0; life < 2; ++life) cd->SetCreep(kCreepLevel, pool->id);
+    }
+  }
+
   // Load both roads: a queued batch of each kind per road, then a direct top-up.
   for (int c = 1; c <= kCreepKinds; ++c) {
-    spawn->ReceiveCreepEnemy(0.1f, 20, c, 1);
-    spawn->ReceiveCreepAlied(0.1f, 20, c, 1);
+    spawn->ReceiveCreepEnemy(0.1f, 20, c, kCreepLevel);
+    spawn->ReceiveCreepAlied(0.1f, 20, c, kCreepLevel);
   }
   int nextKind = 1;
+  size_t nextTower = 0;
   KeepPlaying(*match);
   engine::Time::SetTimeScale(kTimeScale);
 
-  // Warm-up: 30 s of match time by default (150 frames at scale 12), so the
-  // creep and projectile pools reach their working size; topping up each
-  // simulated second.
-  double simT = 0, lastTopUp = -1;
-  const double warmSim = argc > 2 ? std::max(0.0, std::atof(argv[2])) : 30.0;
+  // Warm-up: 150 s of match time by default (750 frames at scale 12), so the
+  // creep and projectile pools reach their working size; creeps and
+  // projectiles are topped up before every frame.
+  double simT = 0;
+  const double warmSim = argc > 2 ? std::max(0.0, std::atof(argv[2])) : 150.0;
   while (simT < warmSim) {
-    if (simT - lastTopUp >= 1.0) {
-      KeepPlaying(*match);
-      TopUpCreeps(*spawn, *match, nextKind);
-      lastTopUp = simT;
-    }
+    KeepPlaying(*match);
+    TopUpCreeps(*spawn, *match, nextKind);
+    TopUpProjectiles(*match, nextTower);
     eng->Frame(kFrame);
     simT += kFrame * engine::Time::timeScale();
   }
@@ -297,17 +373,17 @@ int main(int argc, char** argv) {
   wallMs.reserve(frames);
   cpuMs.reserve(frames);
   allocs.reserve(frames);
-  long topUpAllocs = 0, topUpCreeps = 0;
+  long topUpAllocs = 0, topUpCreeps = 0, topUpShots = 0;
   double sim = 0;
   long minE = 1 << 30, minA = 1 << 30, sumE = 0, sumA = 0;
-  lastTopUp = simT;
+  long minP = 1 << 30, sumP = 0, samplesP = 0;
   for (int i = 0; i < frames; ++i) {
-    if (simT - lastTopUp >= 1.0) {
+    {
       const long a0 = g_allocs.load();
       KeepPlaying(*match);
       topUpCreeps += TopUpCreeps(*spawn, *match, nextKind);
+      topUpShots += TopUpProjectiles(*match, nextTower);
       topUpAllocs += g_allocs.load() - a0;
-      lastTopUp = simT;
     }
     const double scale = engine::Time::timeScale();
     const long a0 = g_allocs.load();
@@ -325,6 +401,12 @@ int main(int argc, char** argv) {
     sim += dt;
     simT += dt;
     const long e = static_cast<long>(match->enemiesInMap.size()), a = static_cast<long>(match->aliedInMap.size());
+    if (i % 10 == 0) {
+      const long p = ActiveProjectiles();
+      minP = std::min(minP, p);
+      sumP += p;
+      ++samplesP;
+    }
     minE = std::min(minE, e);
     minA = std::min(minA, a);
     sumE += e;
@@ -354,6 +436,7 @@ int main(int argc, char** argv) {
   std::printf("%-44s %14ld %14s\n", "allocations per frame, max", allocMax, "0");
   std::printf("%-44s %14ld %14s\n", "frames with 0 allocations", zeroFrames, "");
   std::printf("%-44s %14ld %14s\n", "top-up creeps made between frames", topUpCreeps, "");
+  std::printf("%-44s %14ld %14s\n", "top-up shots fired between frames", topUpShots, "");
   std::printf("%-44s %14ld %14s\n", "  allocations in those top-ups (not counted)", topUpAllocs, "");
   std::printf("%-44s %10zu/%-3d %14s\n", "player towers (built/tried cells)", match->aliedTowers.size(),
               static_cast<int>(built.size()), "~40");
@@ -363,7 +446,12 @@ int main(int argc, char** argv) {
   std::printf("%-44s %14ld %14s\n", "creeps on player's road, min", minE, "");
   std::printf("%-44s %14ld %14s\n", "creeps on opponent's road, mean", sumA / frames, "~150");
   std::printf("%-44s %14ld %14s\n", "creeps on opponent's road, min", minA, "");
-  std::printf("%-44s %14d %14s\n", "projectiles active at the end", ActiveProjectiles(), "");
+  std::printf("%-44s %14ld %14s\n", "projectiles in flight (both boards), mean", sumP / std::max(1L, samplesP),
+              "~600");
+  std::printf("%-44s %14ld %14s\n", "projectiles in flight (both boards), min", minP, "");
+  if (auto rt = engine::physics::PhysicsRuntime::Current())
+    std::printf("%-44s %8d / %-5d %14s\n", "colliders / trigger contacts at the end", rt->world().ColliderCount(),
+                rt->world().ContactPairCount(), "");
   if (g_sites) PrintSites(argv[0]);
   return 0;
 }

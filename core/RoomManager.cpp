@@ -258,8 +258,20 @@ void RoomManager::StartOnlineGame() {
   if (Loading* loading = Loading::Instance()) loading->LoadScene(2, 1);
 }
 
-bool RoomManager::ChooseRoomForDirectStart(int32_t roomId, int32_t levelIndex) {
+bool RoomManager::ChooseRoomForDirectStart(int32_t roomId, int32_t levelIndex, const std::vector<int32_t>& towerIds) {
   if (!SetRoom(roomId, levelIndex)) return false;
+  std::vector<std::shared_ptr<ScriptableTower>> chosen;
+  for (int32_t id : towerIds) {
+    std::shared_ptr<ScriptableTower> tower;
+    if (ResourcesManager* res = Registry())
+      for (const auto& t : res->towerList)
+        if (t && t->prefabID == id) tower = t;
+    if (!tower) {
+      engine::LogWarning("Unknown tower id " + std::to_string(id) + "; match not started");
+      return false;
+    }
+    chosen.push_back(std::move(tower));
+  }
   towers.clear();
   enemyDisplayName.clear();
   enemyPeerId = kit::kNoPeer;
@@ -279,7 +291,8 @@ bool RoomManager::ChooseRoomForDirectStart(int32_t roomId, int32_t levelIndex) {
       if (FakePlayer* bot = FakePlayer::Instance()) bot->ResetFakePlayer(levelIndex + 2);
       CopyOpponentFromBot();
     }
-    RandomTowers(false);
+    if (chosen.empty()) RandomTowers(false);
+    for (const auto& tower : chosen) AddTowerToList(tower);
   }
   playerReady_ = true;
   enemyReady_ = true;

@@ -90,8 +90,10 @@ class RoomManager : public engine::Behaviour, public engine::Singleton<RoomManag
   // The match scene started directly (for example from the command line):
   // room `roomId` at level `levelIndex` with its map, the level's tower count
   // filled at random in registry order, a single-player style session without
-  // opponent. False, with a log line, for an unknown room or level.
-  bool ChooseRoomForDirectStart(int32_t roomId, int32_t levelIndex);
+  // opponent. With `towerIds`, the slots hold those kinds in that order
+  // instead (at most the level's tower count). False, with a log line, for an
+  // unknown room, level or tower id.
+  bool ChooseRoomForDirectStart(int32_t roomId, int32_t levelIndex, const std::vector<int32_t>& towerIds = {});
 
   nlohmann::json Dump() const;
 

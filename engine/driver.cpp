@@ -1,5 +1,6 @@
 #include "engine/driver.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <iostream>
@@ -169,12 +170,14 @@ int ScriptDriver::Run(const std::vector<ScriptCommand>& script) {
       in.Queue({Ev::Up, b});
       Frames(1);
     } else if (c.name == "key" || c.name == "keydown" || c.name == "keyup") {
+      std::string key = c.args[0];  // "left_shift" names the key "left shift"
+      std::replace(key.begin(), key.end(), '_', ' ');
       if (c.name != "keyup") {
-        in.Queue({Ev::KeyDown, {}, 0, c.args[0]});
+        in.Queue({Ev::KeyDown, {}, 0, key});
         Frames(1);
       }
       if (c.name != "keydown") {
-        in.Queue({Ev::KeyUp, {}, 0, c.args[0]});
+        in.Queue({Ev::KeyUp, {}, 0, key});
         Frames(1);
       }
     } else if (c.name == "click") {

@@ -8,7 +8,7 @@
 //   press X Y / release X Y pointer down / up, then one frame
 //   drag X1 Y1 X2 Y2 SECONDS
 //   key NAME                key down, one frame, key up, one frame
-//   keydown NAME / keyup NAME
+//   keydown NAME / keyup NAME   (a '_' in NAME stands for a space: left_shift)
 //   click OBJECT-NAME       tap the centre of a canvas element by object name
 //   pref KEY VALUE          before start-up: store a preference
 //   screenshot FILE.png     render the current frame to a PNG

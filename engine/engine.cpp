@@ -16,6 +16,8 @@ Engine::Engine(EngineConfig config) : config_(config) {
   g_current = this;
   Application::SetHeadless(config.headless);
   Application::SetScreenSize(config.width, config.height);
+  // On a phone or tablet the pointer is the first touch.
+  input_.simulateTouches = Application::deviceType() == DeviceType::Handheld;
 }
 
 Engine::~Engine() {

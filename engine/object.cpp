@@ -19,20 +19,29 @@ Transform* Transform::Find(const std::string& childName) const {
 }
 
 Vector3 Transform::TransformPoint(Vector3 local) const {
-  Vector3 scaled = Vector3::Scale(local, localScale);
-  float r = localRotation * mathf::kDeg2Rad;
-  float c = std::cos(r), s = std::sin(r);
-  Vector3 rotated{scaled.x * c - scaled.y * s, scaled.x * s + scaled.y * c, scaled.z};
-  Vector3 inParent = rotated + localPosition;
-  return parent_ ? parent_->TransformPoint(inParent) : inParent;
+  Vector3 p = local;
+  for (const Transform* t = this; t; t = t->parent_) {
+    p = Vector3::Scale(p, t->localScale);
+    // Most transforms are not rotated: the turn by zero degrees is skipped.
+    if (t->localRotation != 0) {
+      float r = t->localRotation * mathf::kDeg2Rad;
+      float c = std::cos(r), s = std::sin(r);
+      p = Vector3{p.x * c - p.y * s, p.x * s + p.y * c, p.z};
+    }
+    p = p + t->localPosition;
+  }
+  return p;
 }
 
 Vector3 Transform::InverseTransformPoint(Vector3 world) const {
   Vector3 inParent = parent_ ? parent_->InverseTransformPoint(world) : world;
   Vector3 d = inParent - localPosition;
-  float r = -localRotation * mathf::kDeg2Rad;
-  float c = std::cos(r), s = std::sin(r);
-  Vector3 unrotated{d.x * c - d.y * s, d.x * s + d.y * c, d.z};
+  Vector3 unrotated = d;
+  if (localRotation != 0) {
+    float r = -localRotation * mathf::kDeg2Rad;
+    float c = std::cos(r), s = std::sin(r);
+    unrotated = {d.x * c - d.y * s, d.x * s + d.y * c, d.z};
+  }
   auto safeDiv = [](float a, float b) { return b != 0 ? a / b : 0.f; };
   return {safeDiv(unrotated.x, localScale.x), safeDiv(unrotated.y, localScale.y), safeDiv(unrotated.z, localScale.z)};
 }
@@ -63,6 +72,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   if (parent_) std::erase(parent_->children_, this);
   parent_ = newParent;
   if (parent_) parent_->children_.push_back(this);
+  gameObject_->RefreshActiveBelow();
   if (worldPositionStays) {
     SetPosition(world);
     SetRotation(worldRot);
@@ -98,17 +108,34 @@ GameObject::GameObject(Scene* scene, std::string n) : name(std::move(n)), scene_
 
 GameObject::~GameObject() = default;
 
-bool GameObject::activeInHierarchy() const {
-  for (const Transform* t = &transform_; t; t = t->parent_)
-    if (!t->gameObject_->activeSelf_) return false;
-  return true;
+bool GameObject::RefreshActiveCache() const {
+  const Transform* p = transform_.parent_;
+  activeInHierarchy_ = activeSelf_ && (!p || p->gameObject_->activeInHierarchy());
+  activeCacheValid_ = true;
+  return activeInHierarchy_;
+}
+
+void GameObject::RefreshActiveBelow() {
+  RefreshActiveCache();
+  for (Transform* ch : transform_.children_) {
+    GameObject* child = ch->gameObject_;
+    // Below an object inactive itself nothing follows this one: all stay
+    // inactive (and an unset cache is computed on first use).
+    if (!child->activeSelf_) continue;
+    child->RefreshActiveBelow();
+  }
 }
 
 void GameObject::SetActive(bool active) {
   if (active == activeSelf_) return;
   bool was = activeInHierarchy();
   activeSelf_ = active;
-  bool now = activeInHierarchy();
+  const Transform* p = transform_.parent_;
+  const bool now = active && (!p || p->gameObject_->activeInHierarchy());
+  if (now != was)
+    RefreshActiveBelow();
+  else
+    RefreshActiveCache();
   if (was != now && !building_) PropagateActive(now);
 }
 

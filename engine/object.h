@@ -8,6 +8,7 @@
 // Destroy() takes effect at the end of the frame.
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <typeinfo>
 #include <vector>
 
@@ -144,7 +145,9 @@ class GameObject : public Object {
   Scene* scene() const { return scene_; }
 
   bool activeSelf() const { return activeSelf_; }
-  bool activeInHierarchy() const;
+  // Active itself and every parent active. Kept cached: activation and
+  // re-parenting refresh the objects below them.
+  bool activeInHierarchy() const { return activeCacheValid_ ? activeInHierarchy_ : RefreshActiveCache(); }
   // Activation runs "enabled" / "disabled" callbacks down the hierarchy;
   // deactivation also stops every routine of the behaviours below.
   void SetActive(bool active);
@@ -162,6 +165,14 @@ class GameObject : public Object {
   }
   template <class T>
   T* GetComponent() const {
+    if constexpr (std::is_final_v<T>) {
+      // A final type has no subclasses: its exact type identifies it, far
+      // cheaper than a cast through the hierarchy. One program holds one
+      // type_info per type, so addresses are compared; should they ever
+      // differ for equal types, the search below still finds the component.
+      for (const auto& c : components_)
+        if (&typeid(*c) == &typeid(T) && !c->destroyPending_) return static_cast<T*>(c.get());
+    }
     for (const auto& c : components_)
       if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyPending_) return t;
     return nullptr;
@@ -200,11 +211,20 @@ class GameObject : public Object {
   friend void MarkPersistent(GameObject* obj);
   void Attach(std::unique_ptr<Component> c);
   void PropagateActive(bool becameActive);
+  // Computes this object's cached state from its own flag and its parent's.
+  bool RefreshActiveCache() const;
+  // Refreshes the cached state of this object and of every object below it
+  // whose state can follow it.
+  void RefreshActiveBelow();
 
   Scene* scene_;
   Transform transform_;
   std::vector<std::unique_ptr<Component>> components_;
   bool activeSelf_ = true;
+  // activeInHierarchy(), valid when activeCacheValid_. A new object computes
+  // it on first use (it may have been parented without a call of ours).
+  mutable bool activeInHierarchy_ = true;
+  mutable bool activeCacheValid_ = false;
   bool destroyPending_ = false;
   bool persistent_ = false;
   bool building_ = false;  // inside a template/scene build: callbacks wait

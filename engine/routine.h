@@ -18,9 +18,11 @@
 // less seconds, resumes one frame later at the earliest. A routine stops when
 // its behaviour's object is deactivated or destroyed, or on a stop call.
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -28,6 +30,54 @@ namespace engine {
 
 class Behaviour;
 struct RoutineState;
+
+// Memory of routines (coroutine frames, their states and nested-routine
+// stacks), recycled by size class: a block freed goes to its class's free
+// list and the next request of that class takes it back, so routines started
+// over and over allocate nothing once warm. Blocks above the largest class
+// come from the heap directly. One set of lists per thread, never given back
+// to the heap.
+namespace routine_memory {
+inline constexpr std::size_t kGrain = 32;
+inline constexpr std::size_t kClasses = 64;  // blocks up to 2 KiB
+struct FreeBlock {
+  FreeBlock* next;
+};
+inline thread_local FreeBlock* t_free[kClasses] = {};
+inline std::size_t ClassOf(std::size_t n) { return n == 0 ? 0 : (n - 1) / kGrain; }
+inline void* Allocate(std::size_t n) {
+  const std::size_t c = ClassOf(n);
+  if (c >= kClasses) return ::operator new(n);
+  if (FreeBlock* b = t_free[c]) {
+    t_free[c] = b->next;
+    return b;
+  }
+  return ::operator new((c + 1) * kGrain);
+}
+inline void Free(void* p, std::size_t n) noexcept {
+  if (!p) return;
+  const std::size_t c = ClassOf(n);
+  if (c >= kClasses) {
+    ::operator delete(p);
+    return;
+  }
+  auto* b = static_cast<FreeBlock*>(p);
+  b->next = t_free[c];
+  t_free[c] = b;
+}
+// A standard allocator over the recycled blocks.
+template <class T>
+struct Allocator {
+  using value_type = T;
+  Allocator() = default;
+  template <class U>
+  Allocator(const Allocator<U>&) noexcept {}  // NOLINT: rebinding
+  T* allocate(std::size_t n) { return static_cast<T*>(Allocate(n * sizeof(T))); }
+  void deallocate(T* p, std::size_t n) noexcept { Free(p, n * sizeof(T)); }
+  template <class U>
+  bool operator==(const Allocator<U>&) const noexcept { return true; }
+};
+}  // namespace routine_memory
 
 class Routine {
  public:
@@ -38,6 +88,8 @@ class Routine {
     std::suspend_always final_suspend() noexcept { return {}; }
     void return_void() {}
     void unhandled_exception();
+    static void* operator new(std::size_t n) { return routine_memory::Allocate(n); }
+    static void operator delete(void* p, std::size_t n) noexcept { routine_memory::Free(p, n); }
   };
   using Handle = std::coroutine_handle<promise_type>;
 
@@ -79,7 +131,7 @@ struct RoutineState {
   uint64_t id = 0;
   Behaviour* owner = nullptr;
   std::string name;
-  std::vector<Routine::Handle> stack;
+  std::vector<Routine::Handle, routine_memory::Allocator<Routine::Handle>> stack;
   WaitKind wait = WaitKind::None;
   int64_t frameStamp = 0;  // frame in which the wait began
   int64_t fixedTarget = 0; // fixed step after which a fixed wait ends
@@ -88,6 +140,8 @@ struct RoutineState {
   bool stopped = false;
   bool running = false;
   ~RoutineState();
+  static void* operator new(std::size_t n) { return routine_memory::Allocate(n); }
+  static void operator delete(void* p, std::size_t n) noexcept { routine_memory::Free(p, n); }
 };
 
 // Handle to a started routine, for StopRoutine. Empty when it failed to start.

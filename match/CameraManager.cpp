@@ -12,6 +12,7 @@
 #include "engine/scene.h"
 #include "engine/time.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/text.h"
 #include "match_ui/ButtonsManager.h"
@@ -126,6 +127,14 @@ void CameraManager::InitMiniCam(bool main) {
   if (!miniCamera) return;
   miniCamera->transform().SetPosition(MiniCamPosition(mapRect, main, view_.desl_enemy));
   miniCamera->rect = MiniCamViewport(RealAspect(), camAspect, realResizeFactor, AspectError());
+  if (miniFrame) {
+    // Anchors are fractions of the canvas, as the viewport is of the screen.
+    const engine::Rect r = miniCamera->rect;
+    miniFrame->anchorMin = {r.x, r.y};
+    miniFrame->anchorMax = {r.x + r.width, r.y + r.height};
+    miniFrame->anchoredPosition = {0, 0};
+    miniFrame->sizeDelta = {0, 0};
+  }
 }
 
 // --- view switches ---

@@ -20,6 +20,7 @@ namespace engine {
 class Camera;
 class GameObject;
 namespace ui {
+class RectTransform;
 class Text;
 }
 }  // namespace engine
@@ -69,6 +70,9 @@ class CameraManager : public engine::Behaviour, public engine::Singleton<CameraM
   engine::ui::Text* alliedEnemyLabel = nullptr;
   engine::GameObject* enemyMapLabel = nullptr;
   engine::GameObject* botMask = nullptr;
+  // The mini view's frame on the match canvas (stretched between anchors);
+  // kept on the mini camera's viewport whenever that is placed.
+  engine::ui::RectTransform* miniFrame = nullptr;
 
   void Awake() override;
   void Start() override;

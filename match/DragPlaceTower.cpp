@@ -6,6 +6,7 @@
 
 #include "battle/PlatformTD.h"
 #include "battle/SpawCreep.h"
+#include "battle/TowerEffects.h"
 #include "battle/TowerAttack.h"
 #include "battle/TowerAura.h"
 #include "battle/Ultimates.h"
@@ -70,6 +71,7 @@ void DragPlaceTower::Awake() {
   towerAliedCont = 1;
   towerEnemyCont = 1;
   if (PrefsManager* p = PrefsManager::InstanceIfAny()) inputMode = p->InputMode();
+  if (!StatusChild) StatusChild = StatusCellTemplate();
   InstallTowerHooks();
 }
 
@@ -144,6 +146,7 @@ void DragPlaceTower::InstallTowerHooks() {
   engine::Ref<DragPlaceTower> self(this);
   auto th = std::make_shared<TowerMatchHooks>();
   th->towerCostFactor = [] { return CostFactor(); };
+  th->instantiate = [](const TemplateRef& ref, engine::Transform* parent) { return InstantiateTowerEffect(ref, parent); };
   th->generalSize = [] {
     MatchManager* mm = MM();
     return mm ? mm->generalSize : 1.f;
@@ -342,25 +345,12 @@ engine::GameObject* DragPlaceTower::CreateTower(int32_t prefabID, engine::Vector
   return go;
 }
 
-engine::GameObject* DragPlaceTower::InstantiateTower(const ScriptableTower& tower, engine::Vector3 position) {
-  engine::GameObject* go = CreateTower(tower.prefabID, position, AliedTowerParent);
-  TowerData* td = go ? go->GetComponent<TowerData>() : nullptr;
-  if (!td || !td->CopyData(&tower)) {
-    if (go) engine::Destroy(go);
-    return nullptr;
-  }
-  td->towerState = TowerState::Inactive;
-  td->SetSize();
-  go->tag = "Temporary";
-  newTower = go;
-  return go;
-}
-
 void DragPlaceTower::CancelBuild() {
   engine::GameObject* t = newTower.get();
   if (!t || !t->CompareTag("Temporary")) return;
   engine::Destroy(t);
   if (engine::GameObject* s = newTowerStatus.get()) engine::Destroy(s);
+  previewCells_.clear();
 }
 
 bool DragPlaceTower::BuildAlliedTower(const ScriptableTower& tower) {
@@ -436,7 +426,10 @@ TowerData* DragPlaceTower::BuildEnemyTower(int32_t towerId, engine::Vector3 posi
   // 5.
   if (engine::GameObject* status = engine::CreateObject("TowerStatus", &go->transform())) {
     status->transform().localPosition = {0, 0, 0};
-    if (hooks.fillStatusCells) hooks.fillStatusCells(*status, *td, ConstantsTD::BlackAlpha);
+    if (hooks.fillStatusCells)
+      hooks.fillStatusCells(*status, *td, ConstantsTD::BlackAlpha);
+    else
+      CreateTowerStatusChild(*td, *status);
     PaintStatus(status, ConstantsTD::BlackAlpha);
   }
   // 6. the bot pays on this client; online the opponent paid on its own

@@ -21,11 +21,21 @@
 // hooks (core/MatchHooks.h) and the tower, ultimate and drop hooks that every
 // tower of the match shares; it clears them when it goes.
 //
-// The placement preview itself (the ghost that follows the pointer, its cell
-// test, the path-block test) and the pointer input are not part of this file.
+// The preview side (match/DragPlacePreview.cpp): the placement preview
+// `newTower`, a temporary copy of the tower kind (tag "Temporary", Inactive)
+// that snaps to the build grid, carries one status cell per footprint cell
+// (green where a tower may stand, red where not) and shows its range circle.
+// A cell is green when a circle of radius 0.49 around its centre meets the
+// build grid ("Grid") and no road ("Path"), own tower ("Tower") or obstacle
+// ("Obstacle"); on a maze platform the whole footprint turns red when it
+// would close the creeps' last route. The circle shown is wider than the
+// built tower's range by half the footprint width: the footprint allowance
+// is added once by TowerData.SetSize and once more for the preview.
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "battle/TowerData.h"
 #include "battle/TowerRuntime.h"
@@ -36,6 +46,11 @@
 #include "engine/object.h"
 #include "engine/scene.h"
 #include "engine/singleton.h"
+
+namespace engine {
+class Collider2D;
+class SpriteRenderer;
+}  // namespace engine
 
 namespace td {
 
@@ -72,7 +87,7 @@ struct DragPlaceHooks {
   // The rig's sorting order (Character.SetLayer) of a CharacterEditor tower.
   std::function<void(TowerData&, int order)> setCharacterLayer;
   // Fills a "TowerStatus" object with the footprint's status cells in a
-  // colour (the preview's cell layout).
+  // colour; unset: CreateTowerStatusChild (the preview's cell layout).
   std::function<void(engine::GameObject& status, TowerData&, Color)> fillStatusCells;
 };
 
@@ -115,10 +130,52 @@ class DragPlaceTower : public engine::Behaviour, public engine::Singleton<DragPl
   // Local scale times the local scales of all ancestors.
   static engine::Vector3 GetWorldScale(const engine::Transform& t);
 
-  // --- the player's towers ---
-  // A preview of a tower kind at a world position (tag "Temporary", Inactive,
-  // sized), kept in `newTower`; the tutorial follows it with BuildAlliedTower.
+  // --- the placement preview (DragPlacePreview.cpp) ---
+  // The preview of a tower kind at a world position, kept in `newTower`:
+  // named "T" + kind + "_" + towerAliedCont, tag "Temporary", Inactive,
+  // sized, with its status cells and its range circle. An earlier preview
+  // still standing is discarded first. The tutorial follows it with
+  // BuildAlliedTower.
   engine::GameObject* InstantiateTower(const ScriptableTower& tower, engine::Vector3 position);
+  // Snaps the preview to the cell under the point (grid on), else places it
+  // there unsnapped.
+  void CheckTowerPosition(engine::Vector3 mousePositionWorld);
+  void NewPositionGrid(engine::Vector3 mousePositionWorld);
+  void PositionNoGrid(engine::Vector3 mousePositionWorld);
+  // The step move: at most one cell per axis per call, when the point is
+  // more than one unit (strictly) from `lastClick`, which follows the step.
+  void MoveNewTower(engine::Vector3 clickPoint, engine::Vector3& lastClick);
+  // To the cell of a point (grid on), else unsnapped.
+  void MoveNewTower(engine::Vector2 newLocation);
+  void MoveTower(engine::Vector3 add);
+  // The cell test of every footprint cell, then the path-block test.
+  void CreateRay();
+  // On a walkable (maze) player platform: all cells red when the footprint
+  // would cut every route.
+  void CheckPathBlock();
+  // Every sprite under the status object is GreenAlpha (true when none).
+  bool CheckTowerStatus();
+  void PaintTowerStatus(Color color);
+  // The cell named "status" + x + "." + y; nothing when there is none.
+  void PaintTowerStatus(Color color, int pos_x, int pos_y);
+  static void PaintTowerStatusBlack(engine::GameObject* parent);
+  // "nothing" / zero without a preview.
+  std::string GetNewTowerName() const;
+  engine::Vector3 GetNewTowerPosition() const;
+  Vec2f GetNewTowerSize() const;
+  // False when a circle of radius 0.49 around a point meets an "Obstacle".
+  bool CanBuild(const std::vector<engine::Vector2>& pos) const;
+  // One status cell per footprint cell (none in the single-circle variant),
+  // named "status" + i + "." + j at local (i, j).
+  void CreateTowerStatusChild(TowerData& towerData, engine::GameObject& statusParent);
+  // Builds the preview when every cell is green, else discards it; answers
+  // whether a tower was built.
+  bool EndDragTower(const ScriptableTower& towerPrefab);
+  // The default status cell: a white square sprite covering the unit square
+  // from the cell's own origin, tinted by the cell colours.
+  static engine::Prefab StatusCellTemplate();
+
+  // --- the player's towers ---
   // Turns the preview into the player's tower; false when refused (the
   // preview is discarded) or when there is no preview.
   bool BuildAlliedTower(const ScriptableTower& tower);
@@ -166,6 +223,11 @@ class DragPlaceTower : public engine::Behaviour, public engine::Singleton<DragPl
   // The opponent tower a message names, nullptr (and a log line) when none.
   TowerData* MessageTower(int32_t instanceID, const char* what) const;
   void PlayClip(const SoundRef& clip);
+  // The preview's cells by footprint index (i * h + j), for the cell test.
+  std::vector<engine::Ref<engine::SpriteRenderer>> previewCells_;
+  int previewCellsH_ = 0;
+  std::vector<engine::Collider2D*> castScratch_;
+  std::vector<engine::SpriteRenderer*> spriteScratch_;
   bool owner_ = false;
 };
 

@@ -7,6 +7,7 @@
 #include "battle/CreepData.h"
 #include "battle/MoveCreep.h"
 #include "battle/ObjectPooler.h"
+#include "battle/CharAnimationControl.h"
 #include "battle/PathTD.h"
 #include "battle/PlatformTD.h"
 #include "battle/SpawCreep.h"
@@ -21,6 +22,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "match/DragPlaceTower.h"
 #include "match/MatchManager.h"
+#include "match/SelectManager.h"
 
 namespace td {
 namespace {
@@ -73,6 +75,9 @@ std::shared_ptr<CreepMatchHooks> RunningCreepHooks() {
   h->takeEnemyLives = [](int32_t lives) {
     if (MatchManager* m = MatchManager::Instance()) m->SetEnemyLife(m->EnemyLife() - lives);
   };
+  h->deselectCreep = [](CreepData&) {
+    if (SelectManager* select = SelectManager::InstanceIfAny()) select->DeselectCreep();
+  };
   h->removeFromEnemiesInMap = [](CreepData& c) {
     MatchManager* m = MatchManager::Instance();
     auto* move = c.GetComponent<MoveCreep>();
@@ -95,6 +100,35 @@ std::shared_ptr<CreepMatchHooks> RunningCreepHooks() {
   return h;
 }
 
+// The bar over a creep: a dark track and a fill whose holder sits at the
+// track's left end, so scaling the holder shortens the fill towards the left.
+// Both are hidden while the creep is unhurt.
+void AddCreepHealthBar(engine::GameObject& root, CreepData& data) {
+  constexpr float kWidth = 0.8f, kHeight = 0.1f, kAbove = 0.55f;
+  engine::Scene* scene = root.scene();
+  auto piece = [](engine::GameObject* go, const char* sprite, engine::Vector2 size, int order) {
+    auto* r = go->AddComponent<engine::SpriteRenderer>();
+    r->SetSprite(sprite);
+    r->SetSortingLayer("Creep");
+    r->sortingOrder = order;
+    r->useDrawSize = true;
+    r->drawSize = size;
+  };
+  engine::GameObject* back = scene->CreateObject("HealthBack", &root.transform());
+  back->transform().localPosition = {0, kAbove, 0};
+  piece(back, "Sprites/UI/barBack", {kWidth + 0.06f, kHeight + 0.06f}, 10);
+  engine::GameObject* holder = scene->CreateObject("HealthBar", &root.transform());
+  holder->transform().localPosition = {-kWidth / 2, kAbove, 0};
+  engine::GameObject* fill = scene->CreateObject("Fill", &holder->transform());
+  fill->transform().localPosition = {kWidth / 2, 0, 0};
+  piece(fill, "Sprites/UI/barFillRed", {kWidth, kHeight}, 11);
+  back->SetActive(false);
+  holder->SetActive(false);
+  data.healthBarBackground = back;
+  data.healthBar = holder;
+  data.originalScaleBar = 1;
+}
+
 engine::Prefab CreepTemplate(std::shared_ptr<CreepMatchHooks> hooks) {
   return engine::Prefab{"Creep", [hooks](engine::GameObject& root) {
                           root.layer = ConstantsTD::layerCreep;
@@ -108,6 +142,7 @@ engine::Prefab CreepTemplate(std::shared_ptr<CreepMatchHooks> hooks) {
                           auto* data = root.AddComponent<CreepData>();
                           data->match = hooks;
                           data->spriteRenderer = sprite;
+                          AddCreepHealthBar(root, *data);
                           root.AddComponent<MoveCreep>();
                           root.AddComponent<CreepSpriteLook>();
                         }};
@@ -177,6 +212,7 @@ void MatchManager::SetUpBattle() {
   if (DragPlaceTower* place = DragPlaceTower::InstanceIfAny()) {
     // Turret shots leave through the pooled projectiles.
     if (place->runtimeHooks) place->runtimeHooks->initBullet = InitTurretBullet;
+    InstallCharacterHooks(*place);
     place->InitPlatform();
   }
 }

@@ -15,7 +15,10 @@
 #include "engine/time.h"
 #include "engine/ui/text.h"
 #include "match/CameraManager.h"
+#include "match/InputManager.h"
 #include "match/MenuGenerator.h"
+#include "match/MenuItems.h"
+#include "match/SelectManager.h"
 #include "match/TowerBuildSlotManager.h"
 #include "match_ui/UIManager.h"
 #include "online/SparkManager.h"
@@ -194,6 +197,19 @@ void MatchManager::InstallHooks() {
   h.life = [this] { return life_; };
   h.enemyLife = [this] { return enemyLife_; };
   h.wave = [this] { return wave_; };
+  // Creep batches from the opponent (onto the player's road) and the local
+  // copy of the player's own sends (onto the opponent's road).
+  h.ReceiveCreepEnemy = [](float timeSpaw, int32_t quantity, int32_t creepID, int32_t level) {
+    if (SpawCreep* spawner = SpawCreep::InstanceIfAny()) spawner->ReceiveCreepEnemy(timeSpaw, quantity, creepID, level);
+  };
+  h.ReceiveCreepAlied = [](float timeSpaw, int32_t quantity, int32_t creepID, int32_t level) {
+    if (SpawCreep* spawner = SpawCreep::InstanceIfAny()) spawner->ReceiveCreepAlied(timeSpaw, quantity, creepID, level);
+  };
+  h.BuiltTowerCount = [](int32_t towerId) {
+    MenuGenerator* menu = MenuGenerator::InstanceIfAny();
+    TowerBuildSlotManager* slot = menu ? menu->GetTowerBuildSlot(towerId) : nullptr;
+    return slot ? static_cast<int32_t>(slot->towerList.size()) : 0;
+  };
 }
 
 engine::Routine MatchManager::LoadCheck() {
@@ -269,8 +285,11 @@ void MatchManager::EndGame() {
   running = false;
   if (SpawCreep* spawner = SpawCreep::InstanceIfAny()) spawner->running = false;
   DisableAllTowers();
+  if (SelectManager* select = SelectManager::InstanceIfAny()) select->Deselect();
+  if (InputManager* input = InputManager::InstanceIfAny()) input->CancelPlaceTower();
   if (AppManager* app = AppManager::Instance()) app->SetGameState(GameState::Finish);
   engine::LogInfo(std::string("Match over: ") + (winner.value_or(false) ? "won" : "lost"));
+  if (UIManager* ui = UIManager::Instance(); ui && room) ui->ShowFinishCanvas(room->gameMode, winner);
 }
 
 void MatchManager::PlayerWinMultiplayer() {
@@ -360,6 +379,8 @@ void MatchManager::SetGold(int64_t v) {
     panel->UpdateTowerButtons();
     panel->UpdateBarrackButtons();
   }
+  if (UIManager* ui = UI()) ui->UpdateUpgradeButtons();
+  if (MenuItems* items = MenuItems::InstanceIfAny()) items->UpdateItemInfo();
 }
 
 void MatchManager::SetFood(int32_t v) {

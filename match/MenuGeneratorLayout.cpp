@@ -1,5 +1,5 @@
-// The build/send panel's objects, laid out in code: the panel in the
-// lower-right corner of the match canvas, its scroll area with the two slot
+// The build/send panel's objects, laid out in code: the panel in the column
+// left of the board (MatchLayout.h), its scroll area with the two slot
 // containers, the settings rows, the view switch and the barracks button,
 // and the templates of one build slot and one send slot.
 #include <string>
@@ -11,6 +11,8 @@
 #include "engine/ui/selectable.h"
 #include "engine/ui/text.h"
 #include "match/CreepSlotManager.h"
+#include "match/LayoutParts.h"
+#include "match/MatchLayout.h"
 #include "match/MenuGenerator.h"
 #include "match/TowerBuildSlotManager.h"
 
@@ -20,6 +22,10 @@ namespace {
 using engine::GameObject;
 using engine::Vector2;
 namespace ui = engine::ui;
+using layout::kCreepCell;
+using layout::kSlotPadding;
+using layout::kSlotSpacing;
+using layout::kTowerCell;
 
 // An element whose centre sits `pos` away from the anchor point.
 GameObject* Element(const std::string& name, engine::Transform* parent, Vector2 anchor, Vector2 pos, Vector2 size) {
@@ -60,58 +66,66 @@ ui::Button* MakeButton(const std::string& name, engine::Transform* parent, Vecto
 }
 
 ui::Toggle* MakeToggle(const std::string& name, engine::Transform* parent, Vector2 pos, const std::string& text) {
-  GameObject* go = Element(name, parent, {0, 0.5f}, pos, {92, 22});
-  ui::Image* box = Picture("Background", &go->transform(), {0, 0.5f}, {11, 0}, {20, 20}, "Sprites/UI/button", true);
-  ui::Image* mark = Picture("Checkmark", &box->transform(), {0.5f, 0.5f}, {0, 0}, {16, 16}, "Sprites/UI/checkmark");
-  Label("Label", &go->transform(), {0, 0.5f}, {24 + 34, 0}, {68, 20}, 11, engine::TextAnchor::MiddleLeft)->text = text;
+  GameObject* go = Element(name, parent, {0, 0.5f}, pos, {66, 20});
+  // The whole row, caption included, takes the press.
+  auto* row = go->AddComponent<ui::Image>();
+  row->color = engine::Color::Clear();
+  row->raycastTarget = true;
+  ui::Image* box = Picture("Background", &go->transform(), {0, 0.5f}, {10, 0}, {18, 18}, "Sprites/UI/button", true);
+  ui::Image* mark = Picture("Checkmark", &box->transform(), {0.5f, 0.5f}, {0, 0}, {14, 14}, "Sprites/UI/checkmark");
+  Label("Label", &go->transform(), {0, 0.5f}, {22 + 22, 0}, {44, 18}, 11, engine::TextAnchor::MiddleLeft)->text = text;
   auto* toggle = go->AddComponent<ui::Toggle>();
   toggle->targetGraphic = box;
   toggle->graphic = mark;
   return toggle;
 }
 
-// One build slot: the tower picture as its build button, the price under
-// it, and the ultimate button with its cooldown overlay and counter.
+// One build slot (a row of the build view): the tower picture as its build
+// button on the left, the price in the middle, the ultimate button with its
+// cooldown overlay and counter on the right.
 void BuildTowerSlot(GameObject& root) {
-  root.AddComponent<ui::RectTransform>()->SetAnchored({0, 1}, {}, {250, 56});
+  const Vector2 cell = kTowerCell;
+  root.AddComponent<ui::RectTransform>()->SetAnchored({0, 1}, {}, cell);
   auto* parts = root.AddComponent<TowerBuildSlot>();
   engine::Transform* t = &root.transform();
-  Picture("Background", t, {0.5f, 0.5f}, {0, 0}, {250, 56}, "Sprites/UI/panelLight");
-  parts->towerBt = MakeButton("TowerBt", t, {0, 0.5f}, {30, 0}, {50, 50}, "Sprites/UI/button");
-  parts->towerImage = Picture("TowerImage", &parts->towerBt->transform(), {0.5f, 0.5f}, {0, 0}, {44, 44}, nullptr);
-  Picture("GoldIcon", t, {0, 0.5f}, {72, 0}, {18, 18}, "Sprites/UI/gold");
-  parts->goldLabel = Label("GoldLabel", t, {0, 0.5f}, {118, 0}, {70, 22}, 14, engine::TextAnchor::MiddleLeft);
-  parts->skillBt = MakeButton("SkillBt", t, {1, 0.5f}, {-30, 0}, {48, 48}, "Sprites/UI/buttonUltimate");
-  parts->skillImage = Picture("SkillImage", &parts->skillBt->transform(), {0.5f, 0.5f}, {0, 0}, {40, 40}, nullptr);
+  Picture("Background", t, {0.5f, 0.5f}, {0, 0}, cell, "Sprites/UI/panelLight");
+  parts->towerBt = MakeButton("TowerBt", t, {0, 0.5f}, {26, 0}, {44, 44}, "Sprites/UI/button");
+  parts->towerImage = Picture("TowerImage", &parts->towerBt->transform(), {0.5f, 0.5f}, {0, 0}, {38, 38}, nullptr);
+  Picture("GoldIcon", t, {0, 0.5f}, {70, 9}, {14, 14}, "Sprites/UI/gold");
+  parts->goldLabel = Label("GoldLabel", t, {0, 0.5f}, {70, -9}, {44, 16}, 12);
+  parts->skillBt = MakeButton("SkillBt", t, {1, 0.5f}, {-21, 0}, {36, 36}, "Sprites/UI/buttonUltimate");
+  parts->skillImage = Picture("SkillImage", &parts->skillBt->transform(), {0.5f, 0.5f}, {0, 0}, {30, 30}, nullptr);
   parts->skillCooldown =
-      Picture("SkillCooldown", &parts->skillBt->transform(), {0.5f, 0.5f}, {0, 0}, {48, 48}, "Sprites/UI/panelDark");
+      Picture("SkillCooldown", &parts->skillBt->transform(), {0.5f, 0.5f}, {0, 0}, {36, 36}, "Sprites/UI/panelDark");
   parts->skillCooldown->type = ui::ImageType::Filled;
   parts->skillCooldown->fillMethod = ui::FillMethod::Radial360;
   parts->skillCooldown->fillOrigin = 2;
   parts->skillCooldown->color = {0, 0, 0, 0.6f};
   parts->skillCooldown->fillAmount = 1;
-  parts->skillCounter = Label("SkillCounter", &parts->skillBt->transform(), {1, 0}, {-10, 8}, {30, 16}, 12);
+  parts->skillCounter = Label("SkillCounter", &parts->skillBt->transform(), {1, 0}, {-9, 7}, {24, 14}, 10);
   parts->skillCounter->text = "x0";
 }
 
-// One send slot: the creep picture, the price, income, stock and quantity
-// labels, and the send button.
+// One send slot (half a row of the send view): the creep picture with the
+// stock and its limit beside it, the price and the income it brings; the
+// whole slot is the send button.
 void BuildCreepSlot(GameObject& root) {
-  root.AddComponent<ui::RectTransform>()->SetAnchored({0, 1}, {}, {122, 96});
+  const Vector2 cell = kCreepCell;
+  root.AddComponent<ui::RectTransform>()->SetAnchored({0, 1}, {}, cell);
   auto* parts = root.AddComponent<CreepSlot>();
   engine::Transform* t = &root.transform();
-  parts->bt = MakeButton("SendBt", t, {0.5f, 0.5f}, {0, 0}, {122, 96}, "Sprites/UI/panelLight");
+  parts->bt = MakeButton("SendBt", t, {0.5f, 0.5f}, {0, 0}, cell, "Sprites/UI/panelLight");
   engine::Transform* b = &parts->bt->transform();
-  parts->image = Picture("Image", b, {0, 1}, {26, -26}, {44, 44}, nullptr)->gameObject();
-  parts->stockLabel = Label("StockLabel", b, {1, 1}, {-24, -14}, {40, 18}, 13);
-  parts->maxLabel = Label("MaxLabel", b, {1, 1}, {-24, -34}, {40, 18}, 12);
-  GameObject* gold = Element("Gold", b, {0, 0}, {61, 34}, {110, 20});
+  parts->image = Picture("Image", b, {0, 1}, {20, -20}, {32, 32}, nullptr)->gameObject();
+  parts->stockLabel = Label("StockLabel", b, {1, 1}, {-14, -13}, {26, 16}, 12);
+  parts->maxLabel = Label("MaxLabel", b, {1, 1}, {-14, -29}, {26, 14}, 10);
+  GameObject* gold = Element("Gold", b, {0, 0}, {cell.x / 2, 30}, {cell.x - 6, 16});
   parts->gold = gold;
-  Picture("GoldIcon", &gold->transform(), {0, 0.5f}, {9, 0}, {16, 16}, "Sprites/UI/gold");
-  parts->goldLabel = Label("GoldLabel", &gold->transform(), {0, 0.5f}, {58, 0}, {76, 18}, 12,
+  Picture("GoldIcon", &gold->transform(), {0, 0.5f}, {7, 0}, {13, 13}, "Sprites/UI/gold");
+  parts->goldLabel = Label("GoldLabel", &gold->transform(), {0, 0.5f}, {15 + 21, 0}, {42, 16}, 11,
                            engine::TextAnchor::MiddleLeft);
-  Picture("IncomeIcon", b, {0, 0}, {15, 13}, {16, 16}, "Sprites/UI/income");
-  parts->incomeLabel = Label("IncomeLabel", b, {0, 0}, {64, 13}, {76, 18}, 12, engine::TextAnchor::MiddleLeft);
+  Picture("IncomeIcon", b, {0, 0}, {10, 13}, {13, 13}, "Sprites/UI/income");
+  parts->incomeLabel = Label("IncomeLabel", b, {0, 0}, {18 + 21, 13}, {42, 16}, 11, engine::TextAnchor::MiddleLeft);
   for (ui::Text* l : {parts->goldLabel, parts->incomeLabel, parts->stockLabel, parts->maxLabel}) l->text = "0";
 }
 
@@ -124,8 +138,8 @@ GameObject* SlotContainer(const std::string& name, engine::Transform* viewport, 
   rt->sizeDelta = {0, 0};
   auto* grid = content->AddComponent<ui::GridLayoutGroup>();
   grid->cellSize = cell;
-  grid->spacing = {4, 4};
-  grid->padding = {4, 4, 4, 4};
+  grid->spacing = {kSlotSpacing, kSlotSpacing};
+  grid->padding = {kSlotPadding, kSlotPadding, kSlotPadding, kSlotPadding};
   grid->constraint = ui::GridConstraint::FixedColumnCount;
   grid->constraintCount = columns;
   grid->fitContent = false;  // the panel sets the height from its slot count
@@ -135,39 +149,66 @@ GameObject* SlotContainer(const std::string& name, engine::Transform* viewport, 
 }  // namespace
 
 MenuGenerator* BuildMenuGenerator(engine::Transform* canvas) {
+  using layout::kPanelButtonsHeight, layout::kPanelMargin, layout::kPanelSettingsHeight, layout::kPanelTop,
+      layout::kPanelWidth, layout::kScrollInset, layout::kScrollWidth;
   GameObject* root = engine::CreateObject("MenuGenerator", canvas);
   root->AddComponent<ui::RectTransform>()->StretchToParent();
 
-  GameObject* panel = Element("GeneratorCanvas", &root->transform(), {1, 0}, {-136, 190}, {264, 372});
-  Picture("Background", &panel->transform(), {0.5f, 0.5f}, {0, 0}, {264, 372}, "Sprites/UI/panel", true);
+  // The panel: the column left of the board, from below the information bar
+  // to the bottom edge, whatever the window's height.
+  GameObject* panel = engine::CreateObject("GeneratorCanvas", &root->transform());
+  auto* panelRt = panel->AddComponent<ui::RectTransform>();
+  panelRt->anchorMin = {0, 0};
+  panelRt->anchorMax = {0, 1};
+  panelRt->pivot = {0, 1};
+  panelRt->anchoredPosition = {kPanelMargin, -kPanelTop};
+  panelRt->sizeDelta = {kPanelWidth, -(kPanelTop + kPanelMargin)};
+  // The panel catches the pointer so that a press on it never reaches the board.
+  ui::Image* back = panel->AddComponent<ui::Image>();
+  back->color = engine::Color::Clear();
+  back->raycastTarget = true;
+  layout::Frame(panel, "Sprites/UI/panel", 12);
   engine::Transform* p = &panel->transform();
 
-  // View switch and barracks button along the top.
-  ui::Button* switchBt = MakeButton("GeneratorBt", p, {0, 1}, {58, -18}, {108, 30}, "Sprites/UI/button");
-  ui::Text* switchLabel = Label("GeneratorLabel", &switchBt->transform(), {0.5f, 0.5f}, {0, 0}, {104, 26}, 13);
-  ui::Button* upgradeBt = MakeButton("UpgradeBt", p, {1, 1}, {-58, -18}, {108, 30}, "Sprites/UI/buttonUpgrade");
-  Label("UpgradeLabel", &upgradeBt->transform(), {0.5f, 0.5f}, {0, 0}, {104, 26}, 11)->text = "Barracks";
-  GameObject* price = Element("GeneratorGold", p, {1, 1}, {-58, -42}, {108, 18});
-  Picture("GoldIcon", &price->transform(), {0, 0.5f}, {10, 0}, {16, 16}, "Sprites/UI/gold");
-  ui::Text* priceLabel = Label("GeneratorGoldLabel", &price->transform(), {0, 0.5f}, {60, 0}, {84, 18}, 12,
+  // View switch and barracks button (with its price) along the top.
+  const Vector2 switchSize{78, 38}, barracksSize{kPanelWidth - 78 - 10, 38};
+  ui::Button* switchBt = MakeButton("GeneratorBt", p, {0, 1}, {4 + switchSize.x / 2, -4 - switchSize.y / 2},
+                                    switchSize, "Sprites/UI/button");
+  ui::Text* switchLabel =
+      Label("GeneratorLabel", &switchBt->transform(), {0.5f, 0.5f}, {0, 0}, {switchSize.x - 4, 26}, 10);
+  ui::Button* upgradeBt = MakeButton("BarracksBt", p, {1, 1}, {-4 - barracksSize.x / 2, -4 - barracksSize.y / 2},
+                                     barracksSize, "Sprites/UI/buttonUpgrade");
+  Label("BarracksLabel", &upgradeBt->transform(), {0.5f, 1}, {0, -10}, {barracksSize.x - 4, 16}, 10)->text =
+      "Barracks";
+  GameObject* price =
+      Element("GeneratorGold", &upgradeBt->transform(), {0.5f, 0}, {0, 10}, {barracksSize.x - 4, 16});
+  Picture("GoldIcon", &price->transform(), {0, 0.5f}, {7, 0}, {12, 12}, "Sprites/UI/gold");
+  ui::Text* priceLabel = Label("GeneratorGoldLabel", &price->transform(), {0, 0.5f}, {14 + 20, 0}, {40, 16}, 11,
                                engine::TextAnchor::MiddleLeft);
 
-  // The scroll area with both containers.
-  GameObject* viewport = Element("Scroll", p, {0.5f, 1}, {0, -54 - 130}, {256, 260});
+  // The scroll area with both containers, stretched between the rows.
+  GameObject* viewport = engine::CreateObject("Scroll", p);
+  auto* viewRt = viewport->AddComponent<ui::RectTransform>();
+  viewRt->anchorMin = {0, 0};
+  viewRt->anchorMax = {1, 1};
+  viewRt->pivot = {0.5f, 1};
+  viewRt->anchoredPosition = {0, -kPanelButtonsHeight};
+  viewRt->sizeDelta = {-2 * kScrollInset, -(kPanelButtonsHeight + kPanelSettingsHeight)};
   viewport->AddComponent<ui::RectMask2D>();
   auto* scroll = viewport->AddComponent<ui::ScrollRect>();
-  GameObject* towerContent = SlotContainer("TowerContent", &viewport->transform(), 1, {248, 56});
-  GameObject* creepContent = SlotContainer("CreepContent", &viewport->transform(), 2, {122, 96});
+  GameObject* towerContent = SlotContainer("TowerContent", &viewport->transform(), 1, kTowerCell);
+  GameObject* creepContent = SlotContainer("CreepContent", &viewport->transform(), 2, kCreepCell);
 
   // Settings rows along the bottom.
-  GameObject* towerSettings = Element("TowerSettings", p, {0.5f, 0}, {0, 28}, {256, 48});
-  ui::Toggle* hold = MakeToggle("HoldTower", &towerSettings->transform(), {50, 0}, "Hold");
-  ui::Toggle* snap = MakeToggle("SnapGrid", &towerSettings->transform(), {150, 0}, "Grid");
+  const Vector2 settings{kScrollWidth, kPanelSettingsHeight - 6};
+  GameObject* towerSettings = Element("TowerSettings", p, {0.5f, 0}, {0, 4 + settings.y / 2}, settings);
+  ui::Toggle* hold = MakeToggle("HoldTower", &towerSettings->transform(), {35, 0}, "Hold");
+  ui::Toggle* snap = MakeToggle("SnapGrid", &towerSettings->transform(), {103, 0}, "Grid");
   snap->SetIsOn(true, false);
-  GameObject* creepSettings = Element("CreepSettings", p, {0.5f, 0}, {0, 28}, {256, 48});
-  ui::Toggle* five = MakeToggle("ToggleCreep5", &creepSettings->transform(), {48, 10}, "x5");
-  ui::Toggle* all = MakeToggle("ToggleCreepAll", &creepSettings->transform(), {140, 10}, "All");
-  ui::Toggle* list = MakeToggle("ShowList", &creepSettings->transform(), {48, -12}, "List");
+  GameObject* creepSettings = Element("CreepSettings", p, {0.5f, 0}, {0, 4 + settings.y / 2}, settings);
+  ui::Toggle* five = MakeToggle("ToggleCreep5", &creepSettings->transform(), {35, 10}, "x5");
+  ui::Toggle* all = MakeToggle("ToggleCreepAll", &creepSettings->transform(), {103, 10}, "All");
+  ui::Toggle* list = MakeToggle("ShowList", &creepSettings->transform(), {35, -11}, "List");
 
   GameObject* managers = engine::CreateObject("SlotManagers", &root->transform());
 

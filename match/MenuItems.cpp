@@ -103,7 +103,12 @@ void MenuItems::FixedUpdate() {
 
 void MenuItems::Init() {
   MatchManager* m = MatchManager::InstanceIfAny();
-  CreateInventorySlots(m ? m->maxInventorySlots : 40);
+  const int32_t places = m ? m->maxInventorySlots : 40;
+  // A second set-up keeps the slots already made instead of adding more.
+  if (inventorySlots.empty())
+    CreateInventorySlots(places);
+  else
+    CheckInventorySlots(places);
   currentStoreCategory = ItemCategory::Weapon;
   SetStoreBt(categoryBts[static_cast<size_t>(ItemCategory::Weapon)]);
 }

@@ -11,6 +11,8 @@
 #include "core/content/ContentCoverage.h"
 #include "core/RoomManager.h"
 #include "match/MatchManager.h"
+#include "match/InputManager.h"
+#include "match_ui/UIManagerDump.h"
 #include "engine/app.h"
 #include "engine/log.h"
 #include "engine/render/window.h"
@@ -43,7 +45,7 @@ bool Game::Start(const StartRequest& request) {
   }
   if (request.scene == 2) {
     RoomManager* rooms = RoomManager::Instance();
-    if (!rooms || !rooms->ChooseRoomForDirectStart(request.room.value_or(0), request.level)) return false;
+    if (!rooms || !rooms->ChooseRoomForDirectStart(request.room.value_or(0), request.level, request.towers)) return false;
   }
   engine_.scenes().LoadScene(request.scene);
   engine_.Frame(0);
@@ -87,6 +89,11 @@ void Game::AttachDriver(engine::ScriptDriver& driver) {
     MatchManager* m = MatchManager::InstanceIfAny();
     return m ? m->Dump() : nlohmann::json(nullptr);
   });
+  driver.AddDumpSection("input", [] {
+    InputManager* i = InputManager::InstanceIfAny();
+    return i ? i->Dump() : nlohmann::json(nullptr);
+  });
+  driver.AddDumpSection("ui", [] { return DumpInfoBoxes(); });
   driver.AddDumpSection("loading", [] {
     Loading* l = Loading::InstanceIfAny();
     return l ? l->Dump() : nlohmann::json(nullptr);

@@ -3,6 +3,7 @@
 // the first scene to open, and what the headless driver's dump shows.
 #include <memory>
 #include <optional>
+#include <vector>
 #include <ostream>
 
 #include "engine/driver.h"
@@ -18,6 +19,8 @@ struct StartRequest {
   int scene = 0;
   std::optional<int> room;  // with scene 2: open this room's match directly
   int level = 0;
+  // With a direct match: the build slots' tower ids (empty: a random pick).
+  std::vector<int> towers;
 };
 
 class Game {

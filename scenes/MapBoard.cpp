@@ -4,6 +4,7 @@
 #include "engine/physics/collider_2d.h"
 #include "engine/render/sorting.h"
 #include "engine/render/sprite.h"
+#include "engine/render/sprite_renderer.h"
 #include "engine/render/tilemap.h"
 
 namespace td::scenes {
@@ -26,7 +27,7 @@ const engine::Sprite* TileSprite(const MapLayout& layout, uint32_t gid) {
 }  // namespace
 
 void InstallSortingLayers() {
-  engine::SortingLayers::Set({"Default", "Ground", "TowerStatus", "Tower", "Creep", "Bullet", "Effects", "UI"});
+  engine::SortingLayers::Set({"Default", "Ground", "Range", "TowerStatus", "Tower", "Creep", "Bullet", "Effects", "UI", "GUI"});
   engine::SortingLayers::SetPositionSort("Tower", engine::PositionSort::BottomRightFirst);
 }
 
@@ -35,6 +36,21 @@ MapBoard BuildMapBoard(engine::Scene& s, const MapData& map, engine::Transform* 
   const MapLayout& layout = map.layout;
   board.root = s.CreateObject("Map" + std::to_string(map.mapID), parent);
   board.root->transform().localPosition = {0, -static_cast<float>(map.firstPos.y), 0};
+  // A backing the size of the board under its tiles: where the edges of two
+  // neighbouring tiles round to different pixels, it shows through instead
+  // of the camera's background, in the colour of the tiles' joints.
+  {
+    const float w = static_cast<float>(map.dimension.x), h = static_cast<float>(map.dimension.y);
+    engine::GameObject* back = s.CreateObject("Backing", &board.root->transform());
+    back->transform().localPosition = {w / 2, -h / 2, 0};
+    auto* sr = back->AddComponent<engine::SpriteRenderer>();
+    sr->sprite = engine::WhiteSprite();
+    sr->useDrawSize = true;
+    sr->drawSize = {w, h};
+    sr->color = engine::Color::From8(94, 100, 114);
+    sr->SetSortingLayer("Ground");
+    sr->sortingOrder = -1;
+  }
   int order = 0;
   for (const MapTileLayer& layer : layout.tileLayers) {
     if (!layer.visible || layer.width <= 0 || layer.height <= 0) continue;

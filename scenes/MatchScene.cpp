@@ -4,117 +4,29 @@
 #include "engine/engine.h"
 #include "engine/render/camera.h"
 #include "engine/render/sprite_renderer.h"
-#include "engine/ui/canvas.h"
-#include "engine/ui/graphic.h"
-#include "engine/ui/rect_transform.h"
-#include "engine/ui/text.h"
 #include "battle/ObjectPooler.h"
 #include "battle/SpawCreep.h"
 #include "battle/BulletBehavior.h"
 #include "battle/Launcher.h"
+#include "battle/CharAnimationControl.h"
 #include "battle/MoveCreep.h"
 #include "battle/TowerAura.h"
 #include "match/DragPlaceTower.h"
+#include "match/InputManager.h"
 #include "match/CameraManager.h"
 #include "match/MenuGenerator.h"
 #include "match/MatchManager.h"
+#include "match_ui/ButtonsLayout.h"
 #include "match_ui/UIManager.h"
+#include "match_ui/UIManagerLayout.h"
 #include "scenes/Curtain.h"
+#include "scenes/MatchInterface.h"
 #include "scenes/MapBoard.h"
 
 namespace td::scenes {
 namespace {
 
 using engine::GameObject;
-using engine::Vector2;
-namespace ui = engine::ui;
-
-GameObject* Element(engine::Scene& s, const char* name, engine::Transform* parent, Vector2 anchor, Vector2 pos,
-                    Vector2 size) {
-  GameObject* go = s.CreateObject(name, parent);
-  go->AddComponent<ui::RectTransform>()->SetAnchored(anchor, pos, size);
-  return go;
-}
-
-ui::Text* Label(engine::Scene& s, const char* name, engine::Transform* parent, Vector2 anchor, Vector2 pos,
-                Vector2 size, int fontSize, engine::TextAnchor align = engine::TextAnchor::MiddleLeft) {
-  GameObject* go = Element(s, name, parent, anchor, pos, size);
-  auto* t = go->AddComponent<ui::Text>();
-  t->fontSize = fontSize;
-  t->fontStyle = ui::FontStyle::Bold;
-  t->alignment = align;
-  t->wrap = false;
-  t->raycastTarget = false;
-  return t;
-}
-
-ui::Image* Picture(engine::Scene& s, const char* name, engine::Transform* parent, Vector2 anchor, Vector2 pos,
-                   Vector2 size, const char* sprite) {
-  GameObject* go = Element(s, name, parent, anchor, pos, size);
-  auto* img = go->AddComponent<ui::Image>();
-  if (sprite) img->SetSprite(sprite);
-  img->raycastTarget = false;
-  return img;
-}
-
-// One value of the information bar: its icon and its label.
-ui::Text* Stat(engine::Scene& s, const char* name, engine::Transform* bar, float x, const char* icon) {
-  Picture(s, (std::string(name) + "Icon").c_str(), bar, {0, 0.5f}, {x + 14, 0}, {26, 26}, icon);
-  return Label(s, name, bar, {0, 0.5f}, {x + 30 + 40, 0}, {80, 30}, 15);
-}
-
-void BuildInterface(engine::Scene& s, UIManager* uim) {
-  GameObject* canvasGo = s.CreateObject("Canvas0");
-  auto* canvas = canvasGo->AddComponent<ui::Canvas>();
-  canvas->referenceResolution = {960, 540};
-  canvas->matchWidthOrHeight = 0.5f;
-  canvas->sortingOrder = 10;
-  uim->canvas0 = canvasGo;
-  engine::Transform* root = &canvasGo->transform();
-
-  // The information bar along the top.
-  GameObject* info = Element(s, "GameInfo", root, {0.5f, 1}, {0, -20}, {940, 38});
-  info->GetComponent<ui::RectTransform>()->pivot = {0.5f, 0.5f};
-  auto* back = info->AddComponent<ui::Image>();
-  back->SetSprite("Sprites/UI/panelDark");
-  back->color = {1, 1, 1, 0.92f};
-  back->raycastTarget = false;
-  uim->gameInfoCanvas = info;
-  engine::Transform* bar = &info->transform();
-  uim->goldLabel = Stat(s, "GoldLabel", bar, 10, "Sprites/UI/gold");
-  uim->incomeLabel = Stat(s, "IncomeLabel", bar, 110, "Sprites/UI/income");
-  uim->foodLabel = Stat(s, "FoodLabel", bar, 200, "Sprites/UI/food");
-  uim->woodLabel = Stat(s, "WoodLabel", bar, 285, "Sprites/UI/wood");
-  uim->waveLabel = Stat(s, "WaveLabel", bar, 370, "Sprites/UI/wave");
-  uim->clockLabel = Stat(s, "ClockLabel", bar, 530, "Sprites/UI/clock");
-
-  // The player's lives, then the opponent's.
-  GameObject* lives = Element(s, "PlayerInfo", bar, {0, 0.5f}, {650, 0}, {130, 30});
-  Picture(s, "LifeIcon", &lives->transform(), {0, 0.5f}, {12, 0}, {24, 24}, "Sprites/UI/lives");
-  Picture(s, "HealthBack", &lives->transform(), {0, 0.5f}, {72, -11}, {84, 5}, "Sprites/UI/barBack");
-  GameObject* health = Element(s, "HealthBar", &lives->transform(), {0, 0.5f}, {30, -11}, {84, 5});
-  health->GetComponent<ui::RectTransform>()->pivot = {0, 0.5f};
-  health->AddComponent<ui::Image>()->SetSprite("Sprites/UI/barFill");
-  uim->healthBar = health;
-  uim->lifeLabel = Label(s, "LifeLabel", &lives->transform(), {0, 0.5f}, {72, 4}, {84, 18}, 13);
-  uim->playerNameLabel = Label(s, "PlayerName", root, {0, 1}, {80, -52}, {150, 20}, 14);
-
-  GameObject* enemy = Element(s, "EnemyInfo", bar, {0, 0.5f}, {800, 0}, {130, 30});
-  uim->enemyInfoCanvas = enemy;
-  Picture(s, "EnemyLifeIcon", &enemy->transform(), {0, 0.5f}, {12, 0}, {24, 24}, "Sprites/UI/crown");
-  Picture(s, "EnemyHealthBack", &enemy->transform(), {0, 0.5f}, {72, -11}, {84, 5}, "Sprites/UI/barBack");
-  GameObject* enemyHealth = Element(s, "EnemyHealthBar", &enemy->transform(), {0, 0.5f}, {30, -11}, {84, 5});
-  enemyHealth->GetComponent<ui::RectTransform>()->pivot = {0, 0.5f};
-  enemyHealth->AddComponent<ui::Image>()->SetSprite("Sprites/UI/barFillRed");
-  uim->enemyHealthBar = enemyHealth;
-  uim->enemyLifeLabel = Label(s, "EnemyLifeLabel", &enemy->transform(), {0, 0.5f}, {72, 4}, {84, 18}, 13);
-  uim->enemyNameLabel = Label(s, "EnemyName", root, {1, 1}, {-80, -52}, {150, 20}, 14, engine::TextAnchor::MiddleRight);
-  uim->levelNameLabel = Label(s, "LevelName", root, {0.5f, 1}, {0, -52}, {300, 20}, 14, engine::TextAnchor::MiddleCenter);
-  uim->challengeLabel = Label(s, "ChallengeLabel", root, {0.5f, 1}, {0, -72}, {300, 20}, 14,
-                              engine::TextAnchor::MiddleCenter);
-  for (ui::Text* t : {uim->playerNameLabel, uim->enemyNameLabel, uim->levelNameLabel, uim->challengeLabel})
-    t->color = engine::Color::From8(255, 236, 179);
-}
 
 }  // namespace
 
@@ -128,12 +40,13 @@ void BuildMatchScene(engine::Scene& s) {
   auto* cam = camGo->AddComponent<engine::Camera>();
   cam->orthographicSize = 8;
   cam->backgroundColor = engine::Color::From8(26, 22, 36);
+  // The mini view: drawn over the main view, off until the camera shows it.
   GameObject* miniGo = s.CreateObject("Mini Camera");
   miniGo->transform().localPosition = {113, 92.5f, -10};
   auto* mini = miniGo->AddComponent<engine::Camera>();
   mini->depth = 1;
-  mini->rect = {0.78f, 0.62f, 0.2f, 0.3f};
-  miniGo->SetActive(false);
+  mini->backgroundColor = engine::Color::From8(18, 15, 26);
+  mini->SetEnabled(false);
 
   GameObject* playerParent = s.CreateObject("PlayerMap");
   GameObject* enemyParent = s.CreateObject("EnemyMap");
@@ -141,10 +54,6 @@ void BuildMatchScene(engine::Scene& s) {
 
   GameObject* ui = s.CreateObject("UIManager");
   auto* uim = ui->AddComponent<UIManager>();
-  BuildInterface(s, uim);
-  BuildMenuGenerator(&uim->canvas0->transform());
-  uim->enemyMiniCamera = miniGo;
-
   GameObject* camMan = s.CreateObject("CameraManager");
   auto* cm = camMan->AddComponent<CameraManager>();
   cm->mainCamera = cam;
@@ -157,6 +66,9 @@ void BuildMatchScene(engine::Scene& s) {
       cm->SetBoards(view);
     }
   }
+  BuildMatchInterface(s, uim, cm);
+  BuildMenuGenerator(&uim->canvas0->transform());
+  BuildMatchItemPanels(s, uim);
 
   GameObject* pools = s.CreateObject("PoolManager");
   auto* poolManager = pools->AddComponent<ObjectPoolerManager>();
@@ -191,6 +103,7 @@ void BuildMatchScene(engine::Scene& s) {
         }
       root.AddComponent<TowerAura>();
       root.AddComponent<Launcher>();
+      AddCharacterLook(root);
     };
     return prefab;
   };
@@ -205,6 +118,9 @@ void BuildMatchScene(engine::Scene& s) {
     scene->Build([&] { root = BuildMapBoard(*scene, map, parent, player).root; });
     return root;
   };
+  BuildInputManagers(s, uim);
+  BuildInfoBoxes(s, uim);
+  BuildMatchButtons(s, uim, &uim->canvas0->transform());
 }
 
 }  // namespace td::scenes

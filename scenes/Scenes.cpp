@@ -2,6 +2,7 @@
 
 #include "bot/FakePlayer.h"
 #include "core/AppManager.h"
+#include "core/FPS.h"
 #include "core/AudioManager.h"
 #include "core/Loading.h"
 #include "core/PrefsManager.h"
@@ -71,6 +72,28 @@ void EnsureServices() {
     persistent.CreateObject("RoomManager", &app->transform())->AddComponent<RoomManager>();
     persistent.CreateObject("FakePlayer", &app->transform())->AddComponent<FakePlayer>();
     app->AddComponent<AppManager>();
+    // The frame-time overlay: off until a match asks for it.
+    app->AddComponent<FPS>()->SetEnabled(false);
+    FPSLinks& fps = FPS::links();
+    fps.cameraDeslX = [] {
+      AppManager* a = AppManager::InstanceIfAny();
+      return a ? a->cameraDeslX : 0.f;
+    };
+    fps.cameraRectWidth = [] {
+      AppManager* a = AppManager::InstanceIfAny();
+      return a ? a->cameraRectWidth : 1.f;
+    };
+    fps.isFakeNetwork = [] {
+      RoomManager* r = RoomManager::InstanceIfAny();
+      return r && r->room && r->room->gameNetwork == GameNetwork::Fake;
+    };
+    fps.latency = [] {
+      SparkManager* sm = SparkManager::InstanceIfAny();
+      return sm ? sm->latency : 0;
+    };
+    fps.setLatency = [](int32_t v) {
+      if (SparkManager* sm = SparkManager::InstanceIfAny()) sm->latency = v;
+    };
     auto root = [&](const char* name) {
       GameObject* go = persistent.CreateObject(name);
       engine::MarkPersistent(go);

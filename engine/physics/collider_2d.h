@@ -66,7 +66,7 @@ class Collider2D : public Behaviour {
   std::size_t denseIndex_ = 0;  // in the runtime's sync list
 };
 
-class CircleCollider2D : public Collider2D {
+class CircleCollider2D final : public Collider2D {
  public:
   float radius() const { return radius_; }
   // A negative or non-finite radius is logged and ignored.
@@ -79,7 +79,7 @@ class CircleCollider2D : public Collider2D {
   float radius_ = 0.5f;
 };
 
-class BoxCollider2D : public Collider2D {
+class BoxCollider2D final : public Collider2D {
  public:
   // Full width and height, axis-aligned.
   Vector2 size() const { return size_; }

@@ -20,7 +20,7 @@ namespace physics {
 class PhysicsRuntime;
 }
 
-class Rigidbody2D : public Behaviour {
+class Rigidbody2D final : public Behaviour {
  public:
   ~Rigidbody2D() override;
 

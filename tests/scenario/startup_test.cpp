@@ -107,4 +107,33 @@ TEST(Startup, TheProgramRunsScriptsAndRejectsBadLines) {
   EXPECT_NE(out.find("line 1"), std::string::npos) << out;
 }
 
+// The direct-match options: the chosen kinds fill the slots, the screen takes
+// the asked size, and a wrong value stops before anything starts.
+TEST(Startup, DirectMatchOptionsSetSlotsAndScreenSize) {
+  td::testing::TempDir dir;
+  auto script = dir.path() / "s.txt";
+  std::ofstream(script) << "wait 1\ndump\nscreenshot " + (dir.path() / "shot.png").string() + "\nquit\n";
+  const std::string base = "--headless --data-dir " + dir.path().string() + " --script " + script.string();
+  int status = 0;
+  std::string out = RunTd(base + " --scene 2 --room 5 --level 0 --towers 3,1 --size 1024x768", &status);
+  EXPECT_EQ(status, 0) << out;
+  EXPECT_NE(out.find("\"towers\":[3,1]"), std::string::npos) << out;
+  std::ifstream png(dir.path() / "shot.png", std::ios::binary);
+  unsigned char header[24] = {};
+  png.read(reinterpret_cast<char*>(header), sizeof header);
+  auto be32 = [&](int at) { return header[at] << 24 | header[at + 1] << 16 | header[at + 2] << 8 | header[at + 3]; };
+  EXPECT_EQ(be32(16), 1024);
+  EXPECT_EQ(be32(20), 768);
+
+  struct Bad {
+    const char* args;
+    int status;
+  };
+  for (const Bad& bad : {Bad{" --scene 2 --room 5 --towers 1,x", 2}, Bad{" --size 12x9", 2},
+                         Bad{" --towers 1", 2}, Bad{" --scene 2 --room 5 --towers 999", 1}}) {
+    out = RunTd(base + bad.args, &status);
+    EXPECT_EQ(status, bad.status) << bad.args << "\n" << out;
+  }
+}
+
 }  // namespace

@@ -11,6 +11,7 @@ the folder and from words in the name.
 import json
 import os
 import re
+import subprocess
 import sys
 import time
 from multiprocessing import Pool
@@ -370,6 +371,11 @@ def main():
         if msg.startswith('ERROR'):
             errors.append((path, msg))
         written += w
+    # Two families are drawn by their own scripts, each writing its files.
+    for script in ('rig_body_parts.py', 'finish_icons.py'):
+        done = subprocess.run([sys.executable, os.path.join(os.path.dirname(os.path.abspath(__file__)), script)])
+        if done.returncode != 0:
+            errors.append((script, 'ERROR exit %d' % done.returncode))
     credits(written)
     missing = []
     if names:

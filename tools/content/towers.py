@@ -122,7 +122,7 @@ LEVEL_NAMES = ["I", "II", "III", "IV", "V"]
 
 
 def make_level(t, n, row):
-    """t: the tower spec; n: level index; row: that level's values."""
+    """t: the tower definition; n: level index; row: that level's values."""
     key = t["key"]
     size = t["size"]
     lv = {
@@ -226,6 +226,19 @@ def rows(costs, dmgs=None, rates=None, ranges=None, skills=None, extra=None):
     return out
 
 
+# Particle looks by tower key: (aura, ultimate). The aura look shows on towers
+# with an area aura; the ultimate look on the ultimates that show one (a ring
+# of fire around the tower, a field over the whole board).
+EFFECTS = {
+    "wardrum": ("Effects/AuraPulse", ""),
+    "shrine": ("Effects/AuraPulse", ""),
+    "brazier": ("Effects/AuraPulse", "Effects/FireRing"),
+    "spikes": ("", "Effects/FireRing"),
+    "frost": ("", "Effects/FrostField"),
+    "barbarian": ("", "Effects/DustField"),
+}
+
+
 def build_tower(t):
     levels = [make_level(t, n, row) for n, row in enumerate(t["levels"])]
     ult = next(s for s in levels[5]["skills"] if s["skilltype"] in ULTIMATE_KINDS)
@@ -242,8 +255,8 @@ def build_tower(t):
         "ultimateSkill": dict(ult),
         "ultimateSprite": sprite("Ultimates/" + t["key"]),
         "levels": levels,
-        "particleAura": "",
-        "particleUlt": "",
+        "particleAura": EFFECTS.get(t["key"], ("", ""))[0],
+        "particleUlt": EFFECTS.get(t["key"], ("", ""))[1],
     }
     write_json("DB/Towers/" + t["file"], data)
     return "DB/Towers/" + t["file"]
