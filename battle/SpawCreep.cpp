@@ -4,6 +4,7 @@
 #include <cmath>
 #include <sstream>
 
+#include "battle/CharAnimationControl.h"
 #include "battle/CreepData.h"
 #include "battle/MoveCreep.h"
 #include "battle/PathTD.h"
@@ -219,6 +220,7 @@ MoveCreep* SpawCreep::CreateCreep(int creepId, int level, PathTD* p, bool alied,
   data->instanceID = totalCreepCreated;
   move->Init(p);
   go->SetActive(true);
+  if (CharAnimationControl* look = CharControl(*data)) look->Walk();
   ++totalCreepCreated;
   if (std::vector<MoveCreep*>* list = match.creepList ? match.creepList(alied) : nullptr) list->push_back(move);
   auto* del = go->GetComponent<EnemyDestructionDelegate>();

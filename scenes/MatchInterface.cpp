@@ -219,6 +219,15 @@ class ItemPanelsDock : public engine::Behaviour {
     Dock(mi->inventoryBox, {r.xMax() + 4, r.yMax() + 2});
   }
 
+  // The item row is part of the tower information box: it goes when the box
+  // goes (deselection, a sale, the box's timers).
+  void LateUpdate() override {
+    UIManager* ui = UIManager::Instance();
+    MenuItems* mi = MenuItems::InstanceIfAny();
+    if (ui && ui->towerInfoBox && mi && mi->itemBox && !ui->towerInfoBox->activeSelf() && mi->itemBox->activeSelf())
+      mi->itemBox->SetActive(false);
+  }
+
  private:
   static void Dock(GameObject* go, Vector2 bottomLeft) {
     auto* rt = go ? go->GetComponent<ui::RectTransform>() : nullptr;
