@@ -119,14 +119,6 @@ void FinishScreenRunner::Start() {
   };
 }
 
-void FinishScreenRunner::Update() {
-  // The match's end opens the end canvas (once; see UIManager::ShowFinishCanvas).
-  UIManager* ui = GetComponent<UIManager>();
-  MatchManager* match = MatchManager::InstanceIfAny();
-  if (!ui || ui->finishCanvasShown || !match || !match->gameOver || !match->room) return;
-  ui->ShowFinishCanvas(match->room->gameMode, match->winner);
-}
-
 void FinishScreenRunner::OnDestroy() {
   Flush();
   if (hooksOwner_ != this) return;

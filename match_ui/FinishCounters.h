@@ -56,12 +56,10 @@ void ApplyFinishPrefs(PrefsManager& prefs, const std::vector<FinishPrefWrite>& w
 const char* FinishPrefKey(FinishPref key);
 
 // Runs the end screen's result routine on the manager's object, keeps the
-// delayed writes until they are written, opens the end canvas when the match
-// ends, and connects the backend client's in-match screens to the manager.
+// delayed writes until they are written, and connects the backend client's in-match screens to the manager.
 class FinishScreenRunner : public engine::Behaviour {
  public:
   void Start() override;
-  void Update() override;
   void OnDestroy() override;
 
   // Writes `plan.atOnce` now and keeps `plan.later` for Flush.
