@@ -74,6 +74,16 @@ void BuildMatchScene(engine::Scene& s) {
   auto* poolManager = pools->AddComponent<ObjectPoolerManager>();
   poolManager->creepParent = &s.CreateObject("Creeps")->transform();
   auto bulletPool = [&](const char* name, engine::Prefab prefab, int length) {
+    // Projectile pictures are drawn at six tenths of a cell, whatever their
+    // pixel size (they are square).
+    auto base = prefab.build;
+    prefab.build = [base](GameObject& root) {
+      base(root);
+      if (auto* sprite = root.GetComponent<engine::SpriteRenderer>()) {
+        sprite->useDrawSize = true;
+        sprite->drawSize = {0.6f, 0.6f};
+      }
+    };
     GameObject* go = s.CreateObject(name, &pools->transform());
     auto* pool = go->AddComponent<ObjectPooler>();
     pool->Parent = &go->transform();
