@@ -21,10 +21,9 @@ int32_t RandomAngle() {
 
 float RandomFloat(float lo, float hi) {
   if (ResourceTower::hooks.randomFloat) return ResourceTower::hooks.randomFloat(lo, hi);
-  static std::mt19937 gen{std::random_device{}()};
   if (!(hi > lo)) return lo;
   // Both ends included: draw on the closed interval's float grid.
-  return std::uniform_real_distribution<float>(lo, std::nextafter(hi, hi + 1.f))(gen);
+  return std::uniform_real_distribution<float>(lo, std::nextafter(hi, hi + 1.f))(RandomEvents::Generator());
 }
 
 engine::Vector2 DeslEnemy() {

@@ -452,6 +452,30 @@ int main(int argc, char** argv) {
   if (auto rt = engine::physics::PhysicsRuntime::Current())
     std::printf("%-44s %8d / %-5d %14s\n", "colliders / trigger contacts at the end", rt->world().ColliderCount(),
                 rt->world().ContactPairCount(), "");
+  {
+    // Fingerprint of the end state: every live object's world position, bit
+    // for bit, in scene order. Two builds that simulate alike print the same.
+    std::uint64_t h = 1469598103934665603ull;
+    auto mix = [&h](std::uint32_t v) {
+      h ^= v;
+      h *= 1099511628211ull;
+    };
+    long live = 0;
+    if (engine::Scene* s = eng->scenes().active())
+      for (const auto& o : s->objects()) {
+        if (!o->activeInHierarchy()) continue;
+        ++live;
+        const engine::Vector3 p = o->transform().position();
+        for (float f : {p.x, p.y, p.z}) {
+          std::uint32_t bits;
+          std::memcpy(&bits, &f, sizeof bits);
+          mix(bits);
+        }
+      }
+    std::printf("%-44s %6ld %016llx %14s\n", "end state: active objects, position hash", live,
+                static_cast<unsigned long long>(h), "");
+    std::printf("%-44s %6d / %-7d %14s\n", "end state: life / enemy life", match->Life(), match->EnemyLife(), "");
+  }
   if (g_sites) PrintSites(argv[0]);
   return 0;
 }

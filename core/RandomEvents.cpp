@@ -33,6 +33,9 @@ ConstantTable& Table() {
 
 }  // namespace
 
+void RandomEvents::Seed(uint32_t seed) { Engine().seed(seed); }
+std::mt19937& RandomEvents::Generator() { return Engine(); }
+
 void RandomEvents::SetRandomSource(RandomSource source) { g_source = source ? source : &DefaultSource; }
 int32_t RandomEvents::Range(int32_t lo, int32_t hi) { return g_source(lo, hi); }
 

@@ -4,6 +4,7 @@
 // nominal chance. The constant of every whole-percent chance 1..100 is
 // solved once and kept, so a roll is a table look-up.
 #include <cstdint>
+#include <random>
 
 namespace td {
 
@@ -13,6 +14,11 @@ struct RandomEvents {
   using RandomSource = int32_t (*)(int32_t minInclusive, int32_t maxExclusive);
   static void SetRandomSource(RandomSource source);  // nullptr restores the default
   static int32_t Range(int32_t minInclusive, int32_t maxExclusive);
+  // Restarts the default source's generator from `seed` (tests replay a
+  // match exactly with it).
+  static void Seed(uint32_t seed);
+  // The default source's generator, for draws of other shapes.
+  static std::mt19937& Generator();
 
   // `chance` in whole percents; `count` = attempts since the last success,
   // this one included. A chance of 0 or less never succeeds.

@@ -1,7 +1,10 @@
 #pragma once
 // Behaviour: the base of game components, with the callbacks the game uses.
 // See engine/engine.h for the order in which a frame calls them.
+#include <concepts>
+#include <cstdint>
 #include <string>
+#include <type_traits>
 
 #include "engine/object.h"
 #include "engine/routine.h"
@@ -12,6 +15,14 @@ class Collider2D;
 
 class Behaviour : public Component {
  public:
+  // The every-frame callbacks, as bits of a set.
+  enum Callback : std::uint8_t {
+    kFixedUpdate = 1,
+    kUpdate = 2,
+    kLateUpdate = 4,
+    kOnGUI = 8,
+  };
+
   ~Behaviour() override;
 
   // --- callbacks (all optional) ---
@@ -56,5 +67,29 @@ class Behaviour : public Component {
   bool started_ = false;
   bool enableCalled_ = false;  // OnEnable ran and OnDisable has not yet
 };
+
+namespace detail {
+// A callback is inherited untouched when `&T::X` still names Behaviour's own
+// member: a declaration in T, or in a class between it and Behaviour, would
+// name that class instead. When the name cannot be taken (overloaded, not
+// accessible) the callback counts as overridden.
+using PlainCallback = void (Behaviour::*)();
+template <class T>
+concept InheritsFixedUpdate = requires { { &T::FixedUpdate } -> std::same_as<PlainCallback>; };
+template <class T>
+concept InheritsUpdate = requires { { &T::Update } -> std::same_as<PlainCallback>; };
+template <class T>
+concept InheritsLateUpdate = requires { { &T::LateUpdate } -> std::same_as<PlainCallback>; };
+template <class T>
+concept InheritsOnGUI = requires { { &T::OnGUI } -> std::same_as<PlainCallback>; };
+
+template <class T>
+  requires std::is_base_of_v<Behaviour, T>
+struct OverriddenCallbacks<T> {
+  static constexpr std::uint8_t value =
+      (InheritsFixedUpdate<T> ? 0 : Behaviour::kFixedUpdate) | (InheritsUpdate<T> ? 0 : Behaviour::kUpdate) |
+      (InheritsLateUpdate<T> ? 0 : Behaviour::kLateUpdate) | (InheritsOnGUI<T> ? 0 : Behaviour::kOnGUI);
+};
+}  // namespace detail
 
 }  // namespace engine

@@ -14,6 +14,7 @@ constexpr double kTimeEpsilon = 1e-7;
 Engine::Engine(EngineConfig config) : config_(config) {
   if (g_current) LogWarning("A second engine replaces the first");
   g_current = this;
+  ++detail::g_attachGeneration;  // a new world: earlier failed searches do not hold
   Application::SetHeadless(config.headless);
   Application::SetScreenSize(config.width, config.height);
   // On a phone or tablet the pointer is the first touch.
@@ -62,16 +63,12 @@ void Engine::Frame(double realDelta) {
 
   // 4. Update, routines, animators.
   StartPending();
-  ForEachBehaviour([](Behaviour* b) {
-    if (b->started_) b->Update();
-  });
+  ForEachStarted(updates_.items, [](Behaviour* b) { b->Update(); });
   ResumeRoutines(WaitKind::NextFrame);
   if (hooks_.animate) hooks_.animate(static_cast<float>(clock_.deltaTime));
 
   // 5. LateUpdate, deferred destroys.
-  ForEachBehaviour([](Behaviour* b) {
-    if (b->started_) b->LateUpdate();
-  });
+  ForEachStarted(lateUpdates_.items, [](Behaviour* b) { b->LateUpdate(); });
   FlushDestroys();
 
   // 6. Drawing.
@@ -105,15 +102,36 @@ void Engine::ForEachBehaviour(F&& f) {
   }
 }
 
-void Engine::StartPending() {
-  size_t n = behaviours_.size();
+template <class F>
+void Engine::ForEachStarted(std::vector<Behaviour*>& list, F&& call) {
+  // Behaviours added during the pass wait for the next one. By index: the
+  // list may grow (and move) while the pass runs.
+  const size_t n = list.size();
   for (size_t i = 0; i < n; ++i) {
-    Behaviour* b = behaviours_[i];
-    if (!b || b->started_ || !b->enabled_ || !b->enableCalled_ || b->destroyPending()) continue;
+    Behaviour* b = list[i];
+    if (b && b->started_ && b->enabled_ && b->enableCalled_ && !b->destroyPending() &&
+        !b->gameObject()->destroyPending() && b->gameObject()->activeInHierarchy())
+      call(b);
+  }
+}
+
+void Engine::StartPending() {
+  // Behaviours added during the pass wait for the next one; a started one
+  // leaves the list before its Start() runs.
+  auto& list = unstarted_.items;
+  const size_t n = list.size();
+  bool startedAny = false;
+  for (size_t i = 0; i < n; ++i) {
+    Behaviour* b = list[i];
+    if (!b || !b->enabled_ || !b->enableCalled_ || b->destroyPending()) continue;
     if (!b->gameObject()->activeInHierarchy()) continue;
+    list[i] = nullptr;
+    ++unstarted_.gone;
+    startedAny = true;
     b->started_ = true;
     b->Start();
   }
+  if (startedAny) Compact(unstarted_);
 }
 
 void Engine::RunFixedSteps() {
@@ -123,9 +141,7 @@ void Engine::RunFixedSteps() {
     clock_.fixedTime += Clock::kFixedDelta;
     clock_.fixedStepCount++;
     clock_.inFixedStep = true;
-    ForEachBehaviour([](Behaviour* b) {
-      if (b->started_) b->FixedUpdate();
-    });
+    ForEachStarted(fixedUpdates_.items, [](Behaviour* b) { b->FixedUpdate(); });
     if (hooks_.physicsStep) hooks_.physicsStep();
     ResumeRoutines(WaitKind::Fixed);
     clock_.inFixedStep = false;
@@ -133,9 +149,7 @@ void Engine::RunFixedSteps() {
 }
 
 void Engine::CallOnGUI() {
-  ForEachBehaviour([](Behaviour* b) {
-    if (b->started_) b->OnGUI();
-  });
+  ForEachStarted(guis_.items, [](Behaviour* b) { b->OnGUI(); });
 }
 
 void Engine::SendApplicationFocus(bool focused) {
@@ -147,17 +161,44 @@ void Engine::SendApplicationFocus(bool focused) {
 void Engine::RegisterBehaviour(Behaviour* b) {
   behaviours_.push_back(b);
   ++liveBehaviours_;
+  const std::uint8_t calls = b->callbacks_;
+  if (calls & Behaviour::kFixedUpdate) fixedUpdates_.items.push_back(b);
+  if (calls & Behaviour::kUpdate) updates_.items.push_back(b);
+  if (calls & Behaviour::kLateUpdate) lateUpdates_.items.push_back(b);
+  if (calls & Behaviour::kOnGUI) guis_.items.push_back(b);
+  if (!b->started_) unstarted_.items.push_back(b);
+}
+
+void Engine::Remove(CallbackList& list, Behaviour* b) {
+  // Search from the back: most removals are of recent behaviours (pools aside).
+  for (size_t i = list.items.size(); i-- > 0;) {
+    if (list.items[i] == b) {
+      list.items[i] = nullptr;
+      ++list.gone;
+      return;
+    }
+  }
+}
+
+void Engine::Compact(CallbackList& list) {
+  std::erase(list.items, nullptr);
+  list.gone = 0;
 }
 
 void Engine::UnregisterBehaviour(Behaviour* b) {
-  // Search from the back: most removals are of recent behaviours (pools aside).
   for (size_t i = behaviours_.size(); i-- > 0;) {
     if (behaviours_[i] == b) {
       behaviours_[i] = nullptr;
       --liveBehaviours_;
-      return;
+      break;
     }
   }
+  const std::uint8_t calls = b->callbacks_;
+  if (calls & Behaviour::kFixedUpdate) Remove(fixedUpdates_, b);
+  if (calls & Behaviour::kUpdate) Remove(updates_, b);
+  if (calls & Behaviour::kLateUpdate) Remove(lateUpdates_, b);
+  if (calls & Behaviour::kOnGUI) Remove(guis_, b);
+  if (!b->started_) Remove(unstarted_, b);
 }
 
 // ---------------------------------------------------------------- routines
@@ -278,6 +319,8 @@ void Engine::CompactRoutines() {
   std::erase_if(routines_, [](const std::unique_ptr<RoutineState>& s) { return s->stopped && !s->running; });
   if (behaviours_.size() > 64 && liveBehaviours_ * 2 < behaviours_.size())
     std::erase(behaviours_, nullptr);
+  for (CallbackList* list : {&fixedUpdates_, &updates_, &lateUpdates_, &guis_, &unstarted_})
+    if (list->items.size() > 64 && list->gone * 2 > list->items.size()) Compact(*list);
 }
 
 // ---------------------------------------------------------------- destroys

@@ -101,6 +101,17 @@ class Engine {
   void CompactRoutines();
   template <class F>
   void ForEachBehaviour(F&& f);
+  // Runs `call` on the started, live behaviours of `list` (one of the
+  // callback lists below), in creation order.
+  template <class F>
+  void ForEachStarted(std::vector<Behaviour*>& list, F&& call);
+  // A callback list with its count of emptied entries.
+  struct CallbackList {
+    std::vector<Behaviour*> items;  // creation order; null when gone
+    size_t gone = 0;
+  };
+  static void Remove(CallbackList& list, Behaviour* b);
+  static void Compact(CallbackList& list);
 
   EngineConfig config_;
   SceneManager scenes_;
@@ -109,6 +120,11 @@ class Engine {
   FrameHooks hooks_;
   std::vector<Behaviour*> behaviours_;   // creation order; null when gone
   size_t liveBehaviours_ = 0;
+  // The behaviours that override each every-frame callback (the others'
+  // callbacks are empty), and those not yet started, all in creation order:
+  // each is the matching part of behaviours_.
+  CallbackList fixedUpdates_, updates_, lateUpdates_, guis_;
+  CallbackList unstarted_;
   std::vector<std::unique_ptr<RoutineState>> routines_;
   uint64_t nextRoutineId_ = 1;
   RoutineState* running_ = nullptr;

@@ -10,6 +10,10 @@
 
 namespace engine {
 
+namespace detail {
+std::uint64_t g_attachGeneration = 0;
+}  // namespace detail
+
 // ---------------------------------------------------------------- Transform
 
 Transform* Transform::Find(const std::string& childName) const {
@@ -173,6 +177,7 @@ void GameObject::PropagateActive(bool becameActive) {
 void GameObject::Attach(std::unique_ptr<Component> c) {
   Component* raw = c.get();
   raw->gameObject_ = this;
+  ++detail::g_attachGeneration;
   components_.push_back(std::move(c));
   raw->OnAttached();
   if (auto* b = dynamic_cast<Behaviour*>(raw); b && !building_ && activeInHierarchy()) {

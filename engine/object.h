@@ -6,6 +6,7 @@
 // behaviour.h). Objects are owned by their scene; game code holds them through
 // Ref<T>, a weak handle that reads as empty once the object is destroyed.
 // Destroy() takes effect at the end of the frame.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -20,6 +21,19 @@ class GameObject;
 class Scene;
 class Engine;
 void MarkPersistent(GameObject* obj);
+
+namespace detail {
+// The every-frame callbacks a component type overrides, as a set of
+// Behaviour::Callback bits (behaviour.h narrows it for behaviours). The
+// engine calls a behaviour only for the callbacks in its set.
+template <class T>
+struct OverriddenCallbacks {
+  static constexpr std::uint8_t value = 0xFF;
+};
+// Bumped whenever a component is attached anywhere: a search of the scene
+// that found nothing stays valid while it is unchanged.
+extern std::uint64_t g_attachGeneration;
+}  // namespace detail
 
 // Shared by an object and every Ref to it; `alive` turns false when the object
 // is really destroyed (end of frame after Destroy, or its scene unloading).
@@ -129,6 +143,7 @@ class Component : public Object {
   friend class Engine;
   GameObject* gameObject_ = nullptr;
   bool destroyPending_ = false;
+  std::uint8_t callbacks_ = 0xFF;  // detail::OverriddenCallbacks of the dynamic type
 };
 
 class GameObject : public Object {
@@ -160,6 +175,7 @@ class GameObject : public Object {
   T* AddComponent(Args&&... args) {
     auto c = std::make_unique<T>(std::forward<Args>(args)...);
     T* raw = c.get();
+    static_cast<Component*>(raw)->callbacks_ = detail::OverriddenCallbacks<T>::value;
     Attach(std::move(c));
     return raw;
   }

@@ -26,47 +26,13 @@ using layout::kCreepCell;
 using layout::kSlotPadding;
 using layout::kSlotSpacing;
 using layout::kTowerCell;
-
-// An element whose centre sits `pos` away from the anchor point.
-GameObject* Element(const std::string& name, engine::Transform* parent, Vector2 anchor, Vector2 pos, Vector2 size) {
-  GameObject* go = engine::CreateObject(name, parent);
-  auto* rt = go->AddComponent<ui::RectTransform>();
-  rt->SetAnchored(anchor, pos, size);
-  rt->pivot = {0.5f, 0.5f};
-  return go;
-}
-
-ui::Image* Picture(const std::string& name, engine::Transform* parent, Vector2 anchor, Vector2 pos, Vector2 size,
-                   const char* sprite, bool raycast = false) {
-  GameObject* go = Element(name, parent, anchor, pos, size);
-  auto* img = go->AddComponent<ui::Image>();
-  if (sprite) img->SetSprite(sprite);
-  img->raycastTarget = raycast;
-  return img;
-}
-
-ui::Text* Label(const std::string& name, engine::Transform* parent, Vector2 anchor, Vector2 pos, Vector2 size,
-                int fontSize, engine::TextAnchor align = engine::TextAnchor::MiddleCenter) {
-  GameObject* go = Element(name, parent, anchor, pos, size);
-  auto* t = go->AddComponent<ui::Text>();
-  t->fontSize = fontSize;
-  t->fontStyle = ui::FontStyle::Bold;
-  t->alignment = align;
-  t->wrap = false;
-  t->raycastTarget = false;
-  return t;
-}
-
-ui::Button* MakeButton(const std::string& name, engine::Transform* parent, Vector2 anchor, Vector2 pos, Vector2 size,
-                       const char* sprite) {
-  ui::Image* img = Picture(name, parent, anchor, pos, size, sprite, true);
-  auto* bt = img->gameObject()->AddComponent<ui::Button>();
-  bt->targetGraphic = img;
-  return bt;
-}
+using layout::Centred;
+using layout::Label;
+using layout::MakeButton;
+using layout::Picture;
 
 ui::Toggle* MakeToggle(const std::string& name, engine::Transform* parent, Vector2 pos, const std::string& text) {
-  GameObject* go = Element(name, parent, {0, 0.5f}, pos, {66, 20});
+  GameObject* go = Centred(name, parent, {0, 0.5f}, pos, {66, 20});
   // The whole row, caption included, takes the press.
   auto* row = go->AddComponent<ui::Image>();
   row->color = engine::Color::Clear();
@@ -119,7 +85,7 @@ void BuildCreepSlot(GameObject& root) {
   parts->image = Picture("Image", b, {0, 1}, {20, -20}, {32, 32}, nullptr)->gameObject();
   parts->stockLabel = Label("StockLabel", b, {1, 1}, {-14, -13}, {26, 16}, 12);
   parts->maxLabel = Label("MaxLabel", b, {1, 1}, {-14, -29}, {26, 14}, 10);
-  GameObject* gold = Element("Gold", b, {0, 0}, {cell.x / 2, 30}, {cell.x - 6, 16});
+  GameObject* gold = Centred("Gold", b, {0, 0}, {cell.x / 2, 30}, {cell.x - 6, 16});
   parts->gold = gold;
   Picture("GoldIcon", &gold->transform(), {0, 0.5f}, {7, 0}, {13, 13}, "Sprites/UI/gold");
   parts->goldLabel = Label("GoldLabel", &gold->transform(), {0, 0.5f}, {15 + 21, 0}, {42, 16}, 11,
@@ -181,7 +147,7 @@ MenuGenerator* BuildMenuGenerator(engine::Transform* canvas) {
   Label("BarracksLabel", &upgradeBt->transform(), {0.5f, 1}, {0, -10}, {barracksSize.x - 4, 16}, 10)->text =
       "Barracks";
   GameObject* price =
-      Element("GeneratorGold", &upgradeBt->transform(), {0.5f, 0}, {0, 10}, {barracksSize.x - 4, 16});
+      Centred("GeneratorGold", &upgradeBt->transform(), {0.5f, 0}, {0, 10}, {barracksSize.x - 4, 16});
   Picture("GoldIcon", &price->transform(), {0, 0.5f}, {7, 0}, {12, 12}, "Sprites/UI/gold");
   ui::Text* priceLabel = Label("GeneratorGoldLabel", &price->transform(), {0, 0.5f}, {14 + 20, 0}, {40, 16}, 11,
                                engine::TextAnchor::MiddleLeft);
@@ -201,11 +167,11 @@ MenuGenerator* BuildMenuGenerator(engine::Transform* canvas) {
 
   // Settings rows along the bottom.
   const Vector2 settings{kScrollWidth, kPanelSettingsHeight - 6};
-  GameObject* towerSettings = Element("TowerSettings", p, {0.5f, 0}, {0, 4 + settings.y / 2}, settings);
+  GameObject* towerSettings = Centred("TowerSettings", p, {0.5f, 0}, {0, 4 + settings.y / 2}, settings);
   ui::Toggle* hold = MakeToggle("HoldTower", &towerSettings->transform(), {35, 0}, "Hold");
   ui::Toggle* snap = MakeToggle("SnapGrid", &towerSettings->transform(), {103, 0}, "Grid");
   snap->SetIsOn(true, false);
-  GameObject* creepSettings = Element("CreepSettings", p, {0.5f, 0}, {0, 4 + settings.y / 2}, settings);
+  GameObject* creepSettings = Centred("CreepSettings", p, {0.5f, 0}, {0, 4 + settings.y / 2}, settings);
   ui::Toggle* five = MakeToggle("ToggleCreep5", &creepSettings->transform(), {35, 10}, "x5");
   ui::Toggle* all = MakeToggle("ToggleCreepAll", &creepSettings->transform(), {103, 10}, "All");
   ui::Toggle* list = MakeToggle("ShowList", &creepSettings->transform(), {35, -11}, "List");

@@ -1,6 +1,8 @@
 #include "match_ui/ButtonsManager.h"
 
+#include <array>
 #include <cmath>
+#include <utility>
 
 #include "battle/TowerData.h"
 #include "battle/TowerRuntime.h"
@@ -477,17 +479,14 @@ void ButtonsManager::WireMatchButtons() {
     PlayClick();
   });
   OnClick(settingsBt, [this] { SettingsButton(); });
-  OnClick(continueBt, [this] {
-    HideSettings();
-    PlayClick();
-  });
+  for (Button* bt : {continueBt, helpBt, backBt})
+    OnClick(bt, [this] {
+      HideSettings();
+      PlayClick();
+    });
   OnClick(restartBt, [this] {
     if (AdManager* ads = AdManager::InstanceIfAny()) ads->IncreaseGameAds();
     if (Loading* loading = Loading::Instance()) loading->LoadScene(2, 1);
-    PlayClick();
-  });
-  OnClick(helpBt, [this] {
-    HideSettings();
     PlayClick();
   });
   OnClick(exitDisconnectBt, [this] {
@@ -523,24 +522,18 @@ void ButtonsManager::WireMatchButtons() {
   OnClick(speedUpBt, [this] { SpeedButton(3); });
   OnClick(speed6xBt, [this] { SpeedButton(6); });
   OnClick(speed12xBt, [this] { SpeedButton(12); });
-  OnClick(sellBt1, [this] {
-    if (TowerData* t = SelectedTower()) {
-      t->SellTower(true);
-      PlayClick();
-    }
-  });
-  OnClick(upgradeBt1, [this] {
-    if (TowerData* t = SelectedTower()) {
-      t->UpgradeTower(true);
-      PlayClick();
-    }
-  });
-  OnClick(upgradeUltimateBt1, [this] {
-    if (TowerData* t = SelectedTower()) {
-      t->UpgradeUltimate(true);
-      PlayClick();
-    }
-  });
+  // The box buttons act at once on the selected tower.
+  using TowerAction = bool (TowerData::*)(bool);
+  const std::array<std::pair<Button*, TowerAction>, 3> towerActions{{{sellBt1, &TowerData::SellTower},
+                                                                      {upgradeBt1, &TowerData::UpgradeTower},
+                                                                      {upgradeUltimateBt1, &TowerData::UpgradeUltimate}}};
+  for (const auto& [bt, action] : towerActions)
+    OnClick(bt, [this, action = action] {
+      if (TowerData* t = SelectedTower()) {
+        (t->*action)(true);
+        PlayClick();
+      }
+    });
   OnClick(sellBt, [this] { Confirmed(confirmSell_, &ButtonsManager::SetConfirmSell, 0); });
   OnClick(upgradeBt, [this] { Confirmed(confirmUpgrade_, &ButtonsManager::SetConfirmUpgrade, 1); });
   OnClick(upgradeUltimateBt,
@@ -560,10 +553,6 @@ void ButtonsManager::WireMatchButtons() {
   });
   OnClick(effectsBt, [this] { EffectsButton(); });
   OnClick(scaleBt, [this] { FitCamera(); });
-  OnClick(backBt, [this] {
-    HideSettings();
-    PlayClick();
-  });
   OnClick(musicBt, [this] { MusicButton(); });
   OnClick(playAgain2Bt, [] {
     if (AdManager* ads = AdManager::InstanceIfAny()) ads->IncreaseGameAds();
@@ -607,19 +596,16 @@ void ButtonsManager::WireItemButtons() {
     if (ItemManager* im = shop(); im && ui) im->AutoEquip(ui->towerRuntimeSelected);
     PlayClick();
   });
-  OnClick(storeBackBt, [this, items] {
-    if (MenuItems* mi = items()) mi->HideItemInfoBox();
-    PlayClick();
-  });
+  for (Button* bt : {storeBackBt, exitInfoBt})
+    OnClick(bt, [this, items] {
+      if (MenuItems* mi = items()) mi->HideItemInfoBox();
+      PlayClick();
+    });
   OnClick(towerInfoBackBt, [this, items] {
     if (MenuItems* mi = items()) {
       mi->HideItemInfoBox();
       mi->HideStoreBox();
     }
-    PlayClick();
-  });
-  OnClick(exitInfoBt, [this, items] {
-    if (MenuItems* mi = items()) mi->HideItemInfoBox();
     PlayClick();
   });
   OnClick(buyItemBt, [this, items, shop] {

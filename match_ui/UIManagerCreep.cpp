@@ -11,24 +11,18 @@
 #include "engine/render/animator.h"
 #include "engine/ui/rect_transform.h"
 #include "match/CreepSlotManager.h"
-#include "match_ui/BuffImage.h"
 #include "match_ui/NumberFormat.h"
 #include "match_ui/UIManager.h"
 #include "match_ui/UIManagerParts.h"
 
 namespace td {
 
-using uiparts::SetChildText;
+using uiparts::Assets;
 using uiparts::SetSprite;
 using uiparts::SetText;
 using uiparts::Show;
 
 namespace {
-
-const SharedAssets* Assets() {
-  ResourcesManager* r = ResourcesManager::InstanceIfAny();
-  return r ? &r->assets : nullptr;
-}
 
 const CreepLevel* CurrentLevel(const CreepData& c) { return c.HasLevel() ? &c.currentLevel() : nullptr; }
 
@@ -42,19 +36,10 @@ const typename V::value_type* Entry(const V& list, int i) {
   return i >= 0 && static_cast<size_t>(i) < list.size() ? &list[static_cast<size_t>(i)] : nullptr;
 }
 
-void PlaceIcon(engine::GameObject* icon, int index) {
-  if (auto* rt = icon ? icon->GetComponent<engine::ui::RectTransform>() : nullptr) {
-    rt->anchoredPosition = {22.0f * static_cast<float>(index) + 5, -3.5f};
-    rt->sizeDelta = {20, 20};
-  }
-}
+// The height of the creep box's status icons.
+constexpr float kIconY = -3.5f;
 
-struct CreepSkillRow {
-  std::string text;
-  const SpriteRef* icon = nullptr;
-};
-
-CreepSkillRow CreepRow(const CreepSkills& s, const SharedAssets& a) {
+uiparts::SkillRow CreepRow(const CreepSkills& s, const SharedAssets& a) {
   const auto n = [](int32_t v) { return std::to_string(v); };
   switch (s.skillCreeptype) {
     case SkillCreepType::ImuneSlow: return {"Slow resistance", &a.imuneSlowIcon};
@@ -73,13 +58,21 @@ CreepSkillRow CreepRow(const CreepSkills& s, const SharedAssets& a) {
   return {"", nullptr};
 }
 
-void ClearIcons(std::vector<engine::GameObject*>& pool, bool buffs) {
-  for (engine::GameObject* icon : pool) {
-    if (!icon || !icon->activeSelf()) continue;
-    auto* mark = icon->GetComponent<BuffImage>();
-    if (!mark || mark->IsBuff() != buffs) continue;
-    if (auto* img = icon->GetComponent<engine::ui::Image>()) img->sprite = nullptr;
-    icon->SetActive(false);
+const SpriteRef* BuffSprite(const CreepSkills& s, const SharedAssets& a) {
+  switch (s.skillCreeptype) {
+    case SkillCreepType::ImuneAura: return &a.imuneAuraIcon;
+    case SkillCreepType::HasteAura: return &a.hasteAuraIcon;
+    case SkillCreepType::RegenAura: return &a.regenAuraIcon;
+    default: return nullptr;
+  }
+}
+
+const SpriteRef* DebuffSprite(const Skills& s, const SharedAssets& a) {
+  switch (s.skilltype) {
+    case SkillType::SlowAura: return &a.slowAuraIcon;
+    case SkillType::DmgCreepAura: return &a.dmgCreepAuraIcon;
+    case SkillType::StunAura: return &a.stunAuraIcon;
+    default: return nullptr;
   }
 }
 
@@ -105,19 +98,13 @@ void UIManager::ShowCreepInfo(engine::GameObject* creep) {
 
   DisableCreepSkill();
   const size_t n = level->skills ? level->skills->size() : 0;
-  if (creepSkillContent)
-    if (auto* rt = creepSkillContent->GetComponent<engine::ui::RectTransform>())
-      rt->sizeDelta = {0, n >= 2 ? 27.0f * static_cast<float>(n) + 21 : 85};
+  uiparts::SetHeight(creepSkillContent, uiparts::SkillListHeight(n));
   if (const SharedAssets* a = Assets(); a && level->skills) {
     int k = 0;
     for (const CreepSkills& s : *level->skills) {
       engine::GameObject* row = GetNextSKillCreepSlot();
       if (!row) break;
-      if (auto* rt = row->GetComponent<engine::ui::RectTransform>())
-        rt->anchoredPosition = {0, -20 - 27.0f * static_cast<float>(k++)};
-      const CreepSkillRow r = CreepRow(s, *a);
-      SetSprite(row->GetComponent<engine::ui::Image>(), r.icon ? std::string_view(*r.icon) : std::string_view());
-      SetChildText(row, r.text);
+      uiparts::FillSkillRow(row, {0, -20 - 27.0f * static_cast<float>(k++)}, CreepRow(s, *a));
     }
   }
   CheckCreepBuffs();
@@ -210,50 +197,26 @@ void UIManager::DisableCreepSkill() {
   for (engine::GameObject* row : creepSkillPooler) Show(row, false);
 }
 
-void UIManager::DisableCreepBuffs() { ClearIcons(creepBuffPooler, true); }
-void UIManager::DisableCreepDebuffs() { ClearIcons(creepBuffPooler, false); }
+void UIManager::DisableCreepBuffs() { uiparts::ClearIcons(creepBuffPooler, true); }
+void UIManager::DisableCreepDebuffs() { uiparts::ClearIcons(creepBuffPooler, false); }
 
 void UIManager::CheckCreepBuffs() {
   if (!CreepSelectionAlive() || !moveCreepSelected) return;
   DisableCreepBuffs();
-  if (const SharedAssets* a = Assets()) {
-    for (const CreepSkills& s : moveCreepSelected->buffSkills) {
-      auto [icon, i] = GetNewCreepBuffPooler();
-      if (!icon) break;
-      if (auto* mark = icon->GetComponent<BuffImage>()) mark->SetBuff();
-      const SpriteRef* sprite = nullptr;
-      switch (s.skillCreeptype) {
-        case SkillCreepType::ImuneAura: sprite = &a->imuneAuraIcon; break;
-        case SkillCreepType::HasteAura: sprite = &a->hasteAuraIcon; break;
-        case SkillCreepType::RegenAura: sprite = &a->regenAuraIcon; break;
-        default: break;
-      }
-      SetSprite(icon->GetComponent<engine::ui::Image>(), sprite ? std::string_view(*sprite) : std::string_view());
-      PlaceIcon(icon, i);
-    }
-  }
+  if (const SharedAssets* a = Assets())
+    uiparts::FillStatusIcons(
+        moveCreepSelected->buffSkills, true, kIconY, [this] { return GetNewCreepBuffPooler(); },
+        [a](const CreepSkills& s) { return BuffSprite(s, *a); });
   StartRoutine(UpdateLabelCreepAmplification(), "UpdateLabelCreepAmplification");
 }
 
 void UIManager::CheckCreepDebuffs() {
   if (!CreepSelectionAlive() || !moveCreepSelected) return;
   DisableCreepDebuffs();
-  if (const SharedAssets* a = Assets()) {
-    for (const Skills& s : moveCreepSelected->debuffSkills) {
-      auto [icon, i] = GetNewCreepBuffPooler();
-      if (!icon) break;
-      if (auto* mark = icon->GetComponent<BuffImage>()) mark->SetDebuff();
-      const SpriteRef* sprite = nullptr;
-      switch (s.skilltype) {
-        case SkillType::SlowAura: sprite = &a->slowAuraIcon; break;
-        case SkillType::DmgCreepAura: sprite = &a->dmgCreepAuraIcon; break;
-        case SkillType::StunAura: sprite = &a->stunAuraIcon; break;
-        default: break;
-      }
-      SetSprite(icon->GetComponent<engine::ui::Image>(), sprite ? std::string_view(*sprite) : std::string_view());
-      PlaceIcon(icon, i);
-    }
-  }
+  if (const SharedAssets* a = Assets())
+    uiparts::FillStatusIcons(
+        moveCreepSelected->debuffSkills, false, kIconY, [this] { return GetNewCreepBuffPooler(); },
+        [a](const Skills& s) { return DebuffSprite(s, *a); });
   StartRoutine(UpdateLabelCreepAmplification(), "UpdateLabelCreepAmplification");
 }
 
@@ -269,10 +232,7 @@ int UIManager::GetBuffIndex(const std::string& spriteName) const {
 
 void UIManager::SetCreepState(const std::string& sprite, bool debuff) {
   auto [icon, i] = GetNewCreepBuffPooler();
-  if (!icon) return;
-  if (auto* mark = icon->GetComponent<BuffImage>()) debuff ? mark->SetDebuff() : mark->SetBuff();
-  SetSprite(icon->GetComponent<engine::ui::Image>(), sprite);
-  PlaceIcon(icon, i);
+  uiparts::ShowStatusIcon(icon, i, !debuff, sprite, kIconY);
 }
 
 void UIManager::CheckCreepState(bool stunned, bool slowed, bool poisoned, const CreepData& data) {

@@ -1,6 +1,8 @@
 #include "match_ui/UIManagerLayout.h"
 
 #include <string>
+#include <tuple>
+#include <utility>
 
 #include "battle/SpawCreep.h"
 #include "core/ConstantsTD.h"
@@ -39,18 +41,15 @@ constexpr engine::Color kDim = engine::Color::From8(170, 170, 190);
 // pivot given together).
 GameObject* Element(const std::string& name, Transform* parent, Vector2 anchor, Vector2 pos, Vector2 size,
                     Vector2 pivot = {0.5f, 0.5f}) {
-  GameObject* go = engine::CreateObject(name, parent);
-  auto* rt = go->AddComponent<ui::RectTransform>();
-  rt->SetAnchored(anchor, pos, size);
-  rt->pivot = pivot;
+  GameObject* go = layout::Element(name, parent, anchor, pos, size);
+  go->GetComponent<ui::RectTransform>()->pivot = pivot;
   return go;
 }
 
+// A centred picture that keeps its aspect.
 ui::Image* Picture(const std::string& name, Transform* parent, Vector2 anchor, Vector2 pos, Vector2 size,
                    const char* sprite, bool raycast = false) {
-  auto* img = Element(name, parent, anchor, pos, size)->AddComponent<ui::Image>();
-  if (sprite) img->SetSprite(sprite);
-  img->raycastTarget = raycast;
+  ui::Image* img = layout::Picture(name, parent, anchor, pos, size, sprite, raycast);
   img->preserveAspect = true;
   return img;
 }
@@ -65,27 +64,15 @@ ui::Image* Panel(GameObject* go, const char* sprite, float alpha = 0.96f, bool c
   return img;
 }
 
+// A centred label, left-aligned in the boxes' value colour unless told.
 ui::Text* Label(const std::string& name, Transform* parent, Vector2 anchor, Vector2 pos, Vector2 size, int fontSize,
                 engine::TextAnchor align = engine::TextAnchor::MiddleLeft, engine::Color color = kValue) {
-  auto* t = Element(name, parent, anchor, pos, size)->AddComponent<ui::Text>();
-  t->fontSize = fontSize;
-  t->fontStyle = ui::FontStyle::Bold;
-  t->alignment = align;
-  t->wrap = false;
-  t->raycastTarget = false;
+  ui::Text* t = layout::Label(name, parent, anchor, pos, size, fontSize, align);
   t->color = color;
   return t;
 }
 
-ui::Button* MakeButton(const std::string& name, Transform* parent, Vector2 anchor, Vector2 pos, Vector2 size,
-                       const char* sprite) {
-  GameObject* go = Element(name, parent, anchor, pos, size);
-  auto* img = go->AddComponent<ui::Image>();
-  img->SetSprite(sprite);
-  auto* bt = go->AddComponent<ui::Button>();
-  bt->targetGraphic = img;
-  return bt;
-}
+using layout::MakeButton;
 
 // One stat row: icon, value and (optionally) its bonus.
 struct StatRow {
@@ -102,25 +89,26 @@ StatRow Stat(const std::string& name, Transform* parent, float y, const char* ic
   return r;
 }
 
-// A skill row: the icon is the row's own image, its text a child.
-void BuildSkillRow(GameObject& root) {
+// Makes a template's root an icon that keeps its aspect and lets presses
+// through, `pos` away from its parent's top-left corner.
+void IconRoot(GameObject& root, Vector2 pos, Vector2 size, Vector2 pivot) {
   auto* rt = root.AddComponent<ui::RectTransform>();
-  rt->SetAnchored({0, 1}, {2, -20}, {22, 22});
-  rt->pivot = {0, 0.5f};
+  rt->SetAnchored({0, 1}, pos, size);
+  rt->pivot = pivot;
   auto* img = root.AddComponent<ui::Image>();
   img->raycastTarget = false;
   img->preserveAspect = true;
+}
+
+// A skill row: the icon is the row's own image, its text a child.
+void BuildSkillRow(GameObject& root) {
+  IconRoot(root, {2, -20}, {22, 22}, {0, 0.5f});
   ui::Text* t = Label("Text", &root.transform(), {1, 0.5f}, {6 + 105, 0}, {210, 22}, 12);
   t->color = kValue;
 }
 
 void BuildBuffIcon(GameObject& root) {
-  auto* rt = root.AddComponent<ui::RectTransform>();
-  rt->SetAnchored({0, 1}, {5, -2.5f}, {20, 20});
-  rt->pivot = {0, 1};
-  auto* img = root.AddComponent<ui::Image>();
-  img->raycastTarget = false;
-  img->preserveAspect = true;
+  IconRoot(root, {5, -2.5f}, {20, 20}, {0, 1});
   root.AddComponent<BuffImage>();
 }
 
@@ -146,6 +134,25 @@ GameObject* SkillList(const std::string& name, Transform* parent, float top, flo
   scroll->content = rt;
   if (viewOut) *viewOut = view;
   return content;
+}
+
+// A box's picture on a light back at its top-left, and its name beside it:
+// "<kind>Icon" and "<kind>Name".
+std::pair<ui::Image*, ui::Text*> BoxTitle(Transform* box, const std::string& kind) {
+  Picture("IconBack", box, {0, 1}, {34, -34}, {58, 58}, "Sprites/UI/panelLight");
+  ui::Image* icon = Picture(kind + "Icon", box, {0, 1}, {34, -34}, {50, 50}, nullptr);
+  ui::Text* name =
+      Label(kind + "Name", box, {0, 1}, {68 + 88, -17}, {176, 22}, 15, engine::TextAnchor::MiddleLeft, kCaption);
+  return {icon, name};
+}
+
+// A price on a button's right end: a gold coin (`iconName`) and the value.
+GameObject* GoldTag(const std::string& name, Transform* button, float x, const char* iconName, int fontSize) {
+  GameObject* tag = Element(name, button, {1, 0.5f}, {x, 0}, {64, 24});
+  Picture(iconName, &tag->transform(), {0, 0.5f}, {8, 0}, {16, 16}, "Sprites/UI/gold");
+  Label("Value", &tag->transform(), {0, 0.5f}, {18 + 22, 0}, {44, 22}, fontSize, engine::TextAnchor::MiddleLeft,
+        ConstantsTD::GoldColor);
+  return tag;
 }
 
 GameObject* BuffRow(const std::string& name, Transform* parent, float top) {
@@ -227,10 +234,7 @@ void BuildTowerBox(Transform* root, UIManager* uim, BoxButtons& bts) {
   uim->towerInfoBox = box;
   Transform* b = &box->transform();
 
-  Picture("IconBack", b, {0, 1}, {34, -34}, {58, 58}, "Sprites/UI/panelLight");
-  uim->towerIcon = Picture("TowerIcon", b, {0, 1}, {34, -34}, {50, 50}, nullptr);
-  uim->towerNameLabel = Label("TowerName", b, {0, 1}, {68 + 88, -17}, {176, 22}, 15,
-                              engine::TextAnchor::MiddleLeft, kCaption);
+  std::tie(uim->towerIcon, uim->towerNameLabel) = BoxTitle(b, "Tower");
   for (int i = 0; i < 6; ++i) {
     ui::Image* mark = Picture("LevelMark" + std::to_string(i), b, {0, 1}, {76 + 15.0f * i, -37}, {13, 13},
                               "Sprites/UI/star");
@@ -286,10 +290,7 @@ void BuildTowerBox(Transform* root, UIManager* uim, BoxButtons& bts) {
   bts.sellBt1 = MakeButton("SellTowerBt", &sell->transform(), {0.5f, 0.5f}, {0, 0}, {140, 40}, "Sprites/UI/buttonRed");
   uim->sellText = Label("SellText", &bts.sellBt1->transform(), {0, 0.5f}, {8 + 30, 0}, {60, 24}, 14,
                         engine::TextAnchor::MiddleLeft);
-  uim->goldSell = Element("GoldSell", &bts.sellBt1->transform(), {1, 0.5f}, {-36, 0}, {64, 24});
-  Picture("Gold", &uim->goldSell->transform(), {0, 0.5f}, {8, 0}, {16, 16}, "Sprites/UI/gold");
-  Label("Value", &uim->goldSell->transform(), {0, 0.5f}, {18 + 22, 0}, {44, 22}, 13, engine::TextAnchor::MiddleLeft,
-        ConstantsTD::GoldColor);
+  uim->goldSell = GoldTag("GoldSell", &bts.sellBt1->transform(), -36, "Gold", 13);
 }
 
 // An upgrade-style box: a button with caption and price, then the level's
@@ -318,10 +319,7 @@ UpgradeParts UpgradeBox(const std::string& name, Transform* parent, float y, con
   u.bt = MakeButton(name + "Bt", t, {0.5f, 1}, {0, -20}, {140, 32}, buttonSprite);
   Label("Caption", &u.bt->transform(), {0, 0.5f}, {6 + 36, 0}, {72, 24}, 12, engine::TextAnchor::MiddleLeft)->text =
       caption;
-  u.gold = Element("Gold", &u.bt->transform(), {1, 0.5f}, {-34, 0}, {64, 24});
-  Picture("GoldIcon", &u.gold->transform(), {0, 0.5f}, {8, 0}, {16, 16}, "Sprites/UI/gold");
-  Label("Value", &u.gold->transform(), {0, 0.5f}, {18 + 22, 0}, {44, 22}, 12, engine::TextAnchor::MiddleLeft,
-        ConstantsTD::GoldColor);
+  u.gold = GoldTag("Gold", &u.bt->transform(), -34, "GoldIcon", 12);
   u.damage = ValueRow("NewDamage", t, -48, nullptr, &u.attack);
   u.range = ValueRow("NewRange", t, -66, "Sprites/Misc/rangeCircle", nullptr);
   u.cooldown = ValueRow("NewCooldown", t, -84, "Sprites/UI/clock", nullptr);
@@ -358,10 +356,7 @@ void BuildCreepBox(Transform* root, UIManager* uim) {
   Panel(box, "Sprites/UI/panelDark");
   uim->creepInfoBox = box;
   Transform* b = &box->transform();
-  Picture("IconBack", b, {0, 1}, {34, -34}, {58, 58}, "Sprites/UI/panelLight");
-  uim->creepIcon = Picture("CreepIcon", b, {0, 1}, {34, -34}, {50, 50}, nullptr);
-  uim->creepNameLabel = Label("CreepName", b, {0, 1}, {68 + 88, -17}, {176, 22}, 15, engine::TextAnchor::MiddleLeft,
-                              kCaption);
+  std::tie(uim->creepIcon, uim->creepNameLabel) = BoxTitle(b, "Creep");
   Picture("HealthBack", b, {0, 1}, {68 + 86, -42}, {172, 14}, "Sprites/UI/barBack")->preserveAspect = false;
   GameObject* bar = Element("HealthBarInfoCreep", b, {0, 1}, {69, -42}, {170, 12}, {0, 0.5f});
   auto* fill = bar->AddComponent<ui::Image>();

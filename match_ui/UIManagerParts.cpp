@@ -2,10 +2,12 @@
 
 #include <algorithm>
 
+#include "core/ResourcesManager.h"
 #include "engine/render/camera.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "match/MatchLayout.h"
+#include "match_ui/BuffImage.h"
 #include "match_ui/UIManager.h"
 
 namespace td::uiparts {
@@ -24,6 +26,43 @@ void SetSprite(engine::ui::Image* img, std::string_view path) {
   } else {
     img->SetSprite(path);
     img->SetEnabled(true);
+  }
+}
+
+const SharedAssets* Assets() {
+  ResourcesManager* r = ResourcesManager::InstanceIfAny();
+  return r ? &r->assets : nullptr;
+}
+
+void SetHeight(engine::GameObject* content, float h) {
+  if (!content) return;
+  if (auto* rt = content->GetComponent<engine::ui::RectTransform>()) rt->sizeDelta = {0, h};
+}
+
+void FillSkillRow(engine::GameObject* row, engine::Vector2 pos, const SkillRow& r) {
+  if (!row) return;
+  if (auto* rt = row->GetComponent<engine::ui::RectTransform>()) rt->anchoredPosition = pos;
+  SetSprite(row->GetComponent<engine::ui::Image>(), r.icon);
+  SetChildText(row, r.text);
+}
+
+void ClearIcons(std::vector<engine::GameObject*>& pool, bool buffs) {
+  for (engine::GameObject* icon : pool) {
+    if (!icon || !icon->activeSelf()) continue;
+    auto* mark = icon->GetComponent<BuffImage>();
+    if (!mark || mark->IsBuff() != buffs) continue;
+    if (auto* img = icon->GetComponent<engine::ui::Image>()) img->sprite = nullptr;
+    icon->SetActive(false);
+  }
+}
+
+void ShowStatusIcon(engine::GameObject* icon, int index, bool buff, std::string_view path, float y) {
+  if (!icon) return;
+  if (auto* mark = icon->GetComponent<BuffImage>()) buff ? mark->SetBuff() : mark->SetDebuff();
+  SetSprite(icon->GetComponent<engine::ui::Image>(), path);
+  if (auto* rt = icon->GetComponent<engine::ui::RectTransform>()) {
+    rt->anchoredPosition = {22.0f * static_cast<float>(index) + 5, y};
+    rt->sizeDelta = {20, 20};
   }
 }
 

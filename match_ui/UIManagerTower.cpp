@@ -20,7 +20,6 @@
 #include "engine/ui/rect_transform.h"
 #include "match/MatchManager.h"
 #include "match/MenuItems.h"
-#include "match_ui/BuffImage.h"
 #include "match_ui/ButtonsManager.h"
 #include "match_ui/NumberFormat.h"
 #include "match_ui/UIManager.h"
@@ -28,10 +27,13 @@
 
 namespace td {
 
+using uiparts::Assets;
 using uiparts::SetChildText;
+using uiparts::SetHeight;
 using uiparts::SetSprite;
 using uiparts::SetText;
 using uiparts::Show;
+using uiparts::SkillRow;
 
 namespace {
 
@@ -50,31 +52,10 @@ float CostFactor() {
 // A level's cost as shown: cost times the room's factor, as a float.
 std::string Cost(const TowerLevel& level) { return numfmt::General(static_cast<float>(level.cost) * CostFactor()); }
 
-const SharedAssets* Assets() {
-  ResourcesManager* r = ResourcesManager::InstanceIfAny();
-  return r ? &r->assets : nullptr;
-}
-
-void SetHeight(engine::GameObject* content, float h) {
-  if (!content) return;
-  if (auto* rt = content->GetComponent<engine::ui::RectTransform>()) rt->sizeDelta = {0, h};
-}
-
-void Place(engine::GameObject* go, engine::Vector2 pos, const engine::Vector2* size = nullptr) {
-  if (!go) return;
-  if (auto* rt = go->GetComponent<engine::ui::RectTransform>()) {
-    rt->anchoredPosition = pos;
-    if (size) rt->sizeDelta = *size;
-  }
-}
+// The height of the tower box's status icons.
+constexpr float kIconY = -2.5f;
 
 engine::ui::Image* ImageOf(engine::GameObject* go) { return go ? go->GetComponent<engine::ui::Image>() : nullptr; }
-
-// Text and icon of one tower skill row.
-struct SkillRow {
-  std::string text;
-  const SpriteRef* icon = nullptr;
-};
 
 std::string N(int32_t v) { return std::to_string(v); }
 std::string N(float v) { return numfmt::General(v); }
@@ -142,7 +123,7 @@ void FillUpgradeBox(engine::ui::Image* attack, engine::GameObject* gold, engine:
                     engine::GameObject* range, engine::GameObject* cooldown, const TowerLevel& level) {
   if (const SharedAssets* a = Assets()) {
     const SpriteRef* s = AttackSprite(level.attackType, *a, false);
-    SetSprite(attack, s ? std::string_view(*s) : std::string_view());
+    SetSprite(attack, s);
   }
   SetChildText(gold, Cost(level));
   SetChildText(damage, std::to_string(level.damage));
@@ -190,7 +171,7 @@ void UIManager::ShowTowerInfo(TowerData* tower) {
   }
   UpdateLabelAmplification();
   const size_t n = level->skills.size();
-  SetHeight(towerSkillContent, n >= 2 ? kRowStep * static_cast<float>(n) + 21 : 85);
+  SetHeight(towerSkillContent, uiparts::SkillListHeight(n));
   EnableSkills(*tower, -20, false);
   UpdateUpgradeButtons();
   CheckTowerBuffs();
@@ -259,7 +240,7 @@ void UIManager::UpdateSpriteAttack(const TowerLevel& level) {
   const SharedAssets* a = Assets();
   if (!a) return;
   const SpriteRef* attack = AttackSprite(level.attackType, *a, true);
-  SetSprite(towerAttackIcon, attack ? std::string_view(*attack) : std::string_view());
+  SetSprite(towerAttackIcon, attack);
   switch (level.weaponType) {
     case BulletBehaviour::Missile: SetSprite(weaponTypeIcon, a->Missile); break;
     case BulletBehaviour::Instant:
@@ -328,10 +309,7 @@ void UIManager::EnableSkills(const TowerLevel& level, float y0) {
   for (const Skills& s : level.skills) {
     engine::GameObject* row = GetNextSKillSlot();
     if (!row) break;
-    Place(row, {2, y0 - kRowStep * static_cast<float>(k++)});
-    const SkillRow r = TowerSkillRow(s, *a);
-    SetSprite(row->GetComponent<engine::ui::Image>(), r.icon ? std::string_view(*r.icon) : std::string_view());
-    SetChildText(row, r.text);
+    uiparts::FillSkillRow(row, {2, y0 - kRowStep * static_cast<float>(k++)}, TowerSkillRow(s, *a));
   }
 }
 
@@ -378,43 +356,38 @@ std::pair<engine::GameObject*, int> UIManager::GetNewCreepBuffPooler() {
 
 namespace {
 
-void ClearIcons(std::vector<engine::GameObject*>& pool, bool buffs) {
-  for (engine::GameObject* icon : pool) {
-    if (!icon || !icon->activeSelf()) continue;
-    auto* mark = icon->GetComponent<BuffImage>();
-    if (!mark || mark->IsBuff() != buffs) continue;
-    if (auto* img = icon->GetComponent<engine::ui::Image>()) img->sprite = nullptr;
-    icon->SetActive(false);
+const SpriteRef* BuffSprite(const Skills& s, const SharedAssets& a) {
+  switch (s.skilltype) {
+    case SkillType::SwiftnessAura: return &a.swiftnessAuraIcon;
+    case SkillType::RangeAura: return &a.rangeAuraIcon;
+    case SkillType::CriticalAura: return &a.criticalAuraIcon;
+    case SkillType::DamageAura: return &a.dmgAuraIcon;
+    default: return nullptr;
+  }
+}
+
+const SpriteRef* DebuffSprite(const CreepSkills& s, const SharedAssets& a) {
+  switch (s.skillCreeptype) {
+    case SkillCreepType::WeaknessAura: return &a.weaknessAuraIcon;
+    case SkillCreepType::BlindAura: return &a.blindAuraIcon;
+    case SkillCreepType::ColdAura: return &a.coldAuraIcon;
+    default: return nullptr;
   }
 }
 
 }  // namespace
 
-void UIManager::DisableTowerBuffs() { ClearIcons(towerBuffPooler, true); }
-void UIManager::DisableTowerDebuffs() { ClearIcons(towerBuffPooler, false); }
+void UIManager::DisableTowerBuffs() { uiparts::ClearIcons(towerBuffPooler, true); }
+void UIManager::DisableTowerDebuffs() { uiparts::ClearIcons(towerBuffPooler, false); }
 
 void UIManager::CheckTowerBuffs() {
   if (!TowerSelectionAlive() || !towerRuntimeSelected) return;
   DisableTowerBuffs();
   const SharedAssets* a = Assets();
-  if (TowerAura* aura = towerRuntimeSelected->towerAura(); aura && a) {
-    for (const Skills& s : aura->buffSkills) {
-      auto [icon, i] = GetNewTowerBuffPooler();
-      if (!icon) break;
-      if (auto* mark = icon->GetComponent<BuffImage>()) mark->SetBuff();
-      const SpriteRef* sprite = nullptr;
-      switch (s.skilltype) {
-        case SkillType::SwiftnessAura: sprite = &a->swiftnessAuraIcon; break;
-        case SkillType::RangeAura: sprite = &a->rangeAuraIcon; break;
-        case SkillType::CriticalAura: sprite = &a->criticalAuraIcon; break;
-        case SkillType::DamageAura: sprite = &a->dmgAuraIcon; break;
-        default: break;
-      }
-      SetSprite(icon->GetComponent<engine::ui::Image>(), sprite ? std::string_view(*sprite) : std::string_view());
-      const engine::Vector2 size{20, 20};
-      Place(icon, {22.0f * static_cast<float>(i) + 5, -2.5f}, &size);
-    }
-  }
+  if (TowerAura* aura = towerRuntimeSelected->towerAura(); aura && a)
+    uiparts::FillStatusIcons(
+        aura->buffSkills, true, kIconY, [this] { return GetNewTowerBuffPooler(); },
+        [a](const Skills& s) { return BuffSprite(s, *a); });
   UpdateLabelAmplification();
 }
 
@@ -422,23 +395,10 @@ void UIManager::CheckTowerDebuffs() {
   if (!TowerSelectionAlive() || !towerRuntimeSelected) return;
   DisableTowerDebuffs();
   const SharedAssets* a = Assets();
-  if (TowerAura* aura = towerRuntimeSelected->towerAura(); aura && a) {
-    for (const CreepSkills& s : aura->debuffSkills) {
-      auto [icon, i] = GetNewTowerBuffPooler();
-      if (!icon) break;
-      if (auto* mark = icon->GetComponent<BuffImage>()) mark->SetDebuff();
-      const SpriteRef* sprite = nullptr;
-      switch (s.skillCreeptype) {
-        case SkillCreepType::WeaknessAura: sprite = &a->weaknessAuraIcon; break;
-        case SkillCreepType::BlindAura: sprite = &a->blindAuraIcon; break;
-        case SkillCreepType::ColdAura: sprite = &a->coldAuraIcon; break;
-        default: break;
-      }
-      SetSprite(icon->GetComponent<engine::ui::Image>(), sprite ? std::string_view(*sprite) : std::string_view());
-      const engine::Vector2 size{20, 20};
-      Place(icon, {22.0f * static_cast<float>(i) + 5, -2.5f}, &size);
-    }
-  }
+  if (TowerAura* aura = towerRuntimeSelected->towerAura(); aura && a)
+    uiparts::FillStatusIcons(
+        aura->debuffSkills, false, kIconY, [this] { return GetNewTowerBuffPooler(); },
+        [a](const CreepSkills& s) { return DebuffSprite(s, *a); });
   UpdateLabelAmplification();
 }
 

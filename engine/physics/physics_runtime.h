@@ -34,6 +34,7 @@ class Engine;
 class Collider2D;
 class Rigidbody2D;
 class GameObject;
+class Transform;
 }  // namespace engine
 
 namespace engine::physics {
@@ -77,14 +78,43 @@ class PhysicsRuntime {
   std::vector<CastHit>& hitScratch() { return hitScratch_; }
 
  private:
-  // What a sync compares, kept together for a quick pass.
+  static constexpr std::uint32_t kNoChain = 0xFFFFFFFFu;
+  static constexpr int kMaxChain = 8;  // longer chains are recomputed every time
+  // What a sync compares, kept together for a quick pass. A collider's world
+  // position is a function of its own local position and of the values of
+  // its parent chain; while neither changed, the position is not recomputed.
   struct Synced {
     GameObject* object;
     Collider2D* collider;
     ColliderId id;
     Vector2 position;
     int layer;
+    bool settled = false;           // `position` is what the values below give
+    Vector3 local{};                // the transform's local position then
+    const Transform* parent = nullptr;
+    std::uint32_t chain = kNoChain;  // the parent's entry in chains_
+    std::uint32_t chainVersion = 0;
   };
+  // The values of a parent chain (parent, its parent, ... up to a root), as
+  // last seen; `version` changes whenever they do.
+  struct Link {
+    const Transform* transform;
+    Vector3 position;
+    float rotation;
+    Vector3 scale;
+  };
+  struct Chain {
+    Link links[kMaxChain];
+    int length = 0;
+    std::uint32_t version = 0;
+    std::uint32_t checkedAt = 0;  // syncStamp_ of the last check
+  };
+  // The chain entry starting at `parent`, made when there is none;
+  // kNoChain when it is too long.
+  std::uint32_t ChainOf(const Transform* parent);
+  // Brings a chain's values up to date, once per sync.
+  void CheckChain(Chain& chain);
+  static bool Capture(Chain& chain, const Transform* parent);
   struct Entry {
     std::uint32_t generation = 0;
     Collider2D* collider = nullptr;
@@ -95,6 +125,8 @@ class PhysicsRuntime {
   PhysicsWorld world_;
   std::vector<Synced> inWorld_;  // dense, any order
   std::vector<Entry> byIndex_;        // by ColliderId::index
+  std::vector<Chain> chains_;
+  std::uint32_t syncStamp_ = 0;
   std::vector<Rigidbody2D*> moves_;
   std::vector<ColliderId> idScratch_;
   std::vector<CastHit> hitScratch_;

@@ -6,6 +6,7 @@
 #include <sstream>
 #include <string>
 
+#include "core/RandomEvents.h"
 #include "engine/driver.h"
 #include "engine/engine.h"
 #include "engine/prefs_store.h"
@@ -17,6 +18,8 @@ namespace td::testing {
 class HeadlessGame {
  public:
   HeadlessGame() {
+    // Every in-process game draws the same numbers, so a scenario replays.
+    RandomEvents::Seed(20261227);
     engine::SetDataDir(dir_.path());
     engine_ = std::make_unique<engine::Engine>(engine::EngineConfig{true, 1280, 720});
     game_ = std::make_unique<Game>(*engine_);
