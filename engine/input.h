@@ -57,7 +57,7 @@ struct InputState {
     enum Kind { Down, Move, Up, KeyDown, KeyUp, Scroll } kind;
     Vector2 pos{};
     int button = 0;
-    std::string key;
+    std::string key = {};
     float amount = 0;
   };
   std::vector<Event> queue;

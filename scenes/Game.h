@@ -20,7 +20,7 @@ struct StartRequest {
   std::optional<int> room;  // with scene 2: open this room's match directly
   int level = 0;
   // With a direct match: the build slots' tower ids (empty: a random pick).
-  std::vector<int> towers;
+  std::vector<int> towers = {};
 };
 
 class Game {
