@@ -66,16 +66,8 @@ class CharacterBoard : public towers_test::TowerBoard {
 
   // The tower template as the match builds it, then placed.
   TowerData* PlaceRig(const ScriptableTower& def, engine::Vector3 at = {0, 0, 0}) {
-    engine::GameObject* go = engine::CreateObject("Tower");
-    go->layer = ConstantsTD::layerTower;
-    go->transform().localPosition = at;
-    engine::GameObject* anim = engine::CreateObject("Animation", &go->transform());
-    for (const char* n : {"FirePoint1", "FirePoint2", "FirePoint3", "SpellPoint"})
-      engine::CreateObject(n, &anim->transform());
-    auto* td = go->AddComponent<TowerData>();
-    go->AddComponent<TowerRuntime>()->hooks = hooks;
-    go->AddComponent<TowerAttack>();
-    go->AddComponent<TowerSellDelegate>();
+    engine::GameObject* go = TowerObject(at);
+    auto* td = go->GetComponent<TowerData>();
     AddCharacterLook(*go);
     td->CopyData(&def);
     td->SetSize();

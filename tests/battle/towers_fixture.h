@@ -73,18 +73,25 @@ class TowerBoard : public ::testing::Test {
   }
   void TearDown() override { RandomEvents::SetRandomSource(nullptr); }
 
-  // A tower object before placement: made from the definition and fitted.
-  TowerData* MakeTower(const ScriptableTower& def, engine::Vector3 at = {0, 0, 0}) {
+  // A tower's object with its look points and components, before any
+  // definition is copied in.
+  engine::GameObject* TowerObject(engine::Vector3 at) {
     engine::GameObject* go = engine::CreateObject("Tower");
     go->layer = ConstantsTD::layerTower;
     go->transform().localPosition = at;
     engine::GameObject* anim = engine::CreateObject("Animation", &go->transform());
     for (const char* n : {"FirePoint1", "FirePoint2", "FirePoint3", "SpellPoint"})
       engine::CreateObject(n, &anim->transform());
-    auto* td = go->AddComponent<TowerData>();
+    go->AddComponent<TowerData>();
     go->AddComponent<TowerRuntime>()->hooks = hooks;
     go->AddComponent<TowerAttack>();
     go->AddComponent<TowerSellDelegate>();
+    return go;
+  }
+
+  // A tower object before placement: made from the definition and fitted.
+  TowerData* MakeTower(const ScriptableTower& def, engine::Vector3 at = {0, 0, 0}) {
+    auto* td = TowerObject(at)->GetComponent<TowerData>();
     td->CopyData(&def);
     td->SetSize();
     return td;
