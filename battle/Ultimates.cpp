@@ -42,6 +42,18 @@ const std::vector<MoveCreep*>* Board(TowerRuntime& t) {
   return nullptr;
 }
 
+// `f` on every active creep of the tower's board, read from a copy of the
+// list: a hit that kills takes the creep off the board's list. Destroys are
+// deferred and pooled creeps are only deactivated, so the copy stays valid.
+template <class F>
+void ForEachOnBoard(TowerRuntime& t, F&& f) {
+  const auto* b = Board(t);
+  if (!b) return;
+  Scratch().assign(b->begin(), b->end());
+  for (MoveCreep* c : Scratch())
+    if (c && c->gameObject()->activeInHierarchy()) f(*c);
+}
+
 bool BoardHasCreeps(TowerRuntime& t) {
   const auto* b = Board(t);
   return b && !b->empty();
@@ -315,11 +327,7 @@ bool Ultimates::ActiveFreezeScreen(TowerRuntime& t) {
   if (!Spend(t, *rec)) return false;
   ShowParticleAtBoard(*td);
   t.StartRoutine(DisableParticleUltRoutine(engine::Ref<TowerRuntime>(&t), rec->duration), "UltimateParticle");
-  if (const auto* b = Board(t)) {
-    Scratch().assign(b->begin(), b->end());
-    for (MoveCreep* c : Scratch())
-      if (c && c->gameObject()->activeInHierarchy()) c->StunCreep(rec->duration, true);
-  }
+  ForEachOnBoard(t, [rec](MoveCreep& c) { c.StunCreep(rec->duration, true); });
   return true;
 }
 
@@ -361,11 +369,7 @@ bool Ultimates::ActiveLightScreen(TowerRuntime& t) {
   if (!td || !rec) return false;
   if (td->alied && !BoardHasCreeps(t)) return false;
   if (!Spend(t, *rec)) return false;
-  if (const auto* b = Board(t)) {
-    Scratch().assign(b->begin(), b->end());
-    for (MoveCreep* c : Scratch())
-      if (c) ApplyLightScreen(*c, rec->duration, rec->dpsCreep);
-  }
+  ForEachOnBoard(t, [rec](MoveCreep& c) { ApplyLightScreen(c, rec->duration, rec->dpsCreep); });
   return true;
 }
 
@@ -377,19 +381,11 @@ bool Ultimates::ActiveElephantStrike(TowerRuntime& t) {
   if (!Spend(t, *rec)) return false;
   ShowParticleAtBoard(*td);
   t.StartRoutine(DisableParticleUltRoutine(engine::Ref<TowerRuntime>(&t), kElephantParticleTime), "UltimateParticle");
-  if (const auto* b = Board(t)) {
-    // A copy: a hit that kills takes the creep off the board's list.
-    std::vector<engine::Ref<MoveCreep>> copy;
-    copy.reserve(b->size());
-    for (MoveCreep* c : *b) copy.emplace_back(c);
-    for (auto& ref : copy) {
-      MoveCreep* c = ref.get();
-      if (!c || !c->gameObject()->activeInHierarchy()) continue;
-      c->StunCreep(rec->duration, true);
-      c->SlowCreep(rec->slowDuration, static_cast<float>(rec->slowRatio), true);
-      c->HitCreep(rec->damage);
-    }
-  }
+  ForEachOnBoard(t, [rec](MoveCreep& c) {
+    c.StunCreep(rec->duration, true);
+    c.SlowCreep(rec->slowDuration, static_cast<float>(rec->slowRatio), true);
+    c.HitCreep(rec->damage);
+  });
   return true;
 }
 
