@@ -94,18 +94,41 @@ constexpr float kTimeScale = 12;
 constexpr double kFrame = 1.0 / 60;
 
 // Projectiles in flight; `side` 0: the player's towers' (alied), 1: the opponent's,
-// -1: both.
-int ActiveProjectiles(int side = -1) {
+// -1: both. The pools' bullet components are looked up once and again only
+// when a pool has grown, so counting after every extra shot stays cheap.
+struct PooledBullet {
+  const engine::GameObject* object;
+  const td::BulletBehavior* bullet;
+};
+std::vector<PooledBullet> g_bullets;
+size_t g_bulletPoolSizes[2] = {0, 0};
+
+const std::vector<PooledBullet>& PooledBullets() {
   auto* pools = td::ObjectPoolerManager::Instance();
-  if (!pools) return -1;
+  if (!pools) {
+    g_bullets.clear();
+    return g_bullets;
+  }
+  td::ObjectPooler* lists[2] = {pools->BulletPooler.get(), pools->BulletLinePooler.get()};
+  bool same = true;
+  for (int i = 0; i < 2; ++i) same = same && (lists[i] ? lists[i]->PooledObjects.size() : 0) == g_bulletPoolSizes[i];
+  if (same) return g_bullets;
+  g_bullets.clear();
+  for (int i = 0; i < 2; ++i) {
+    g_bulletPoolSizes[i] = lists[i] ? lists[i]->PooledObjects.size() : 0;
+    if (!lists[i]) continue;
+    for (const auto& o : lists[i]->PooledObjects)
+      if (o) g_bullets.push_back({o.get(), o->GetComponent<td::BulletBehavior>()});
+  }
+  return g_bullets;
+}
+
+int ActiveProjectiles(int side = -1) {
+  if (!td::ObjectPoolerManager::Instance()) return -1;
   int n = 0;
-  for (td::ObjectPooler* p : {pools->BulletPooler.get(), pools->BulletLinePooler.get()}) {
-    if (!p) continue;
-    for (const auto& o : p->PooledObjects) {
-      if (!o || !o->activeInHierarchy()) continue;
-      const td::BulletBehavior* b = o->GetComponent<td::BulletBehavior>();
-      if (side < 0 || (b && b->alied == (side == 0))) ++n;
-    }
+  for (const PooledBullet& p : PooledBullets()) {
+    if (!p.object->activeInHierarchy()) continue;
+    if (side < 0 || (p.bullet && p.bullet->alied == (side == 0))) ++n;
   }
   return n;
 }
