@@ -323,7 +323,9 @@ void BulletBehavior::FixedUpdate() {
           ExplodeBullet(target.get());
           return;
         }
-        NewTarget();
+        // A search that found nothing would find nothing again: nothing has
+        // moved since, so the remaining attempts cannot change the outcome.
+        if (!NewTarget()) break;
       }
       Deactivate();
       break;
@@ -341,7 +343,7 @@ void BulletBehavior::RotateBullet() {
 
 void BulletBehavior::FaceTarget() { RotateBullet(); }
 
-void BulletBehavior::NewTarget() {
+bool BulletBehavior::NewTarget() {
   engine::Physics2D::OverlapCircleAll(pos_.xy(), rangeTower * 0.01f, engine::physics::LayerBit(ConstantsTD::layerCreep),
                                       hits_);
   engine::GameObject* best = nullptr;
@@ -356,11 +358,12 @@ void BulletBehavior::NewTarget() {
       bestGold = gold;
     }
   }
-  if (!best) return;
+  if (!best) return false;
   target = best;
   hadTarget_ = true;
   targetName = best->name;
   FaceTarget();
+  return true;
 }
 
 // ---------------------------------------------------------------- hits

@@ -53,29 +53,37 @@ struct BulletResourceHooks {
 };
 
 class BulletBehavior final : public engine::Behaviour {
+  // The fields every flight step reads are declared first, together, so that
+  // they share a few cache lines (hundreds of projectiles fly at once).
+  engine::Vector3 pos_;     // the flight's own position (exact aim tests)
+  bool hadTarget_ = false;  // launched at a creep rather than at a point
+
  public:
+  // --- filled by the shooter before initialising ---
+  engine::Ref<engine::GameObject> target;      // creep aimed at, or none
+  engine::Vector3 targetPosition;
+  engine::Vector3 from{0, 1, 0};               // the firing tower's up direction
+
+  // --- flight state ---
+  float speed = 1;
+  bool slowBullet = false;
+  BulletBehaviour weaponType = BulletBehaviour::Missile;
+  std::string targetName;
+
   // --- filled by the shooter before initialising ---
   engine::Ref<engine::Behaviour> towerAttack;  // the firing tower's TowerAttack (not read here)
   engine::Ref<TowerData> towerData;
   TowerCombat* towerRuntime = nullptr;         // valid while `towerData` is
-  engine::Ref<engine::GameObject> target;      // creep aimed at, or none
-  engine::Vector3 targetPosition;
   engine::Vector3 startPosition;
-  engine::Vector3 from{0, 1, 0};               // the firing tower's up direction
 
   // --- flight state ---
   engine::TrailRenderer* trail = nullptr;
-  TurretSkills turretSkills;
-  float speed = 1;
   int32_t damage = 1;
   int32_t newDamage = 1;
   int32_t bulletArea = 100;
   float rangeTower = 0;
-  bool slowBullet = false;
   bool alied = false;
-  BulletBehaviour weaponType = BulletBehaviour::Missile;
   engine::Vector3 centerTower;
-  std::string targetName;
   std::shared_ptr<const engine::AnimatorController> explosionAnimation;
   const engine::AudioClip* explosionSound = nullptr;
   bool explosionAnim = false;
@@ -104,7 +112,9 @@ class BulletBehavior final : public engine::Behaviour {
   void BasicSkills(engine::GameObject* enemy);
   void HitEnemy(engine::GameObject* enemy, int32_t dmg);
   void CheckColisionSplash(int32_t aoe);
-  void NewTarget();
+  // Aims at the richest enemy creep touching the projectile; false when
+  // there is none (the aim is then unchanged).
+  bool NewTarget();
   void NewTargetBounce(int32_t bounceAoe, int32_t damageReduction);
   void RotateBullet();
   void PlayExplosionAnimation();
@@ -131,11 +141,14 @@ class BulletBehavior final : public engine::Behaviour {
   bool LaserContact(engine::GameObject* enemy, CreepData* creep);
 
   engine::SpriteRenderer* sprite_ = nullptr;
-  engine::Vector3 pos_;        // the flight's own position (exact aim tests)
-  bool hadTarget_ = false;     // launched at a creep rather than at a point
   bool laserRule_ = false;     // inside the laser rule
   float critFactor_ = 1;  // the tower's factor at launch, used when the tower is gone
   std::vector<engine::Collider2D*> hits_;
+
+ public:
+  // Declared last: the skill records are large and read only on hits, so
+  // the fields every flight step reads stay together in a few cache lines.
+  TurretSkills turretSkills;
 };
 
 // Fills the projectile of a turret shot from the attack loop's hand-off and

@@ -26,7 +26,7 @@ constexpr float kRigScale = 0.6f;
 
 void SignX(engine::Transform& t, bool positive) {
   const float size = std::fabs(t.localScale.x);
-  t.localScale.x = positive ? size : -size;
+  t.localScale = {positive ? size : -size, t.localScale.y, t.localScale.z};
 }
 
 }  // namespace

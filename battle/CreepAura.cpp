@@ -123,6 +123,20 @@ void MoveCreep::RemoveBuffList(CreepData& creep) {
   UpdateBuffList();
 }
 
+void MoveCreep::RenewBuffList(CreepData& creep) {
+  if (creep.creepType != CreepType::Support) return;
+  auto same = [&](const engine::Ref<CreepData>& c) { return c.get() == &creep; };
+  // Listed more than once: RemoveBuffList and AddBuffList both leave it.
+  if (std::count_if(creepBuff.begin(), creepBuff.end(), same) > 1) return;
+  // Otherwise the pair moves the source to the end of the list. Each of the
+  // two recomputes the buffs from scratch, so only the second one counts:
+  // one recomputation (and one notice to the creep panel) is enough.
+  auto it = std::find_if(creepBuff.begin(), creepBuff.end(), same);
+  if (it != creepBuff.end()) creepBuff.erase(it);
+  creepBuff.emplace_back(&creep);
+  UpdateBuffList();
+}
+
 void MoveCreep::UpdateBuffList() {
   ClearBuffList();
   std::erase_if(creepBuff, [](const engine::Ref<CreepData>& c) { return !c; });
@@ -329,16 +343,18 @@ engine::Routine MoveCreep::SupportCreepRoutine() {
     const int n = engine::Physics2D::OverlapCircleAll(position().xy(), GetRange(), maskCreep, hits_);
     if (n > 0) {
       next.clear();
+      // Creeps still in range carry this pass's mark; the ones that left
+      // are those of the last pass without it.
+      const std::uint64_t pass = ++supportPasses_;
       for (engine::Collider2D* c : hits_) {
         MoveCreep* m = c && c->gameObject() ? c->gameObject()->GetComponent<MoveCreep>() : nullptr;
         if (!m) continue;
-        std::erase_if(creepsAffected, [&](const engine::Ref<MoveCreep>& r) { return r.get() == m; });
-        m->RemoveBuffList(*creepData);
-        m->AddBuffList(*creepData);
+        m->supportPass_ = pass;
+        m->RenewBuffList(*creepData);
         next.emplace_back(m);
       }
       for (const auto& old : creepsAffected)
-        if (old) old->RemoveBuffList(*creepData);
+        if (MoveCreep* o = old.get(); o && o->supportPass_ != pass) o->RemoveBuffList(*creepData);
       creepsAffected.swap(next);
     } else {
       for (const auto& old : creepsAffected)

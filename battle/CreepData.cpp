@@ -157,8 +157,10 @@ void CreepData::SetCreepData(const ScriptableCreep& sc) {
 void CreepData::CurrentHealth(float v) {
   currentHealth = v;
   const float maxHealth = HasLevel() ? static_cast<float>(currentLevel().maxHealth) : 0.0f;
-  if (engine::GameObject* bar = healthBar.get())
-    bar->transform().localScale.x = maxHealth > 0 ? originalScaleBar * v / maxHealth : 0.0f;
+  if (engine::GameObject* bar = healthBar.get()) {
+    engine::Transform& t = bar->transform();
+    t.localScale = {maxHealth > 0 ? originalScaleBar * v / maxHealth : 0.0f, t.localScale.y, t.localScale.z};
+  }
   const bool show = v != maxHealth;
   if (engine::GameObject* bar = healthBar.get()) bar->SetActive(show);
   if (engine::GameObject* bg = healthBarBackground.get()) bg->SetActive(show);

@@ -79,11 +79,17 @@ struct CreepMatchHooks {
 };
 
 class CreepData final : public engine::Behaviour {
+  // The health rules of every step read these: declared first, together,
+  // so that they share a cache line.
+  float currentHealth = 0;
+
  public:
+  int32_t currentLevelIndex = 0;
+  std::vector<CreepLevel> levels;
+  bool dead = false;
   int32_t prefabID = 0;
   int32_t instanceID = 0;
   std::shared_ptr<ScriptableCreep> scriptableCreep;  // this life's own clone
-  std::vector<CreepLevel> levels;
   CreepType creepType = CreepType::Normal;
   Visual creepVisual = Visual::Sprites;
   std::string creepName;
@@ -103,8 +109,6 @@ class CreepData final : public engine::Behaviour {
   float originalScaleBar = 1;
   bool selected = false;
   bool alied = false;
-  bool dead = false;
-  int32_t currentLevelIndex = 0;
 
   std::shared_ptr<const CreepMatchHooks> match;
 
@@ -145,7 +149,6 @@ class CreepData final : public engine::Behaviour {
 
  private:
   bool RoadOnView() const;
-  float currentHealth = 0;
   TemplateRef prefabAnimTemplate_;  // the template `prefabAnim` was made from
   // Level-name lists of the life before, refilled for the next one (see
   // SetCreepData): for `levels` and for the clone's levels.

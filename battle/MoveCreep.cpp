@@ -43,8 +43,10 @@ void MoveCreep::Awake() {
   nextTowersAffected_.reserve(32);
   creepBuff.reserve(16);
   buffList.reserve(8);
+  buffSkills.Base().reserve(8);
   towerDebuff.reserve(16);
   debuffList.reserve(8);
+  debuffSkills.Base().reserve(8);
 }
 
 void MoveCreep::OnEnable() {

@@ -50,6 +50,10 @@ struct MoveCreepUiHooks {
 };
 
 class MoveCreep final : public engine::Behaviour {
+  // Read on every step with the movement fields below: declared first so
+  // that they share their cache lines.
+  bool stunned_ = false, slowed_ = false;
+
  public:
   // --- movement ---
   engine::Rigidbody2D* thisRigidybody = nullptr;
@@ -125,6 +129,9 @@ class MoveCreep final : public engine::Behaviour {
   // --- auras ---
   void AddBuffList(CreepData& creep);
   void RemoveBuffList(CreepData& creep);
+  // RemoveBuffList then AddBuffList with the same Support creep (a source
+  // still in range), with the same result.
+  void RenewBuffList(CreepData& creep);
   void UpdateBuffList();
   void ClearBuffList();
   void UpdateImuneAura(bool remove);
@@ -151,7 +158,10 @@ class MoveCreep final : public engine::Behaviour {
   bool IsAppliedDebuff(CreepDebuff d) const;
   int SameNameCount(const TowerData& t) const;
 
-  bool stunned_ = false, slowed_ = false;
+  // Support passes, numbered across all creeps; a creep in range of a pass
+  // carries its number.
+  inline static std::uint64_t supportPasses_ = 0;
+  std::uint64_t supportPass_ = 0;
   bool faceLeft_ = false;
   bool subscribed_ = false;
   engine::RoutineHandle slowTimer_, stunTimer_;

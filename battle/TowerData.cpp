@@ -107,8 +107,7 @@ void TowerData::SetSize() {
 
   if (engine::GameObject* v = visual.get()) {
     engine::Transform& t = v->transform();
-    t.localScale.x = g * visualSize.x;
-    t.localScale.y = g * visualSize.y;
+    t.localScale = {g * visualSize.x, g * visualSize.y, t.localScale.z};
     if (towerVisual == Visual::CharacterEditor)
       t.localPosition = {g * 1.0f, g * visualSize.y, t.localPosition.z};
     else

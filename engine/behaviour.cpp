@@ -25,12 +25,17 @@ void Behaviour::SetEnabled(bool e) {
   enabled_ = e;
   if (!gameObject() || !gameObject()->activeInHierarchy() || !awoken_) return;
   if (e && !enableCalled_) {
-    enableCalled_ = true;
+    SetEnableCalled(true);
     OnEnable();
   } else if (!e && enableCalled_) {
-    enableCalled_ = false;
+    SetEnableCalled(false);
     OnDisable();
   }
+}
+
+void Behaviour::SetEnableCalled(bool called) {
+  enableCalled_ = called;
+  if (Engine* e = Engine::Current()) e->RefreshSets(this);
 }
 
 RoutineHandle Behaviour::StartRoutine(Routine routine, std::string name) {

@@ -23,6 +23,7 @@ class Behaviour : public Component {
     kOnGUI = 8,
   };
 
+  Behaviour() { isBehaviour_ = true; }
   ~Behaviour() override;
 
   // --- callbacks (all optional) ---
@@ -62,10 +63,20 @@ class Behaviour : public Component {
   friend class Scene;
   friend class GameObject;
   friend class Engine;
+  // Sets enableCalled_ and tells the engine, whose passes visit only the
+  // behaviours that can run.
+  void SetEnableCalled(bool called);
+
+  static constexpr std::uint32_t kNoSlot = UINT32_MAX;
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;
   bool enableCalled_ = false;  // OnEnable ran and OnDisable has not yet
+  std::uint32_t slot_ = kNoSlot;  // index in the engine's behaviour list
+  // The routines started on this behaviour, in start order (stopped ones
+  // stay listed until the engine drops them at the end of some frame).
+  RoutineState* firstRoutine_ = nullptr;
+  RoutineState* lastRoutine_ = nullptr;
 };
 
 namespace detail {

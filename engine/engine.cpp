@@ -1,6 +1,7 @@
 #include "engine/engine.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "engine/log.h"
@@ -36,7 +37,10 @@ void Engine::DestroyAll() {
     if (!o->transform().parent()) QueueDestroy(o.get());
   FlushDestroys();
   scenes_.active_.reset();
+  for (auto& s : routines_) UnlinkRoutine(s.get());
   routines_.clear();
+  for (auto* bits : {&fixedWaits_, &frameWaits_, &endWaits_}) bits->clear();
+  stoppedRoutines_ = 0;
 }
 
 // ------------------------------------------------------------------ frame
@@ -63,12 +67,12 @@ void Engine::Frame(double realDelta) {
 
   // 4. Update, routines, animators.
   StartPending();
-  ForEachStarted(updates_.items, [](Behaviour* b) { b->Update(); });
+  ForEachStarted(updates_, [](Behaviour* b) { b->Update(); });
   ResumeRoutines(WaitKind::NextFrame);
   if (hooks_.animate) hooks_.animate(static_cast<float>(clock_.deltaTime));
 
   // 5. LateUpdate, deferred destroys.
-  ForEachStarted(lateUpdates_.items, [](Behaviour* b) { b->LateUpdate(); });
+  ForEachStarted(lateUpdates_, [](Behaviour* b) { b->LateUpdate(); });
   FlushDestroys();
 
   // 6. Drawing.
@@ -102,36 +106,111 @@ void Engine::ForEachBehaviour(F&& f) {
   }
 }
 
+namespace {
+// Runs `visit(i)` for the set bits i < n of `bits`, in rising order. Bits are
+// read as the walk goes: one set further on by a visit is seen, one set
+// behind it is not; `bits` may grow (and move) during the walk.
 template <class F>
-void Engine::ForEachStarted(std::vector<Behaviour*>& list, F&& call) {
-  // Behaviours added during the pass wait for the next one. By index: the
-  // list may grow (and move) while the pass runs.
-  const size_t n = list.size();
-  for (size_t i = 0; i < n; ++i) {
-    Behaviour* b = list[i];
+void ForEachBit(const std::vector<std::uint64_t>& bits, size_t n, F&& visit) {
+  const size_t words = (n + 63) / 64;
+  for (size_t w = 0; w < words; ++w) {
+    const std::uint64_t inRange = n - w * 64 >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << (n - w * 64)) - 1;
+    std::uint64_t ahead = inRange;  // the bits of this word not yet passed
+    for (;;) {
+      const std::uint64_t found = bits[w] & ahead;
+      if (!found) break;
+      const int j = std::countr_zero(found);
+      ahead &= j == 63 ? 0 : ~std::uint64_t{0} << (j + 1);
+      visit(w * 64 + static_cast<size_t>(j));
+    }
+  }
+}
+
+// The first set bit at or after i, or n when none is below n.
+[[gnu::always_inline]] inline size_t NextBit(const std::vector<std::uint64_t>& bits, size_t i, size_t n) {
+  while (i < n) {
+    const size_t w = i / 64;
+    const std::uint64_t word = bits[w] & (~std::uint64_t{0} << (i % 64));
+    if (word) return std::min(n, w * 64 + static_cast<size_t>(std::countr_zero(word)));
+    i = (w + 1) * 64;
+  }
+  return n;
+}
+
+void SetBit(std::vector<std::uint64_t>& bits, size_t i, bool on) {
+  const std::uint64_t bit = std::uint64_t{1} << (i % 64);
+  if (on)
+    bits[i / 64] |= bit;
+  else
+    bits[i / 64] &= ~bit;
+}
+
+// The resume pass that may end a wait of this kind.
+WaitKind PhaseOf(WaitKind wait) {
+  switch (wait) {
+    case WaitKind::Fixed: return WaitKind::Fixed;
+    case WaitKind::EndOfFrame: return WaitKind::EndOfFrame;
+    case WaitKind::NextFrame:
+    case WaitKind::Scaled:
+    case WaitKind::Real:
+    case WaitKind::Until: return WaitKind::NextFrame;
+    default: return WaitKind::None;
+  }
+}
+}  // namespace
+
+template <class F>
+void Engine::ForEachInSet(const RunSet& set, F&& visit) {
+  // Behaviours created during the walk wait for the next one.
+  ForEachBit(set.bits, behaviours_.size(), [&](size_t i) { visit(behaviours_[i]); });
+}
+
+template <class F>
+void Engine::ForEachStarted(const RunSet& set, F&& call) {
+  const size_t n = behaviours_.size();
+  const std::vector<std::uint64_t>& bits = set.bits;
+  // The first look at a behaviour and at its object waits on memory, and
+  // the calls in between leave no room to overlap it: two cursors run ahead
+  // of the walk and ask for them early, the behaviours four calls ahead,
+  // their objects two ahead.
+  size_t aheadB = 0, aheadG = 0;
+  auto prefetchB = [&] {
+    aheadB = NextBit(bits, aheadB, n);
+    if (aheadB < n) __builtin_prefetch(behaviours_[aheadB++]);
+  };
+  auto prefetchG = [&] {
+    aheadG = NextBit(bits, aheadG, n);
+    if (aheadG < n) {
+      if (const Behaviour* b = behaviours_[aheadG]) __builtin_prefetch(&b->gameObject()->destroyPending_);
+      ++aheadG;
+    }
+  };
+  for (int k = 0; k < 4; ++k) prefetchB();
+  for (int k = 0; k < 2; ++k) prefetchG();
+  // Bits are read as the walk goes (see ForEachBit).
+  for (size_t i = NextBit(bits, 0, n); i < n; i = NextBit(bits, i + 1, n)) {
+    prefetchB();
+    prefetchG();
+    Behaviour* b = behaviours_[i];
     if (b && b->started_ && b->enabled_ && b->enableCalled_ && !b->destroyPending() &&
         !b->gameObject()->destroyPending() && b->gameObject()->activeInHierarchy())
       call(b);
+    // A cursor overtaken (bits set behind it) goes on from the walk.
+    aheadB = std::max(aheadB, i + 1);
+    aheadG = std::max(aheadG, i + 1);
   }
 }
 
 void Engine::StartPending() {
   // Behaviours added during the pass wait for the next one; a started one
-  // leaves the list before its Start() runs.
-  auto& list = unstarted_.items;
-  const size_t n = list.size();
-  bool startedAny = false;
-  for (size_t i = 0; i < n; ++i) {
-    Behaviour* b = list[i];
-    if (!b || !b->enabled_ || !b->enableCalled_ || b->destroyPending()) continue;
-    if (!b->gameObject()->activeInHierarchy()) continue;
-    list[i] = nullptr;
-    ++unstarted_.gone;
-    startedAny = true;
+  // leaves the set before its Start() runs.
+  ForEachInSet(startable_, [this](Behaviour* b) {
+    if (!b || b->started_ || !b->enabled_ || !b->enableCalled_ || b->destroyPending()) return;
+    if (!b->gameObject()->activeInHierarchy()) return;
     b->started_ = true;
+    RefreshSets(b);
     b->Start();
-  }
-  if (startedAny) Compact(unstarted_);
+  });
 }
 
 void Engine::RunFixedSteps() {
@@ -141,7 +220,7 @@ void Engine::RunFixedSteps() {
     clock_.fixedTime += Clock::kFixedDelta;
     clock_.fixedStepCount++;
     clock_.inFixedStep = true;
-    ForEachStarted(fixedUpdates_.items, [](Behaviour* b) { b->FixedUpdate(); });
+    ForEachStarted(fixedUpdates_, [](Behaviour* b) { b->FixedUpdate(); });
     if (hooks_.physicsStep) hooks_.physicsStep();
     ResumeRoutines(WaitKind::Fixed);
     clock_.inFixedStep = false;
@@ -149,7 +228,7 @@ void Engine::RunFixedSteps() {
 }
 
 void Engine::CallOnGUI() {
-  ForEachStarted(guis_.items, [](Behaviour* b) { b->OnGUI(); });
+  ForEachStarted(guis_, [](Behaviour* b) { b->OnGUI(); });
 }
 
 void Engine::SendApplicationFocus(bool focused) {
@@ -159,46 +238,71 @@ void Engine::SendApplicationFocus(bool focused) {
 // ------------------------------------------------------------- behaviours
 
 void Engine::RegisterBehaviour(Behaviour* b) {
+  b->slot_ = static_cast<std::uint32_t>(behaviours_.size());
   behaviours_.push_back(b);
   ++liveBehaviours_;
+  const size_t words = (behaviours_.size() + 63) / 64;
+  for (RunSet* set : {&fixedUpdates_, &updates_, &lateUpdates_, &guis_, &startable_}) set->bits.resize(words);
+  RefreshSets(b);
+}
+
+void Engine::RefreshSets(Behaviour* b) {
+  const std::uint32_t slot = b->slot_;
+  // A behaviour made under another engine is not ours to track.
+  if (slot >= behaviours_.size() || behaviours_[slot] != b) return;
+  const size_t w = slot / 64;
+  const std::uint64_t bit = std::uint64_t{1} << (slot % 64);
+  auto put = [w, bit](RunSet& set, bool on) {
+    if (on)
+      set.bits[w] |= bit;
+    else
+      set.bits[w] &= ~bit;
+  };
   const std::uint8_t calls = b->callbacks_;
-  if (calls & Behaviour::kFixedUpdate) fixedUpdates_.items.push_back(b);
-  if (calls & Behaviour::kUpdate) updates_.items.push_back(b);
-  if (calls & Behaviour::kLateUpdate) lateUpdates_.items.push_back(b);
-  if (calls & Behaviour::kOnGUI) guis_.items.push_back(b);
-  if (!b->started_) unstarted_.items.push_back(b);
+  const bool runs = b->started_ && b->enableCalled_;
+  put(fixedUpdates_, runs && (calls & Behaviour::kFixedUpdate));
+  put(updates_, runs && (calls & Behaviour::kUpdate));
+  put(lateUpdates_, runs && (calls & Behaviour::kLateUpdate));
+  put(guis_, runs && (calls & Behaviour::kOnGUI));
+  put(startable_, !b->started_ && b->enableCalled_);
 }
 
-void Engine::Remove(CallbackList& list, Behaviour* b) {
-  // Search from the back: most removals are of recent behaviours (pools aside).
-  for (size_t i = list.items.size(); i-- > 0;) {
-    if (list.items[i] == b) {
-      list.items[i] = nullptr;
-      ++list.gone;
-      return;
-    }
-  }
-}
-
-void Engine::Compact(CallbackList& list) {
-  std::erase(list.items, nullptr);
-  list.gone = 0;
+void Engine::ClearSets(std::uint32_t slot) {
+  const std::uint64_t keep = ~(std::uint64_t{1} << (slot % 64));
+  for (RunSet* set : {&fixedUpdates_, &updates_, &lateUpdates_, &guis_, &startable_}) set->bits[slot / 64] &= keep;
 }
 
 void Engine::UnregisterBehaviour(Behaviour* b) {
-  for (size_t i = behaviours_.size(); i-- > 0;) {
-    if (behaviours_[i] == b) {
-      behaviours_[i] = nullptr;
-      --liveBehaviours_;
-      break;
-    }
+  // Its routines are stopped by now; their states outlive it until the
+  // engine drops them, unlinked from it.
+  for (RoutineState* s = b->firstRoutine_; s;) {
+    RoutineState* next = s->ownerNext;
+    s->listed = false;
+    s->ownerPrev = s->ownerNext = nullptr;
+    s = next;
   }
-  const std::uint8_t calls = b->callbacks_;
-  if (calls & Behaviour::kFixedUpdate) Remove(fixedUpdates_, b);
-  if (calls & Behaviour::kUpdate) Remove(updates_, b);
-  if (calls & Behaviour::kLateUpdate) Remove(lateUpdates_, b);
-  if (calls & Behaviour::kOnGUI) Remove(guis_, b);
-  if (!b->started_) Remove(unstarted_, b);
+  b->firstRoutine_ = b->lastRoutine_ = nullptr;
+  const std::uint32_t slot = b->slot_;
+  if (slot >= behaviours_.size() || behaviours_[slot] != b) return;
+  behaviours_[slot] = nullptr;
+  --liveBehaviours_;
+  ClearSets(slot);
+  b->slot_ = Behaviour::kNoSlot;
+}
+
+void Engine::CompactBehaviours() {
+  size_t out = 0;
+  for (Behaviour* b : behaviours_) {
+    if (!b) continue;
+    b->slot_ = static_cast<std::uint32_t>(out);
+    behaviours_[out++] = b;
+  }
+  behaviours_.resize(out);
+  const size_t words = (out + 63) / 64;
+  for (RunSet* set : {&fixedUpdates_, &updates_, &lateUpdates_, &guis_, &startable_}) {
+    set->bits.assign(words, 0);
+  }
+  for (Behaviour* b : behaviours_) RefreshSets(b);
 }
 
 // ---------------------------------------------------------------- routines
@@ -213,7 +317,20 @@ RoutineHandle Engine::StartRoutine(Behaviour* owner, Routine routine, std::strin
   h.promise().state = state.get();
   state->stack.push_back(h);
   RoutineState* raw = state.get();
+  // Ids rise with each start, so both lists stay in start order and id order.
+  if (owner) {
+    raw->listed = true;
+    raw->ownerPrev = owner->lastRoutine_;
+    if (owner->lastRoutine_)
+      owner->lastRoutine_->ownerNext = raw;
+    else
+      owner->firstRoutine_ = raw;
+    owner->lastRoutine_ = raw;
+  }
+  raw->index = static_cast<std::uint32_t>(routines_.size());
   routines_.push_back(std::move(state));
+  const size_t words = (routines_.size() + 63) / 64;
+  for (auto* bits : {&fixedWaits_, &frameWaits_, &endWaits_}) bits->resize(words);
   Resume(*raw);
   return RoutineHandle(raw->id);
 }
@@ -242,22 +359,46 @@ void Engine::Resume(RoutineState& s) {
     for (auto it = s.stack.rbegin(); it != s.stack.rend(); ++it) it->destroy();
     s.stack.clear();
     s.predicate = nullptr;
+    if (Listed(s)) {
+      for (auto* bits : {&fixedWaits_, &frameWaits_, &endWaits_}) SetBit(*bits, s.index, false);
+      ++stoppedRoutines_;
+    }
   }
 }
 
+bool Engine::Listed(const RoutineState& s) const {
+  return s.index < routines_.size() && routines_[s.index].get() == &s;
+}
+
+void Engine::NoteWait(RoutineState* s) {
+  if (!Listed(*s)) return;
+  const WaitKind phase = PhaseOf(s->wait);
+  SetBit(fixedWaits_, s->index, phase == WaitKind::Fixed);
+  SetBit(frameWaits_, s->index, phase == WaitKind::NextFrame);
+  SetBit(endWaits_, s->index, phase == WaitKind::EndOfFrame);
+}
+
 void Engine::ResumeRoutines(WaitKind phase) {
+  // Only the routines whose wait this pass may end are visited, in start
+  // order; those started during the pass wait for the next one.
+  std::vector<std::uint64_t>& waits =
+      phase == WaitKind::Fixed ? fixedWaits_ : phase == WaitKind::EndOfFrame ? endWaits_ : frameWaits_;
   const int64_t frame = clock_.frameCount;
-  size_t n = routines_.size();
-  for (size_t i = 0; i < n; ++i) {
+  ForEachBit(waits, routines_.size(), [&](size_t i) {
     RoutineState* s = routines_[i].get();
-    if (s->stopped || s->running || s->stack.empty()) continue;
+    if (s->stopped || PhaseOf(s->wait) != phase) {
+      // No longer waiting here; its next wait lists it again.
+      SetBit(waits, i, false);
+      return;
+    }
+    if (s->running || s->stack.empty()) return;
     bool due = false;
     switch (phase) {
       case WaitKind::Fixed:
-        due = s->wait == WaitKind::Fixed && clock_.fixedStepCount >= s->fixedTarget;
+        due = clock_.fixedStepCount >= s->fixedTarget;
         break;
       case WaitKind::EndOfFrame:
-        due = s->wait == WaitKind::EndOfFrame && s->frameStamp <= frame;
+        due = s->frameStamp <= frame;
         break;
       default:  // the resume pass after Update
         if (s->frameStamp >= frame) break;
@@ -273,39 +414,57 @@ void Engine::ResumeRoutines(WaitKind phase) {
       s->predicate = nullptr;
       Resume(*s);
     }
-  }
+  });
 }
+
+namespace {
+// routines_ is in id order: a handle is found by halving.
+template <class List>
+auto FindRoutine(List& routines, uint64_t id) {
+  auto it = std::lower_bound(routines.begin(), routines.end(), id,
+                             [](const std::unique_ptr<RoutineState>& s, uint64_t v) { return s->id < v; });
+  return it != routines.end() && (*it)->id == id ? it->get() : nullptr;
+}
+}  // namespace
 
 void Engine::StopRoutine(Behaviour* owner, RoutineHandle handle) {
   if (!handle) return;
-  for (auto& s : routines_) {
-    if (s->id != handle.id() || s->owner != owner || s->stopped) continue;
-    s->stopped = true;
-    if (!s->running) Resume(*s);  // releases its frames
-    return;
-  }
+  RoutineState* s = FindRoutine(routines_, handle.id());
+  if (!s || s->owner != owner || s->stopped) return;
+  s->stopped = true;
+  if (!s->running) Resume(*s);  // releases its frames
 }
 
 void Engine::StopRoutinesNamed(Behaviour* owner, const std::string& name) {
-  for (auto& s : routines_) {
-    if (s->owner != owner || s->stopped || s->name != name) continue;
+  if (!owner) return;
+  for (RoutineState* s = owner->firstRoutine_; s; s = s->ownerNext) {
+    if (s->stopped || s->name != name) continue;
     s->stopped = true;
     if (!s->running) Resume(*s);
   }
 }
 
 void Engine::StopAllRoutines(Behaviour* owner) {
-  for (auto& s : routines_) {
-    if (s->owner != owner || s->stopped) continue;
+  if (!owner) return;
+  for (RoutineState* s = owner->firstRoutine_; s; s = s->ownerNext) {
+    if (s->stopped) continue;
     s->stopped = true;
     if (!s->running) Resume(*s);
   }
 }
 
 bool Engine::IsRoutineRunning(RoutineHandle handle) const {
-  for (const auto& s : routines_)
-    if (s->id == handle.id()) return !s->stopped;
-  return false;
+  const RoutineState* s = FindRoutine(routines_, handle.id());
+  return s && !s->stopped;
+}
+
+void Engine::UnlinkRoutine(RoutineState* s) {
+  if (!s->listed) return;
+  Behaviour* owner = s->owner;
+  (s->ownerPrev ? s->ownerPrev->ownerNext : owner->firstRoutine_) = s->ownerNext;
+  (s->ownerNext ? s->ownerNext->ownerPrev : owner->lastRoutine_) = s->ownerPrev;
+  s->ownerPrev = s->ownerNext = nullptr;
+  s->listed = false;
 }
 
 size_t Engine::routineCount() const {
@@ -316,11 +475,28 @@ size_t Engine::routineCount() const {
 }
 
 void Engine::CompactRoutines() {
-  std::erase_if(routines_, [](const std::unique_ptr<RoutineState>& s) { return s->stopped && !s->running; });
-  if (behaviours_.size() > 64 && liveBehaviours_ * 2 < behaviours_.size())
-    std::erase(behaviours_, nullptr);
-  for (CallbackList* list : {&fixedUpdates_, &updates_, &lateUpdates_, &guis_, &unstarted_})
-    if (list->items.size() > 64 && list->gone * 2 > list->items.size()) Compact(*list);
+  // Stopped routines hold no frames, only their small state, and no pass
+  // visits them: they are dropped once they make up a good part of the list.
+  if (stoppedRoutines_ > 0 && stoppedRoutines_ * 4 >= routines_.size()) {
+    stoppedRoutines_ = 0;
+    std::erase_if(routines_, [this](const std::unique_ptr<RoutineState>& s) {
+      if (!s->stopped) return false;
+      if (s->running) {
+        ++stoppedRoutines_;
+        return false;
+      }
+      UnlinkRoutine(s.get());
+      return true;
+    });
+    const size_t words = (routines_.size() + 63) / 64;
+    for (auto* bits : {&fixedWaits_, &frameWaits_, &endWaits_}) bits->assign(words, 0);
+    for (size_t i = 0; i < routines_.size(); ++i) {
+      RoutineState* s = routines_[i].get();
+      s->index = static_cast<std::uint32_t>(i);
+      if (!s->stopped) NoteWait(s);
+    }
+  }
+  if (behaviours_.size() > 64 && liveBehaviours_ * 2 < behaviours_.size()) CompactBehaviours();
 }
 
 // ---------------------------------------------------------------- destroys
@@ -346,7 +522,7 @@ void Engine::QueueDestroy(Component* c) {
 void Engine::CallDestroyCallbacks(Behaviour* b) {
   b->StopAllRoutines();
   if (b->enableCalled_) {
-    b->enableCalled_ = false;
+    b->SetEnableCalled(false);
     b->OnDisable();
   }
   if (b->awoken_) b->OnDestroy();
@@ -359,7 +535,7 @@ void Engine::FlushDestroys() {
     for (Component* c : comps) {
       GameObject* go = c->gameObject();
       if (go->destroyPending()) continue;  // goes with its object
-      if (auto* b = dynamic_cast<Behaviour*>(c)) CallDestroyCallbacks(b);
+      if (c->isBehaviour_) CallDestroyCallbacks(static_cast<Behaviour*>(c));
       auto& list = go->components_;
       std::erase_if(list, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
     }
@@ -377,7 +553,7 @@ void Engine::FlushDestroys() {
       }
       for (auto it = order.rbegin(); it != order.rend(); ++it)
         for (auto& c : (*it)->components_)
-          if (auto* b = dynamic_cast<Behaviour*>(c.get())) CallDestroyCallbacks(b);
+          if (c->isBehaviour_) CallDestroyCallbacks(static_cast<Behaviour*>(c.get()));
       if (Transform* p = root->transform().parent()) std::erase(p->children_, &root->transform());
       root->transform_.parent_ = nullptr;
       for (auto it = order.rbegin(); it != order.rend(); ++it) {

@@ -16,6 +16,7 @@
 //   6. Drawing: world cameras, the canvas, the immediate-mode GUI (OnGUI).
 //   7. Routines waiting for the end of the frame.
 // A wait of zero or less still resumes one frame later at the earliest.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -82,6 +83,8 @@ class Engine {
   void StopAllRoutines(Behaviour* owner);
   bool IsRoutineRunning(RoutineHandle handle) const;
   RoutineState* runningRoutine() const { return running_; }
+  // A routine of ours began a wait (routine.h's awaitables call it).
+  void NoteWait(RoutineState* s);
   void QueueDestroy(GameObject* obj);
   void QueueDestroy(Component* c);
   // Runs the queued destroys now (scene changes use it).
@@ -97,21 +100,32 @@ class Engine {
   void ResumeRoutines(WaitKind phase);
   void Resume(RoutineState& s);
   void FlushDestroys();
+  friend class Behaviour;
   static void CallDestroyCallbacks(Behaviour* b);
   void CompactRoutines();
   template <class F>
   void ForEachBehaviour(F&& f);
-  // Runs `call` on the started, live behaviours of `list` (one of the
-  // callback lists below), in creation order.
-  template <class F>
-  void ForEachStarted(std::vector<Behaviour*>& list, F&& call);
-  // A callback list with its count of emptied entries.
-  struct CallbackList {
-    std::vector<Behaviour*> items;  // creation order; null when gone
-    size_t gone = 0;
+  // One bit per entry of behaviours_: the behaviours a pass may have to call.
+  struct RunSet {
+    std::vector<std::uint64_t> bits;
   };
-  static void Remove(CallbackList& list, Behaviour* b);
-  static void Compact(CallbackList& list);
+  // Runs `visit` on the behaviours of `set` in creation order. Bits are read
+  // as the walk goes: one set by a callback further on is seen, one set
+  // behind it waits for the next walk; behaviours created during the walk
+  // wait for the next one.
+  template <class F>
+  void ForEachInSet(const RunSet& set, F&& visit);
+  // Runs `call` on the started, live behaviours of `set` (one of the
+  // callback sets below), in creation order.
+  template <class F>
+  void ForEachStarted(const RunSet& set, F&& call);
+  // Brings b's bits in every set in line with its flags.
+  void RefreshSets(Behaviour* b);
+  void ClearSets(std::uint32_t slot);
+  void CompactBehaviours();
+  void UnlinkRoutine(RoutineState* s);
+  // s is in routines_ at s.index (not a routine of another engine).
+  bool Listed(const RoutineState& s) const;
 
   EngineConfig config_;
   SceneManager scenes_;
@@ -120,12 +134,18 @@ class Engine {
   FrameHooks hooks_;
   std::vector<Behaviour*> behaviours_;   // creation order; null when gone
   size_t liveBehaviours_ = 0;
-  // The behaviours that override each every-frame callback (the others'
-  // callbacks are empty), and those not yet started, all in creation order:
-  // each is the matching part of behaviours_.
-  CallbackList fixedUpdates_, updates_, lateUpdates_, guis_;
-  CallbackList unstarted_;
-  std::vector<std::unique_ptr<RoutineState>> routines_;
+  // For each every-frame callback, the behaviours that override it (the
+  // others' callbacks are empty) and are started and enabled; and the
+  // enabled behaviours not yet started. A pass walks only these; its call
+  // still checks every condition, as the flags may change during the pass.
+  RunSet fixedUpdates_, updates_, lateUpdates_, guis_;
+  RunSet startable_;
+  std::vector<std::unique_ptr<RoutineState>> routines_;  // start order = id order
+  // One bit per entry of routines_ for each resume pass: the routines whose
+  // current wait that pass may end (set when the wait begins, cleared when
+  // a pass finds the routine stopped or waiting for something else).
+  std::vector<std::uint64_t> fixedWaits_, frameWaits_, endWaits_;
+  size_t stoppedRoutines_ = 0;  // stopped entries still in routines_
   uint64_t nextRoutineId_ = 1;
   RoutineState* running_ = nullptr;
   std::vector<GameObject*> destroyObjects_;

@@ -16,6 +16,28 @@ std::uint64_t g_attachGeneration = 0;
 
 // ---------------------------------------------------------------- Transform
 
+Transform::~Transform() {
+  if (changeListed_) ChangeList()[changeIndex_] = nullptr;
+}
+
+std::vector<Transform*>& Transform::ChangeList() {
+  // Never destroyed: transforms of objects that outlive static destruction
+  // may still unlist themselves.
+  static auto* list = new std::vector<Transform*>();
+  return *list;
+}
+
+void Transform::ListChange() {
+  std::vector<Transform*>& list = ChangeList();
+  changeListed_ = true;
+  changeIndex_ = static_cast<std::uint32_t>(list.size());
+  list.push_back(this);
+}
+
+void Transform::AddWatchers(std::int64_t delta) {
+  for (Transform* t = this; t; t = t->parent_) t->watchers_ = static_cast<std::uint32_t>(t->watchers_ + delta);
+}
+
 Transform* Transform::Find(const std::string& childName) const {
   for (Transform* c : children_)
     if (c->gameObject()->name == childName) return c;
@@ -51,7 +73,7 @@ Vector3 Transform::InverseTransformPoint(Vector3 world) const {
 }
 
 Vector3 Transform::position() const {
-  return parent_ ? parent_->TransformPoint(localPosition) : localPosition;
+  return parent_ ? parent_->TransformPoint(localPosition) : Vector3(localPosition);
 }
 
 void Transform::SetPosition(Vector3 world) {
@@ -65,7 +87,7 @@ void Transform::SetRotation(float worldDegrees) {
 }
 
 Vector3 Transform::lossyScale() const {
-  return parent_ ? Vector3::Scale(parent_->lossyScale(), localScale) : localScale;
+  return parent_ ? Vector3::Scale(parent_->lossyScale(), localScale) : Vector3(localScale);
 }
 
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
@@ -73,9 +95,14 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   Vector3 world = position();
   float worldRot = rotation();
   bool wasActive = gameObject_->activeInHierarchy();
+  // The colliders below now depend on the new parents instead of the old.
+  const std::uint32_t watchers = watchers_;
+  if (parent_ && watchers) parent_->AddWatchers(-std::int64_t(watchers));
   if (parent_) std::erase(parent_->children_, this);
   parent_ = newParent;
   if (parent_) parent_->children_.push_back(this);
+  if (parent_ && watchers) parent_->AddWatchers(watchers);
+  NoteChange();
   gameObject_->RefreshActiveBelow();
   if (worldPositionStays) {
     SetPosition(world);
@@ -148,8 +175,9 @@ void GameObject::PropagateActive(bool becameActive) {
   // and must not allocate. A callback that adds a component extends the walk;
   // one that removes components only flags them (destroys wait for the frame end).
   for (size_t i = 0; i < components_.size(); ++i) {
-    auto* b = dynamic_cast<Behaviour*>(components_[i].get());
-    if (!b || b->destroyPending()) continue;
+    Component* c = components_[i].get();
+    if (!c->isBehaviour_ || c->destroyPending()) continue;
+    auto* b = static_cast<Behaviour*>(c);
     if (becameActive) {
       if (!activeInHierarchy()) break;
       if (!b->awoken_) {
@@ -157,13 +185,13 @@ void GameObject::PropagateActive(bool becameActive) {
         b->Awake();
       }
       if (b->enabled_ && !b->enableCalled_ && activeInHierarchy()) {
-        b->enableCalled_ = true;
+        b->SetEnableCalled(true);
         b->OnEnable();
       }
     } else {
       b->StopAllRoutines();
       if (b->enableCalled_) {
-        b->enableCalled_ = false;
+        b->SetEnableCalled(false);
         b->OnDisable();
       }
     }
@@ -180,11 +208,12 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
   ++detail::g_attachGeneration;
   components_.push_back(std::move(c));
   raw->OnAttached();
-  if (auto* b = dynamic_cast<Behaviour*>(raw); b && !building_ && activeInHierarchy()) {
+  if (raw->isBehaviour_ && !building_ && activeInHierarchy()) {
+    auto* b = static_cast<Behaviour*>(raw);
     b->awoken_ = true;
     b->Awake();
     if (b->enabled_ && !b->enableCalled_ && activeInHierarchy() && !b->destroyPending()) {
-      b->enableCalled_ = true;
+      b->SetEnableCalled(true);
       b->OnEnable();
     }
   }

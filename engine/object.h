@@ -79,14 +79,70 @@ class Ref {
   T* ptr_ = nullptr;
 };
 
+class Transform;
+class Collider2D;
+namespace physics {
+class PhysicsRuntime;
+}
+
+// A local value of a Transform (position or scale). It reads and converts
+// like a Vector3; every assignment tells its transform, so the physics learns
+// of moved objects instead of comparing every collider's transform each time.
+// Assign whole values: a component written through the plain Vector3
+// (`localPosition.x = 1`) is not seen. A copy is a plain value again, tied to
+// no transform.
+class TrackedVector3 : public Vector3 {
+ public:
+  TrackedVector3(Transform* owner, Vector3 v) : Vector3(v), owner_(owner) {}
+  TrackedVector3(const TrackedVector3& o) : Vector3(o), owner_(nullptr) {}
+  TrackedVector3& operator=(const TrackedVector3& o) { return *this = static_cast<const Vector3&>(o); }
+  TrackedVector3& operator=(const Vector3& v) {
+    Vector3::operator=(v);
+    Changed();
+    return *this;
+  }
+  TrackedVector3& operator+=(Vector3 o) { return *this = *this + o; }
+  TrackedVector3& operator-=(Vector3 o) { return *this = *this - o; }
+
+ private:
+  void Changed();
+  Transform* owner_;
+};
+
+// The same for the rotation: reads as a float.
+class TrackedFloat {
+ public:
+  TrackedFloat(Transform* owner, float v) : value_(v), owner_(owner) {}
+  TrackedFloat(const TrackedFloat& o) : value_(o.value_), owner_(nullptr) {}
+  TrackedFloat& operator=(const TrackedFloat& o) { return *this = o.value_; }
+  TrackedFloat& operator=(float v) {
+    value_ = v;
+    Changed();
+    return *this;
+  }
+  TrackedFloat& operator+=(float v) { return *this = value_ + v; }
+  TrackedFloat& operator-=(float v) { return *this = value_ - v; }
+  TrackedFloat& operator*=(float v) { return *this = value_ * v; }
+  TrackedFloat& operator/=(float v) { return *this = value_ / v; }
+  operator float() const { return value_; }  // NOLINT: reads as the plain value
+
+ private:
+  void Changed();
+  float value_;
+  Transform* owner_;
+};
+
 // Position, rotation (degrees about z) and scale, relative to the parent.
 class Transform {
  public:
   explicit Transform(GameObject* owner) : gameObject_(owner) {}
+  ~Transform();
+  Transform(const Transform&) = delete;
+  Transform& operator=(const Transform&) = delete;
 
-  Vector3 localPosition{};
-  float localRotation = 0;  // degrees, counter-clockwise
-  Vector3 localScale{1, 1, 1};
+  TrackedVector3 localPosition{this, {}};
+  TrackedFloat localRotation{this, 0};  // degrees, counter-clockwise
+  TrackedVector3 localScale{this, {1, 1, 1}};
 
   GameObject* gameObject() const { return gameObject_; }
   Transform* parent() const { return parent_; }
@@ -113,10 +169,37 @@ class Transform {
   friend class GameObject;
   friend class Scene;
   friend class Engine;
+  friend class TrackedVector3;
+  friend class TrackedFloat;
+  friend class physics::PhysicsRuntime;
+
+  // Change tracking. A transform is watched while colliders in a physics
+  // world sit on its object or below it (`watchers_` counts them); a change
+  // of a watched transform's local values or parent puts it on the change
+  // list, once until the physics takes the list.
+  void NoteChange() {
+    if (watchers_ != 0 && !changeListed_) ListChange();
+  }
+  void ListChange();
+  // Adds `delta` to the watcher count of this transform and its parents.
+  void AddWatchers(std::int64_t delta);
+  static std::vector<Transform*>& ChangeList();
+
   GameObject* gameObject_;
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
+  std::uint32_t watchers_ = 0;
+  bool changeListed_ = false;
+  std::uint32_t changeIndex_ = 0;      // its entry in ChangeList() while listed
+  Collider2D* colliders_ = nullptr;    // the in-world colliders on this object (the physics' list)
 };
+
+inline void TrackedVector3::Changed() {
+  if (owner_) owner_->NoteChange();
+}
+inline void TrackedFloat::Changed() {
+  if (owner_) owner_->NoteChange();
+}
 
 class Component : public Object {
  public:
@@ -144,6 +227,11 @@ class Component : public Object {
   GameObject* gameObject_ = nullptr;
   bool destroyPending_ = false;
   std::uint8_t callbacks_ = 0xFF;  // detail::OverriddenCallbacks of the dynamic type
+
+ protected:
+  // Set by Behaviour: the engine's walks over components tell behaviours
+  // apart without a cast through the hierarchy.
+  bool isBehaviour_ = false;
 };
 
 class GameObject : public Object {

@@ -14,6 +14,7 @@ void BeginWait(Routine::Handle h, WaitKind kind) {
   RoutineState* s = h.promise().state;
   s->wait = kind;
   s->frameStamp = ClockOf().frameCount;
+  Engine::Current()->NoteWait(s);
 }
 
 }  // namespace

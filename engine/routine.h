@@ -139,6 +139,12 @@ struct RoutineState {
   std::function<bool()> predicate;
   bool stopped = false;
   bool running = false;
+  // Links in the owner's list of routines (Behaviour::firstRoutine_), kept
+  // by the engine while `listed`.
+  bool listed = false;
+  std::uint32_t index = 0;  // position in the engine's list of routines
+  RoutineState* ownerPrev = nullptr;
+  RoutineState* ownerNext = nullptr;
   ~RoutineState();
   static void* operator new(std::size_t n) { return routine_memory::Allocate(n); }
   static void operator delete(void* p, std::size_t n) noexcept { routine_memory::Free(p, n); }

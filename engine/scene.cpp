@@ -55,7 +55,7 @@ void Scene::Build(const std::function<void()>& build) {
     if (!go || go->destroyPending() || !go->activeInHierarchy()) continue;
     std::vector<Behaviour*> list;
     for (auto& c : go->components_)
-      if (auto* b = dynamic_cast<Behaviour*>(c.get())) list.push_back(b);
+      if (c->isBehaviour_) list.push_back(static_cast<Behaviour*>(c.get()));
     for (Behaviour* b : list) {
       if (!ref.get() || !go->activeInHierarchy()) break;
       if (!b->awoken_) {
@@ -63,7 +63,7 @@ void Scene::Build(const std::function<void()>& build) {
         b->Awake();
       }
       if (b->enabled_ && !b->enableCalled_ && go->activeInHierarchy() && !b->destroyPending()) {
-        b->enableCalled_ = true;
+        b->SetEnableCalled(true);
         b->OnEnable();
       }
     }

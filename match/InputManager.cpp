@@ -169,12 +169,13 @@ bool InputManager::Probe(engine::Vector2 point) {
   return !probeScratch_.empty();
 }
 
-void InputManager::SetRaycast() {
+void InputManager::SetRaycast(bool withCanvas) {
   if (!mainCamera) mainCamera = engine::Camera::main();
   const engine::Vector3 w =
       mainCamera ? mainCamera->ScreenToWorldPoint({screen_.x, screen_.y, 0}) : engine::Vector3{screen_.x, screen_.y, 0};
   clickPoint = {w.x, w.y};
   engine::Physics2D::OverlapPointAll(clickPoint, engine::Physics2D::AllLayers, hits);
+  if (!withCanvas) return;
   if (engine::ui::PointerOverCanvas(screen_, &canvasTag_)) {
     if (canvasTag_ != "CanvasInfo" && canvasTag_ != "Scroll") canvasTag_ = "Canvas";
   } else {

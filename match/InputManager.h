@@ -101,7 +101,10 @@ class InputManager : public engine::Behaviour, public engine::Singleton<InputMan
   void EnableScrollVertical();
 
   // --- pointer ---
-  void SetRaycast();
+  // The world colliders and, with `withCanvas`, the interface element under
+  // the pointer (without it the interface tag keeps its old value: every
+  // check for "Canvas", "CanvasInfo" or "Scroll" follows a full raycast).
+  void SetRaycast(bool withCanvas = true);
   bool HitsTower() const { return HitsTag("Tower"); }
   bool HitsGrid() const { return HitsTag("Grid"); }
   bool HitsCanvas() const { return HitsTag("Canvas"); }

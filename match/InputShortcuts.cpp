@@ -168,10 +168,15 @@ void InputManager::SelectNewGenerator(int index) {
 
 void InputManager::DesktopHover() {
   screen_ = Input::mousePosition();
-  SetRaycast();
-  GetResources();
+  // Without a selected slot (or with the confirmation showing) the hover
+  // only picks up resource drops, which are world colliders: the interface
+  // raycast, the costly part, is left out then. Picking up a drop changes
+  // neither the slot nor the confirmation.
   SelectManager* sel = SelectManager::InstanceIfAny();
-  if (!sel || !sel->towerButtonSelected.get() || showingPlace) return;
+  const bool placing = sel && sel->towerButtonSelected.get() && !showingPlace;
+  SetRaycast(placing);
+  GetResources();
+  if (!placing) return;
   if (!towerCreated && !HitsCanvas()) InstantiateTower();
   DragPlaceTower* place = DragPlaceTower::InstanceIfAny();
   if (!towerCreated || !place) return;

@@ -411,8 +411,8 @@ void MatchManager::SetLife(int32_t v) {
 void MatchManager::SizeHealthBar(engine::GameObject* bar, int32_t lives) const {
   if (!bar || maxLifes <= 0) return;
   auto& s = bar->transform().localScale;
-  s.x = originalWidthBar * static_cast<float>(std::min(lives, maxLifes)) / static_cast<float>(maxLifes);
-  s.y = originalHeightBar;
+  s = {originalWidthBar * static_cast<float>(std::min(lives, maxLifes)) / static_cast<float>(maxLifes),
+       originalHeightBar, s.z};
 }
 
 void MatchManager::SetEnemyLife(int32_t v) {

@@ -107,13 +107,12 @@ void PhysicsRuntime::Add(Collider2D& c) {
   if (byIndex_.size() <= id.index) byIndex_.resize(id.index + 1);
   byIndex_[id.index] = {id.generation, &c};
   c.denseIndex_ = inWorld_.size();
-  Synced entry{};
-  entry.object = go;
-  entry.collider = &c;
-  entry.id = id;
-  entry.position = p;
-  entry.layer = go->layer;
-  inWorld_.push_back(entry);
+  inWorld_.push_back({go, &c, id, p, go->layer});
+  // From now on the transforms from here up report their changes.
+  Transform& t = go->transform();
+  c.nextOnTransform_ = t.colliders_;
+  t.colliders_ = &c;
+  t.AddWatchers(1);
 }
 
 void PhysicsRuntime::Remove(Collider2D& c) {
@@ -122,6 +121,18 @@ void PhysicsRuntime::Remove(Collider2D& c) {
   inWorld_[c.denseIndex_] = inWorld_.back();
   inWorld_[c.denseIndex_].collider->denseIndex_ = c.denseIndex_;
   inWorld_.pop_back();
+  Transform& t = c.transform();
+  for (Collider2D** link = &t.colliders_; *link; link = &(*link)->nextOnTransform_)
+    if (*link == &c) {
+      *link = c.nextOnTransform_;
+      break;
+    }
+  c.nextOnTransform_ = nullptr;
+  t.AddWatchers(-1);
+  if (c.syncPending_) {
+    toSync_[c.syncIndex_] = nullptr;
+    c.syncPending_ = false;
+  }
   c.id_ = {};
   c.rigidbody_ = nullptr;
   // The world ends the contacts now; the partners hear of it at once, while
@@ -170,106 +181,55 @@ void PhysicsRuntime::DropMove(Rigidbody2D& body) { std::erase(moves_, &body); }
 
 // ------------------------------------------------------------------ frame
 
-bool PhysicsRuntime::Capture(Chain& chain, const Transform* parent) {
-  int n = 0;
-  for (const Transform* t = parent; t; t = t->parent()) {
-    if (n == kMaxChain) return false;
-    chain.links[n++] = {t, t->localPosition, t->localRotation, t->localScale};
-  }
-  chain.length = n;
-  return true;
+void PhysicsRuntime::MarkBelow(const Transform& t) {
+  for (Collider2D* c = t.colliders_; c; c = c->nextOnTransform_) c->runtime_->MarkForSync(*c);
+  for (const Transform* child : t.children_)
+    if (child->watchers_) MarkBelow(*child);
 }
 
-void PhysicsRuntime::CheckChain(Chain& chain) {
-  chain.checkedAt = syncStamp_;
-  // Equal values give equal positions; a NaN never compares equal, so it
-  // always counts as a change.
-  const Transform* t = chain.links[0].transform;
-  int i = 0;
-  for (; t && i < chain.length; ++i, t = t->parent()) {
-    const Link& l = chain.links[i];
-    if (l.transform != t || !(l.position == t->localPosition) || !(l.rotation == t->localRotation) ||
-        !(l.scale == t->localScale))
-      break;
-  }
-  if (!t && i == chain.length) return;
-  // Changed: take the new values (a chain grown too long keeps none valid).
-  ++chain.version;
-  if (!Capture(chain, chain.links[0].transform)) chain.length = -1;
+void PhysicsRuntime::MarkForSync(Collider2D& c) {
+  if (c.syncPending_) return;
+  c.syncPending_ = true;
+  c.syncIndex_ = toSync_.size();
+  toSync_.push_back(&c);
 }
 
-std::uint32_t PhysicsRuntime::ChainOf(const Transform* parent) {
-  for (std::uint32_t i = 0; i < chains_.size(); ++i)
-    if (chains_[i].links[0].transform == parent) {
-      if (chains_[i].checkedAt != syncStamp_) CheckChain(chains_[i]);
-      return chains_[i].length < 0 ? kNoChain : i;
-    }
-  // Parents come and go with the objects: past a bound the table starts
-  // afresh, and every collider finds its chain again.
-  if (chains_.size() >= 2 * inWorld_.size() + 16) {
-    chains_.clear();
-    for (Synced& s : inWorld_) {
-      s.settled = false;
-      s.chain = kNoChain;
-    }
+void PhysicsRuntime::TakeTransformChanges() {
+  // The list is shared by every engine's transforms; each collider goes to
+  // its own runtime's list.
+  std::vector<Transform*>& changed = Transform::ChangeList();
+  for (Transform* t : changed) {
+    if (!t) continue;  // destroyed since
+    t->changeListed_ = false;
+    MarkBelow(*t);
   }
-  Chain c;
-  if (!Capture(c, parent)) return kNoChain;
-  c.checkedAt = syncStamp_;
-  chains_.push_back(c);
-  return static_cast<std::uint32_t>(chains_.size() - 1);
+  changed.clear();
 }
 
 void PhysicsRuntime::SyncTransforms() {
-  ++syncStamp_;
-  const std::size_t count = inWorld_.size();
-  for (std::size_t i = 0; i < count; ++i) {
-    Synced& s = inWorld_[i];
+  TakeTransformChanges();
+  for (Collider2D* c : toSync_) {
+    if (!c) continue;  // removed since
+    c->syncPending_ = false;
+    Synced& s = inWorld_[c->denseIndex_];
+    const Transform& t = s.object->transform();
+    // A root's world position is its local one: no call needed.
+    const Vector2 p = t.parent() ? t.position().xy() : t.localPosition.xy();
+    if (p != s.position) {
+      s.position = p;
+      world_.SetPosition(s.id, ToVec2(p));
+    }
+  }
+  toSync_.clear();
+  for (Synced& s : inWorld_) {
     GameObject* go = s.object;
-    const Transform& t = go->transform();
-    const Transform* parent = t.parent();
-    bool same = s.settled && s.parent == parent && t.localPosition == s.local;
-    if (same && parent) {
-      if (s.chain == kNoChain) {
-        same = false;
-      } else {
-        Chain& c = chains_[s.chain];
-        if (c.checkedAt != syncStamp_) CheckChain(c);
-        same = c.length >= 0 && c.version == s.chainVersion && c.links[0].transform == parent;
-      }
-    }
-    if (!same) {
-      // A root's world position is its local one: no call needed.
-      const Vector2 p = parent ? t.position().xy() : t.localPosition.xy();
-      if (p != s.position) {
-        s.position = p;
-        world_.SetPosition(s.id, ToVec2(p));
-      }
-      s.local = t.localPosition;
-      s.parent = parent;
-      s.settled = p == s.position;  // a NaN is recomputed every time
-      if (parent) {
-        if (s.chain == kNoChain || s.chain >= chains_.size() || chains_[s.chain].links[0].transform != parent ||
-            chains_[s.chain].length < 0)
-          s.chain = ChainOf(parent);
-        if (s.chain == kNoChain) {
-          s.settled = false;
-        } else {
-          Chain& c = chains_[s.chain];
-          if (c.checkedAt != syncStamp_) CheckChain(c);
-          s.chainVersion = c.version;
-          if (c.length < 0) s.settled = false;
-        }
-      }
-    }
-    if (go->layer != s.layer) {
-      s.layer = go->layer;
-      if (ValidLayer(go->layer))
-        world_.SetLayer(s.id, go->layer);
-      else
-        LogError("Collider of " + go->name + " keeps its old layer: layer " +
-                 std::to_string(go->layer) + " is not 0..31");
-    }
+    if (go->layer == s.layer) continue;
+    s.layer = go->layer;
+    if (ValidLayer(go->layer))
+      world_.SetLayer(s.id, go->layer);
+    else
+      LogError("Collider of " + go->name + " keeps its old layer: layer " + std::to_string(go->layer) +
+               " is not 0..31");
   }
 }
 

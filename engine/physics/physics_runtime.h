@@ -12,7 +12,8 @@
 //
 // Each physics step (after every FixedUpdate of a fixed step):
 //   1. every recorded Rigidbody2D move is applied to its transform;
-//   2. colliders whose world position or layer changed are synced;
+//   2. colliders whose world position or layer changed are synced (the
+//      transforms report their changes; see Transform's change tracking);
 //   3. PhysicsWorld::Step();
 //   4. trigger Exit then Enter events, in the world's order, are delivered to
 //      the enabled behaviours of both objects: OnTriggerEnter2D(other) /
@@ -78,43 +79,19 @@ class PhysicsRuntime {
   std::vector<CastHit>& hitScratch() { return hitScratch_; }
 
  private:
-  static constexpr std::uint32_t kNoChain = 0xFFFFFFFFu;
-  static constexpr int kMaxChain = 8;  // longer chains are recomputed every time
-  // What a sync compares, kept together for a quick pass. A collider's world
-  // position is a function of its own local position and of the values of
-  // its parent chain; while neither changed, the position is not recomputed.
+  // A collider in the world, with what the world last got from it.
   struct Synced {
     GameObject* object;
     Collider2D* collider;
     ColliderId id;
     Vector2 position;
     int layer;
-    bool settled = false;           // `position` is what the values below give
-    Vector3 local{};                // the transform's local position then
-    const Transform* parent = nullptr;
-    std::uint32_t chain = kNoChain;  // the parent's entry in chains_
-    std::uint32_t chainVersion = 0;
   };
-  // The values of a parent chain (parent, its parent, ... up to a root), as
-  // last seen; `version` changes whenever they do.
-  struct Link {
-    const Transform* transform;
-    Vector3 position;
-    float rotation;
-    Vector3 scale;
-  };
-  struct Chain {
-    Link links[kMaxChain];
-    int length = 0;
-    std::uint32_t version = 0;
-    std::uint32_t checkedAt = 0;  // syncStamp_ of the last check
-  };
-  // The chain entry starting at `parent`, made when there is none;
-  // kNoChain when it is too long.
-  std::uint32_t ChainOf(const Transform* parent);
-  // Brings a chain's values up to date, once per sync.
-  void CheckChain(Chain& chain);
-  static bool Capture(Chain& chain, const Transform* parent);
+  // Takes the transforms changed since the last sync and marks the
+  // colliders that sit on them or below them (of any runtime) for a sync.
+  static void TakeTransformChanges();
+  static void MarkBelow(const Transform& t);
+  void MarkForSync(Collider2D& c);
   struct Entry {
     std::uint32_t generation = 0;
     Collider2D* collider = nullptr;
@@ -123,10 +100,9 @@ class PhysicsRuntime {
   void ResolveBody(Collider2D& c);
 
   PhysicsWorld world_;
-  std::vector<Synced> inWorld_;  // dense, any order
-  std::vector<Entry> byIndex_;        // by ColliderId::index
-  std::vector<Chain> chains_;
-  std::uint32_t syncStamp_ = 0;
+  std::vector<Synced> inWorld_;     // dense, any order
+  std::vector<Entry> byIndex_;      // by ColliderId::index
+  std::vector<Collider2D*> toSync_;  // moved since the last sync; nullptr once removed
   std::vector<Rigidbody2D*> moves_;
   std::vector<ColliderId> idScratch_;
   std::vector<CastHit> hitScratch_;

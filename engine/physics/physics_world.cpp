@@ -68,11 +68,14 @@ ColliderId PhysicsWorld::Create(const ColliderDesc& desc) {
   } else {
     slot = static_cast<std::uint32_t>(colliders_.size());
     colliders_.emplace_back();
+    hot_.emplace_back();
+    stamps_.push_back(0);
   }
   Collider& c = colliders_[slot];
   const std::uint32_t generation = c.generation + 1 == 0 ? 1 : c.generation + 1;
   c = Collider{};
   c.desc = desc;
+  if (nextSerial_ > 0xFFFFFFFFu) Renumber();
   c.serial = nextSerial_++;
   c.generation = generation;
   c.alive = true;
@@ -80,6 +83,22 @@ ColliderId PhysicsWorld::Create(const ColliderDesc& desc) {
   ++liveCount_;
   Refit(slot);
   return IdOf(slot);
+}
+
+void PhysicsWorld::Renumber() {
+  std::vector<std::uint32_t> live;
+  for (std::uint32_t slot = 0; slot < colliders_.size(); ++slot)
+    if (colliders_[slot].alive) live.push_back(slot);
+  std::sort(live.begin(), live.end(), [&](std::uint32_t x, std::uint32_t y) {
+    return colliders_[x].serial < colliders_[y].serial;
+  });
+  nextSerial_ = 1;
+  for (std::uint32_t slot : live) {
+    colliders_[slot].serial = nextSerial_++;
+    SyncHot(slot);
+  }
+  // The order is unchanged, so the contact list stays sorted.
+  for (Pair& p : contacts_) p.key = colliders_[p.a].serial << 32 | colliders_[p.b].serial;
 }
 
 void PhysicsWorld::Destroy(ColliderId id) {
@@ -91,6 +110,7 @@ void PhysicsWorld::Destroy(ColliderId id) {
   c->alive = false;
   c->hasMove = false;
   c->desc.user = nullptr;
+  SyncHot(slot);
   freeSlots_.push_back(slot);
   --liveCount_;
 }
@@ -137,9 +157,21 @@ void PhysicsWorld::Unlink(std::uint32_t slot) {
   c.cells = {};
 }
 
+void PhysicsWorld::SyncHot(std::uint32_t slot) {
+  const Collider& c = colliders_[slot];
+  Hot& h = hot_[slot];
+  h.geom = c.geom;
+  h.serial = c.serial;
+  h.bit = c.alive && c.desc.enabled ? LayerBit(c.desc.layer) : 0;
+  h.layer = static_cast<std::uint8_t>(c.desc.layer);
+  h.trigger = c.desc.isTrigger;
+  h.kinematic = c.desc.body == BodyType::Kinematic;
+}
+
 // Puts the collider where its shape now is in the spatial index (or takes it
 // out when disabled).
 void PhysicsWorld::Refit(std::uint32_t slot) {
+  SyncHot(slot);
   Collider& c = colliders_[slot];
   if (!c.desc.enabled || !Finite(c.geom.center)) {
     Unlink(slot);
@@ -195,6 +227,7 @@ void PhysicsWorld::ChangeDesc(ColliderId id, bool shape, F&& change) {
   change(d);
   CheckDesc(d);
   c->desc = d;
+  SyncHot(id.index);
   if (!shape) return;
   UpdateGeom(*c);
   Refit(id.index);
@@ -213,11 +246,17 @@ void PhysicsWorld::SetLayer(ColliderId id, int layer) {
 }
 
 void PhysicsWorld::SetTrigger(ColliderId id, bool isTrigger) {
-  if (Collider* c = Find(id)) c->desc.isTrigger = isTrigger;
+  if (Collider* c = Find(id)) {
+    c->desc.isTrigger = isTrigger;
+    SyncHot(id.index);
+  }
 }
 
 void PhysicsWorld::SetBodyType(ColliderId id, BodyType body) {
-  if (Collider* c = Find(id)) c->desc.body = body;
+  if (Collider* c = Find(id)) {
+    c->desc.body = body;
+    SyncHot(id.index);
+  }
 }
 
 void PhysicsWorld::SetEnabled(ColliderId id, bool enabled) {
@@ -264,7 +303,7 @@ LayerMask PhysicsWorld::CollisionMaskOf(int layer) const {
 
 std::uint32_t PhysicsWorld::NextStamp() {
   if (++stamp_ == 0) {
-    for (Collider& c : colliders_) c.stamp = 0;
+    std::fill(stamps_.begin(), stamps_.end(), 0u);
     stamp_ = 1;
   }
   return stamp_;
@@ -274,11 +313,9 @@ template <class F>
 void PhysicsWorld::Gather(const Aabb& box, LayerMask mask, F&& f) {
   const std::uint32_t stamp = NextStamp();
   auto visit = [&](std::uint32_t slot) {
-    Collider& c = colliders_[slot];
-    if (c.stamp == stamp) return;
-    c.stamp = stamp;
-    if (!c.alive || !c.desc.enabled || !(mask & LayerBit(c.desc.layer))) return;
-    f(slot);
+    if (stamps_[slot] == stamp) return;
+    stamps_[slot] = stamp;
+    if (mask & hot_[slot].bit) f(slot);
   };
   SpatialGrid::CellRange range;
   if (grid_.RangeOf(box, grid_.bucketCount(), range)) {
@@ -317,7 +354,7 @@ int PhysicsWorld::OverlapCircleAll(Vec2 center, float radius, LayerMask mask,
   if (Finite(center) && radius >= 0.0f && std::isfinite(radius)) {
     const Aabb box{center - Vec2{radius, radius}, center + Vec2{radius, radius}};
     Gather(box, mask, [&](std::uint32_t slot) {
-      const Collider& c = colliders_[slot];
+      const Hot& c = hot_[slot];
       if (OverlapsCircle(c.geom, center, radius)) ordered_.push_back({0.0f, c.serial, slot, {}});
     });
   }
@@ -328,7 +365,7 @@ int PhysicsWorld::OverlapPoint(Vec2 point, LayerMask mask, std::span<ColliderId>
   ordered_.clear();
   if (Finite(point)) {
     Gather({point, point}, mask, [&](std::uint32_t slot) {
-      const Collider& c = colliders_[slot];
+      const Hot& c = hot_[slot];
       if (ContainsPoint(c.geom, point)) ordered_.push_back({0.0f, c.serial, slot, {}});
     });
   }
@@ -351,7 +388,7 @@ int PhysicsWorld::CircleCastAll(Vec2 origin, float radius, Vec2 direction, float
   if (Finite(origin) && radius >= 0.0f && std::isfinite(radius)) {
     NormalizeCast(direction, maxDistance);
     Gather(SweptBox(origin, radius, direction, maxDistance), mask, [&](std::uint32_t slot) {
-      const Collider& c = colliders_[slot];
+      const Hot& c = hot_[slot];
       CastHit h;
       const bool ok = radius > 0.0f
                           ? CircleCastShape(c.geom, origin, radius, direction, maxDistance, h)
@@ -372,7 +409,7 @@ bool PhysicsWorld::CircleCast(Vec2 origin, float radius, Vec2 direction, float m
   bool found = false;
   std::uint64_t bestSerial = 0;
   Gather(SweptBox(origin, radius, direction, maxDistance), mask, [&](std::uint32_t slot) {
-    const Collider& c = colliders_[slot];
+    const Hot& c = hot_[slot];
     CastHit h;
     const bool ok = radius > 0.0f
                         ? CircleCastShape(c.geom, origin, radius, direction, maxDistance, h)
@@ -427,26 +464,28 @@ void PhysicsWorld::Step() {
   moves_.clear();
 
   nextContacts_.clear();
+  // Every contact has a trigger in it, and triggers are few (the many
+  // kinematic colliders are mostly solid): the pairs are looked for around
+  // each trigger. The collision matrix is symmetric and the overlap test
+  // does not depend on the side, so either member may lead.
   for (std::uint32_t slot = 0; slot < colliders_.size(); ++slot) {
-    const Collider& a = colliders_[slot];
-    if (!a.alive || !a.desc.enabled || !a.inGrid || a.desc.body != BodyType::Kinematic) continue;
-    Gather(BoundsOf(a.geom), matrix_[a.desc.layer], [&](std::uint32_t other) {
+    const Hot& a = hot_[slot];
+    if (!a.bit || !a.trigger || !colliders_[slot].inGrid) continue;
+    Gather(BoundsOf(a.geom), matrix_[a.layer], [&](std::uint32_t other) {
       if (other == slot) return;
-      const Collider& b = colliders_[other];
-      if (!a.desc.isTrigger && !b.desc.isTrigger) return;
-      // A kinematic pair is found from both sides; keep it once.
-      if (b.desc.body == BodyType::Kinematic && b.serial < a.serial) return;
+      const Hot& b = hot_[other];
+      if (!a.kinematic && !b.kinematic) return;
+      // A pair of triggers is found from both sides; keep it once.
+      if (b.trigger && b.serial < a.serial) return;
       if (!OverlapsShape(a.geom, b.geom)) return;
       if (a.serial < b.serial) {
-        nextContacts_.push_back({a.serial, b.serial, slot, other});
+        nextContacts_.push_back({a.serial << 32 | b.serial, slot, other});
       } else {
-        nextContacts_.push_back({b.serial, a.serial, other, slot});
+        nextContacts_.push_back({b.serial << 32 | a.serial, other, slot});
       }
     });
   }
-  auto less = [](const Pair& x, const Pair& y) {
-    return x.serialA != y.serialA ? x.serialA < y.serialA : x.serialB < y.serialB;
-  };
+  auto less = [](const Pair& x, const Pair& y) { return x.key < y.key; };
   std::sort(nextContacts_.begin(), nextContacts_.end(), less);
 
   auto emit = [&](ContactKind kind, const Pair& p) {

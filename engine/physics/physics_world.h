@@ -126,7 +126,6 @@ class PhysicsWorld {
     ShapeGeom geom;
     std::uint64_t serial = 0;
     std::uint32_t generation = 0;
-    std::uint32_t stamp = 0;
     bool alive = false;
     bool hasMove = false;
     bool inGrid = false;
@@ -134,9 +133,22 @@ class PhysicsWorld {
     Vec2 movePosition{};
     SpatialGrid::CellRange cells{};
   };
+  // What the grid walks read of each slot, kept apart from the full records
+  // so that a walk touches little memory. Mirrors `colliders_` (SyncHot).
+  struct Hot {
+    ShapeGeom geom;
+    std::uint64_t serial = 0;
+    LayerMask bit = 0;  // LayerBit(layer) while alive and enabled, 0 otherwise
+    std::uint8_t layer = 0;
+    bool trigger = false;
+    bool kinematic = false;
+  };
+  // A contact, ordered by the serials of its members: `key` is
+  // serial(a) << 32 | serial(b) with serial(a) < serial(b), so one integer
+  // compare orders pairs (serials stay below 2^32, see Renumber).
   struct Pair {
-    std::uint64_t serialA, serialB;  // serialA < serialB
-    std::uint32_t a, b;              // slots
+    std::uint64_t key;
+    std::uint32_t a, b;  // slots
   };
   struct Ordered {
     float distance;
@@ -153,8 +165,12 @@ class PhysicsWorld {
   static void CheckDesc(const ColliderDesc& d);
   void UpdateGeom(Collider& c);
   void Refit(std::uint32_t slot);
+  void SyncHot(std::uint32_t slot);
   void Unlink(std::uint32_t slot);
   void EndContactsOf(std::uint32_t slot);
+  // Gives the live colliders the serials 1..n in their present order, once
+  // the serials would outgrow 32 bits.
+  void Renumber();
   std::uint32_t NextStamp();
 
   // Visits each enabled collider whose box may meet `box` and whose layer is
@@ -167,6 +183,8 @@ class PhysicsWorld {
 
   SpatialGrid grid_;
   std::vector<Collider> colliders_;
+  std::vector<Hot> hot_;                // by slot
+  std::vector<std::uint32_t> stamps_;   // by slot: the Gather call that last visited it
   std::vector<std::uint32_t> freeSlots_;
   std::vector<std::uint32_t> oversize_;
   std::vector<std::uint32_t> moves_;

@@ -160,6 +160,91 @@ TEST_F(CreepAuras, SupportRoutineBuffsCreepsInRangeItselfIncludedAndDeathClearsA
   EXPECT_TRUE(near->buffList.empty());
 }
 
+// RenewBuffList is the Support routine's remove-then-add of a source still
+// in range: from every starting list it must leave what the pair leaves.
+TEST_F(CreepAuras, RenewLeavesWhatRemoveThenAddLeaves) {
+  AddKind({.id = 1, .speed = 0});
+  AddKind({.id = 2, .speed = 0, .skills = {Skill(SkillCreepType::Haste, 10)}});
+  AddKind({.id = 3, .speed = 0, .skills = {Skill(SkillCreepType::ImuneStun)}});
+  AddKind({.id = 7, .speed = 0, .type = CreepType::Support, .skills = {Skill(SkillCreepType::HasteAura, 20), Skill(SkillCreepType::RegenAura, 5)}});
+  AddKind({.id = 8, .speed = 0, .type = CreepType::Support, .skills = {Skill(SkillCreepType::HasteAura, 30)}});
+  AddKind({.id = 9, .speed = 0, .type = CreepType::Support, .skills = {Skill(SkillCreepType::ImuneAura)}});
+  MoveCreep* weak = Walker(7, road);
+  MoveCreep* strong = Walker(8, road);
+  MoveCreep* immune = Walker(9, road);
+  MoveCreep* plain = Walker(1, road);
+  struct Case {
+    int receiverKind;
+    std::vector<MoveCreep*> before;  // sources added first, in order
+    MoveCreep* renewed;
+  };
+  const std::vector<Case> cases = {
+      {1, {}, weak},
+      {1, {weak}, weak},
+      {1, {weak, weak}, weak},          // listed twice: both calls leave it
+      {1, {weak, strong}, weak},        // moves behind the stronger one
+      {1, {strong, weak}, strong},
+      {2, {immune}, immune},            // the Haste creep's own slow immunity
+      {2, {immune, weak}, weak},
+      {3, {weak}, immune},
+      {3, {immune, immune}, immune},
+      {1, {weak}, plain},               // not a Support creep: nothing
+  };
+  auto kinds = [](const MoveCreep& m) {
+    std::vector<SkillCreepType> k;
+    for (size_t i = 0; i < m.buffSkills.size(); ++i) k.push_back(m.buffSkills[i].skillCreeptype);
+    return k;
+  };
+  auto sources = [](const MoveCreep& m) {
+    std::vector<CreepData*> s;
+    for (const auto& r : m.creepBuff) s.push_back(r.get());
+    return s;
+  };
+  for (size_t i = 0; i < cases.size(); ++i) {
+    SCOPED_TRACE("case " + std::to_string(i));
+    const Case& c = cases[i];
+    MoveCreep* pair = Walker(c.receiverKind, road);
+    MoveCreep* renew = Walker(c.receiverKind, road);
+    for (MoveCreep* src : c.before) {
+      pair->AddBuffList(*src->creepData);
+      renew->AddBuffList(*src->creepData);
+    }
+    pair->RemoveBuffList(*c.renewed->creepData);
+    pair->AddBuffList(*c.renewed->creepData);
+    renew->RenewBuffList(*c.renewed->creepData);
+    EXPECT_EQ(renew->hasteBuff, pair->hasteBuff);
+    EXPECT_EQ(renew->regenAuraRate, pair->regenAuraRate);
+    EXPECT_EQ(renew->imuneSlow, pair->imuneSlow);
+    EXPECT_EQ(renew->imuneStun, pair->imuneStun);
+    EXPECT_EQ(renew->buffList, pair->buffList);
+    EXPECT_EQ(kinds(*renew), kinds(*pair));
+    EXPECT_EQ(sources(*renew), sources(*pair));
+  }
+}
+
+TEST_F(CreepAuras, SupportRoutineDropsCreepsThatLeaveItsRangeAndKeepsTheOthers) {
+  AddKind({.id = 1, .speed = 0});
+  AddKind({.id = 5, .speed = 4});
+  AddKind({.id = 2, .speed = 0, .range = 300, .type = CreepType::Support, .skills = {Skill(SkillCreepType::HasteAura, 25)}});
+  MoveCreep* stays = Walker(1, road);
+  MoveCreep* leaves = Walker(5, road);
+  MoveCreep* support = Walker(2, road);
+  Step(20);  // past the routine's first pass: all three in range
+  EXPECT_EQ(leaves->hasteBuff, 25);
+  Step(150);  // the walker is far beyond the 3 units by now
+  EXPECT_GT(leaves->position().x, 5.f);
+  EXPECT_EQ(leaves->hasteBuff, 0);
+  EXPECT_TRUE(leaves->creepBuff.empty());
+  EXPECT_EQ(stays->hasteBuff, 25);
+  EXPECT_EQ(support->hasteBuff, 25);
+  ASSERT_EQ(stays->creepBuff.size(), 1u);
+  std::vector<MoveCreep*> affected;
+  for (const auto& r : support->creepsAffected) affected.push_back(r.get());
+  EXPECT_EQ(std::count(affected.begin(), affected.end(), stays), 1);
+  EXPECT_EQ(std::count(affected.begin(), affected.end(), support), 1);
+  EXPECT_EQ(std::count(affected.begin(), affected.end(), leaves), 0);
+}
+
 TEST_F(CreepAuras, AoeRoutineReachesActiveTowersInRangeAndLeavesThemOnDeath) {
   AddKind({.id = 4, .speed = 0, .range = 200, .type = CreepType::AOE, .skills = {Skill(SkillCreepType::WeaknessAura, 10)}});
   std::map<engine::GameObject*, int> applied;  // the tower's entries for this creep

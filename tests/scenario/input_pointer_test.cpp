@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "battle/ResourceDrop.h"
+#include "engine/input.h"
+#include "engine/render/camera.h"
 #include "engine/scene.h"
 #include "tests/scenario/input_fixture.h"
 
@@ -24,6 +26,41 @@ TEST(InputPointer, TappedDropIsPickedUpForItsGold) {
   m.Run("tap " + m.At(at.x, at.y) + "\nwait 0.1");
   EXPECT_FALSE(go->activeSelf()) << "collected and given back";
   EXPECT_GE(m.match().Gold(), gold + 25);
+}
+
+// The pointer moving without a press (desktop hover): over a drop it picks
+// the drop up whatever is selected; with a slot chosen the preview follows
+// it, and moving onto an interface panel ends placing.
+TEST(InputPointer, HoverPicksUpDropsAndLeavingTheMapForAPanelEndsPlacing) {
+  InputMatch m(5);
+  ASSERT_TRUE(m.started);
+  auto move = [&](engine::Vector2 screen) {
+    m.game.engine().input().Queue({engine::InputState::Event::Move, screen});
+    m.Run("frames 2");
+  };
+  auto screenOf = [](float x, float y) {
+    const engine::Vector3 s = engine::Camera::main()->WorldToScreenPoint({x, y, 0});
+    return engine::Vector2{s.x, s.y};
+  };
+  engine::GameObject* go = engine::Instantiate(td::ResourceData::Template(), {});
+  auto* drop = go->GetComponent<td::ResourceData>();
+  const engine::Vector3 at{10.5f, -1.5f, 0};
+  drop->Init(25, 100, 30, {}, {}, {}, at, at, 100, 0, true);
+  m.Run("wait 1.2");  // it lands
+  ASSERT_TRUE(go->activeSelf());
+  const long long gold = m.match().Gold();
+  move(screenOf(at.x, at.y));
+  m.Run("wait 0.1");
+  EXPECT_FALSE(go->activeSelf()) << "hovered with nothing selected: collected";
+  EXPECT_GE(m.match().Gold(), gold + 25);
+
+  m.Run("key 1\nwait 0.1");
+  ASSERT_FALSE(m.State()["slot"].is_null());
+  move(screenOf(12.5f, -4.5f));
+  ASSERT_FALSE(m.State()["preview"].is_null()) << m.State().dump();
+  move({100, static_cast<float>(td::testing::kScreenH - 600)});  // over the build panel
+  EXPECT_TRUE(m.State()["slot"].is_null()) << m.State().dump();
+  EXPECT_TRUE(m.State()["preview"].is_null());
 }
 
 TEST(InputPointer, PressOnAPanelNeitherDragsNorSelects) {
