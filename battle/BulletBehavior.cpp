@@ -269,10 +269,14 @@ void BulletBehavior::Deactivate() { gameObject()->SetActive(false); }
 
 void BulletBehavior::FixedUpdate() {
   engine::GameObject* t = target.get();
+  // Whether the target still carries its name, once per step for a missile:
+  // nothing between the aim update and the check below renames it.
+  int named = -1;  // not yet known
   // 1. Aim update.
   switch (weaponType) {
     case BulletBehaviour::Missile:
-      if (TargetValid()) {
+      named = t && t->name == targetName;
+      if (named && t->activeInHierarchy()) {
         const engine::Vector3 p = t->transform().position();
         targetPosition = {p.x, p.y, pos_.z};
       }
@@ -297,7 +301,8 @@ void BulletBehavior::FixedUpdate() {
   // 2. A target reused under a new name (or destroyed) ends the flight; the
   // rest of the step still runs. A shot launched without a target at a point
   // has no name to lose.
-  if (weaponType != BulletBehaviour::Line && hadTarget_ && (!t || t->name != targetName)) Deactivate();
+  if (weaponType != BulletBehaviour::Line && hadTarget_ && !(named >= 0 ? named != 0 : t && t->name == targetName))
+    Deactivate();
   // 3. Facing turn.
   if (slowBullet) RotateBullet();
   // 4. Move.

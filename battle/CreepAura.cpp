@@ -125,15 +125,24 @@ void MoveCreep::RemoveBuffList(CreepData& creep) {
 
 void MoveCreep::RenewBuffList(CreepData& creep) {
   if (creep.creepType != CreepType::Support) return;
-  auto same = [&](const engine::Ref<CreepData>& c) { return c.get() == &creep; };
-  // Listed more than once: RemoveBuffList and AddBuffList both leave it.
-  if (std::count_if(creepBuff.begin(), creepBuff.end(), same) > 1) return;
+  // One walk finds the first entry of the source and whether there is a
+  // second one.
+  auto first = creepBuff.end();
+  for (auto it = creepBuff.begin(); it != creepBuff.end(); ++it) {
+    if (it->get() != &creep) continue;
+    // Listed more than once: RemoveBuffList and AddBuffList both leave it.
+    if (first != creepBuff.end()) return;
+    first = it;
+  }
   // Otherwise the pair moves the source to the end of the list. Each of the
   // two recomputes the buffs from scratch, so only the second one counts:
-  // one recomputation (and one notice to the creep panel) is enough.
-  auto it = std::find_if(creepBuff.begin(), creepBuff.end(), same);
-  if (it != creepBuff.end()) creepBuff.erase(it);
-  creepBuff.emplace_back(&creep);
+  // one recomputation (and one notice to the creep panel) is enough. A
+  // listed source is rotated to the end: its handle is the one a new entry
+  // would hold, without taking and dropping a share of its life token.
+  if (first != creepBuff.end())
+    std::rotate(first, first + 1, creepBuff.end());
+  else
+    creepBuff.emplace_back(&creep);
   UpdateBuffList();
 }
 
@@ -141,7 +150,7 @@ void MoveCreep::UpdateBuffList() {
   ClearBuffList();
   std::erase_if(creepBuff, [](const engine::Ref<CreepData>& c) { return !c; });
   for (const engine::Ref<CreepData>& c : creepBuff) {
-    MoveCreep* source = c->GetComponent<MoveCreep>();
+    MoveCreep* source = c->movement ? c->movement : c->GetComponent<MoveCreep>();
     if (!source) continue;
     const AuraCreepSkills& aura = source->auraSkills;
     if (aura.hasteAura) {

@@ -35,6 +35,7 @@ class SpriteRenderer;
 namespace td {
 
 class CreepData;
+class MoveCreep;
 
 struct CreepMatchHooks {
   // `ResourcesManager.GetCreep`: the registry's definition, nullptr when unknown.
@@ -84,6 +85,10 @@ class CreepData final : public engine::Behaviour {
   float currentHealth = 0;
 
  public:
+  // This object's movement component, set when it wakes: the support auras
+  // read it for every source creep on every recomputation, without a search
+  // through the object's components.
+  MoveCreep* movement = nullptr;
   int32_t currentLevelIndex = 0;
   std::vector<CreepLevel> levels;
   bool dead = false;

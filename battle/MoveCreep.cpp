@@ -22,6 +22,7 @@ using engine::Vector3;
 void MoveCreep::Awake() {
   thisRigidybody = GetComponent<engine::Rigidbody2D>();
   creepData = GetComponent<CreepData>();
+  if (creepData && !creepData->movement) creepData->movement = this;
   maskCreep = 1u << ConstantsTD::layerCreep;
   maskTower = 1u << ConstantsTD::layerTower;
   if (stunImg) stunImg->transform().localPosition = {0, 0.55f, 0};
@@ -47,6 +48,10 @@ void MoveCreep::Awake() {
   towerDebuff.reserve(16);
   debuffList.reserve(8);
   debuffSkills.Base().reserve(8);
+}
+
+void MoveCreep::OnDestroy() {
+  if (creepData && creepData->movement == this) creepData->movement = nullptr;
 }
 
 void MoveCreep::OnEnable() {

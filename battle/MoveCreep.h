@@ -144,6 +144,7 @@ class MoveCreep final : public engine::Behaviour {
   void Awake() override;
   void OnEnable() override;
   void OnDisable() override;
+  void OnDestroy() override;
   void FixedUpdate() override;
 
  private:

@@ -15,7 +15,7 @@ constexpr double kTimeEpsilon = 1e-7;
 Engine::Engine(EngineConfig config) : config_(config) {
   if (g_current) LogWarning("A second engine replaces the first");
   g_current = this;
-  ++detail::g_attachGeneration;  // a new world: earlier failed searches do not hold
+  ++detail::g_searchWorld;  // a new world: earlier failed searches do not hold
   Application::SetHeadless(config.headless);
   Application::SetScreenSize(config.width, config.height);
   // On a phone or tablet the pointer is the first touch.

@@ -11,7 +11,29 @@
 namespace engine {
 
 namespace detail {
-std::uint64_t g_attachGeneration = 0;
+std::uint64_t g_searchWorld = 0;
+SearchMiss* g_searchMisses = nullptr;
+
+void RecordMiss(SearchMiss& m) {
+  m.world = g_searchWorld;
+  if (m.listed) return;
+  m.listed = true;
+  m.next = g_searchMisses;
+  g_searchMisses = &m;
+}
+
+void ForgetMissesFor(const Component* attached) {
+  for (SearchMiss** link = &g_searchMisses; *link;) {
+    SearchMiss* m = *link;
+    if (m->couldBe(attached)) {
+      *link = m->next;
+      m->next = nullptr;
+      m->listed = false;
+    } else {
+      link = &m->next;
+    }
+  }
+}
 }  // namespace detail
 
 // ---------------------------------------------------------------- Transform
@@ -205,7 +227,7 @@ void GameObject::PropagateActive(bool becameActive) {
 void GameObject::Attach(std::unique_ptr<Component> c) {
   Component* raw = c.get();
   raw->gameObject_ = this;
-  ++detail::g_attachGeneration;
+  if (detail::g_searchMisses) detail::ForgetMissesFor(raw);
   components_.push_back(std::move(c));
   raw->OnAttached();
   if (raw->isBehaviour_ && !building_ && activeInHierarchy()) {

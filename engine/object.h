@@ -18,6 +18,7 @@
 namespace engine {
 
 class GameObject;
+class Component;
 class Scene;
 class Engine;
 void MarkPersistent(GameObject* obj);
@@ -30,9 +31,25 @@ template <class T>
 struct OverriddenCallbacks {
   static constexpr std::uint8_t value = 0xFF;
 };
-// Bumped whenever a component is attached anywhere: a search of the scene
-// that found nothing stays valid while it is unchanged.
-extern std::uint64_t g_attachGeneration;
+// A failed search of the scene for one component type (a singleton's). It
+// holds while no component that could be of that type is attached: objects
+// and components only ever leave a search's reach otherwise. The misses that
+// hold are chained, so an attach asks only the types still missing.
+struct SearchMiss {
+  bool (*couldBe)(const Component*);  // is the component of the searched type?
+  std::uint64_t world = 0;            // g_searchWorld when the search failed
+  SearchMiss* next = nullptr;
+  bool listed = false;                // in the chain of g_searchMisses
+};
+// Bumped by every new engine: a miss recorded in an earlier world holds no more.
+extern std::uint64_t g_searchWorld;
+extern SearchMiss* g_searchMisses;
+// A miss that holds in the current world.
+inline bool MissHolds(const SearchMiss& m) { return m.listed && m.world == g_searchWorld; }
+// Records a failed search.
+void RecordMiss(SearchMiss& m);
+// Drops the misses `attached` could satisfy.
+void ForgetMissesFor(const Component* attached);
 }  // namespace detail
 
 // Shared by an object and every Ref to it; `alive` turns false when the object
@@ -132,6 +149,29 @@ class TrackedFloat {
   Transform* owner_;
 };
 
+// An object's layer: reads as an int. A change tells the object's transform
+// like a change of its local values, so the physics syncs the layers of the
+// colliders it has to instead of comparing every collider's layer each time.
+// A copy is a plain value again, tied to no transform.
+class TrackedLayer {
+ public:
+  TrackedLayer(Transform* owner, int v) : value_(v), owner_(owner) {}
+  TrackedLayer(const TrackedLayer& o) : value_(o.value_), owner_(nullptr) {}
+  TrackedLayer& operator=(const TrackedLayer& o) { return *this = o.value_; }
+  TrackedLayer& operator=(int v) {
+    if (v == value_) return *this;
+    value_ = v;
+    Changed();
+    return *this;
+  }
+  operator int() const { return value_; }  // NOLINT: reads as the plain value
+
+ private:
+  void Changed();
+  int value_;
+  Transform* owner_;
+};
+
 // Position, rotation (degrees about z) and scale, relative to the parent.
 class Transform {
  public:
@@ -171,12 +211,13 @@ class Transform {
   friend class Engine;
   friend class TrackedVector3;
   friend class TrackedFloat;
+  friend class TrackedLayer;
   friend class physics::PhysicsRuntime;
 
   // Change tracking. A transform is watched while colliders in a physics
   // world sit on its object or below it (`watchers_` counts them); a change
-  // of a watched transform's local values or parent puts it on the change
-  // list, once until the physics takes the list.
+  // of a watched transform's local values or parent, or of its object's
+  // layer, puts it on the change list, once until the physics takes the list.
   void NoteChange() {
     if (watchers_ != 0 && !changeListed_) ListChange();
   }
@@ -200,6 +241,9 @@ inline void TrackedVector3::Changed() {
 inline void TrackedFloat::Changed() {
   if (owner_) owner_->NoteChange();
 }
+inline void TrackedLayer::Changed() {
+  if (owner_) owner_->NoteChange();
+}
 
 class Component : public Object {
  public:
@@ -219,6 +263,11 @@ class Component : public Object {
   virtual void OnAttached() {}
   // Flags the component for destruction at the end of the frame.
   bool destroyPending() const { return destroyPending_; }
+  // Is this a Behaviour? (a flag: walks over components need no cast)
+  bool isBehaviour() const { return isBehaviour_; }
+  // Which of the canvas components the interface's walks look for on every
+  // element this is (ui::UiKind; 0 for all others).
+  std::uint8_t uiKind() const { return uiKind_; }
 
  private:
   friend class GameObject;
@@ -232,6 +281,8 @@ class Component : public Object {
   // Set by Behaviour: the engine's walks over components tell behaviours
   // apart without a cast through the hierarchy.
   bool isBehaviour_ = false;
+  // Set by those canvas components, so the walks test a byte, not a cast.
+  std::uint8_t uiKind_ = 0;
 };
 
 class GameObject : public Object {
@@ -241,7 +292,7 @@ class GameObject : public Object {
 
   std::string name;
   std::string tag = "Untagged";
-  int layer = 0;
+  TrackedLayer layer{&transform_, 0};  // 0..31 for a collider to take part in physics
 
   Transform& transform() { return transform_; }
   const Transform& transform() const { return transform_; }

@@ -5,6 +5,8 @@
 // it can destroy itself or its whole object.
 #include <cstdint>
 #include <string>
+#include <type_traits>
+#include <typeinfo>
 
 #include "engine/log.h"
 #include "engine/object.h"
@@ -45,26 +47,30 @@ class Singleton {
   }
 
  private:
-  // Searches the scene for an instance and registers it. Components only
-  // leave a search's reach (they are never revived), so a search that found
-  // nothing holds until a component is attached somewhere.
+  // Searches the scene for an instance and registers it. A search that found
+  // nothing holds until a component that could be a T is attached (see
+  // detail::SearchMiss), so asking again for a missing manager every frame
+  // does not walk the scene each time.
   static T* Search() {
-    const std::uint64_t now = detail::g_attachGeneration;
-    if (missValid_ && missedAt_ == now) return nullptr;
+    if (detail::MissHolds(miss_)) return nullptr;
     T* found = FindObjectOfType<T>(true);
-    if (found) {
+    if (found)
       instance_ = found;
-      missValid_ = false;
-    } else {
-      missValid_ = true;
-      missedAt_ = now;
-    }
+    else
+      detail::RecordMiss(miss_);
     return found;
+  }
+  static bool CouldBe(const Component* c) {
+    if constexpr (std::is_final_v<T>) {
+      // No subclasses: the exact type decides, without a cast through the hierarchy.
+      return typeid(*c) == typeid(T);
+    } else {
+      return dynamic_cast<const T*>(c) != nullptr;
+    }
   }
 
   static inline Ref<T> instance_;
-  static inline bool missValid_ = false;
-  static inline std::uint64_t missedAt_ = 0;
+  static inline detail::SearchMiss miss_{&CouldBe};
 };
 
 }  // namespace engine

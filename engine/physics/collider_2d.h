@@ -63,13 +63,11 @@ class Collider2D : public Behaviour {
   Vector2 offset_{};
   bool isTrigger_ = false;
   Rigidbody2D* rigidbody_ = nullptr;
-  std::size_t denseIndex_ = 0;  // in the runtime's sync list
   // While in the world: the next collider of the same object (the
-  // transform's list), and the entry in the runtime's list of colliders to
-  // sync when it is on that list.
+  // transform's list), and what the world last got from the object.
   Collider2D* nextOnTransform_ = nullptr;
-  bool syncPending_ = false;
-  std::size_t syncIndex_ = 0;
+  Vector2 syncedPosition_{};
+  int syncedLayer_ = 0;
 };
 
 class CircleCollider2D final : public Collider2D {

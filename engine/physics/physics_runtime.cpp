@@ -45,8 +45,10 @@ void SendTo(Collider2D& self, Collider2D* other, ContactKind kind) {
   // By index: a callback may add components (they are told too).
   for (std::size_t i = 0; i < comps.size(); ++i) {
     if (go->destroyPending() || !go->activeInHierarchy()) return;
-    auto* b = dynamic_cast<Behaviour*>(comps[i].get());
-    if (!b || !b->enabled() || b->destroyPending()) continue;
+    Component* comp = comps[i].get();
+    if (!comp->isBehaviour()) continue;
+    auto* b = static_cast<Behaviour*>(comp);
+    if (!b->enabled() || b->destroyPending()) continue;
     if (kind == ContactKind::Enter)
       b->OnTriggerEnter2D(other);
     else
@@ -106,8 +108,8 @@ void PhysicsRuntime::Add(Collider2D& c) {
   c.lastId_ = id;
   if (byIndex_.size() <= id.index) byIndex_.resize(id.index + 1);
   byIndex_[id.index] = {id.generation, &c};
-  c.denseIndex_ = inWorld_.size();
-  inWorld_.push_back({go, &c, id, p, go->layer});
+  c.syncedPosition_ = p;
+  c.syncedLayer_ = go->layer;
   // From now on the transforms from here up report their changes.
   Transform& t = go->transform();
   c.nextOnTransform_ = t.colliders_;
@@ -118,9 +120,6 @@ void PhysicsRuntime::Add(Collider2D& c) {
 void PhysicsRuntime::Remove(Collider2D& c) {
   if (!c.id_) return;
   const ColliderId id = c.id_;
-  inWorld_[c.denseIndex_] = inWorld_.back();
-  inWorld_[c.denseIndex_].collider->denseIndex_ = c.denseIndex_;
-  inWorld_.pop_back();
   Transform& t = c.transform();
   for (Collider2D** link = &t.colliders_; *link; link = &(*link)->nextOnTransform_)
     if (*link == &c) {
@@ -129,10 +128,6 @@ void PhysicsRuntime::Remove(Collider2D& c) {
     }
   c.nextOnTransform_ = nullptr;
   t.AddWatchers(-1);
-  if (c.syncPending_) {
-    toSync_[c.syncIndex_] = nullptr;
-    c.syncPending_ = false;
-  }
   c.id_ = {};
   c.rigidbody_ = nullptr;
   // The world ends the contacts now; the partners hear of it at once, while
@@ -181,56 +176,50 @@ void PhysicsRuntime::DropMove(Rigidbody2D& body) { std::erase(moves_, &body); }
 
 // ------------------------------------------------------------------ frame
 
-void PhysicsRuntime::MarkBelow(const Transform& t) {
-  for (Collider2D* c = t.colliders_; c; c = c->nextOnTransform_) c->runtime_->MarkForSync(*c);
+void PhysicsRuntime::SyncBelow(const Transform& t) {
+  std::uint32_t own = 0;
+  for (Collider2D* c = t.colliders_; c; c = c->nextOnTransform_, ++own) c->runtime_->Sync(*c);
+  // The watchers beyond this object's own colliders sit below it; without
+  // any the children need no visit.
+  if (own == t.watchers_) return;
   for (const Transform* child : t.children_)
-    if (child->watchers_) MarkBelow(*child);
+    if (child->watchers_) SyncBelow(*child);
 }
 
-void PhysicsRuntime::MarkForSync(Collider2D& c) {
-  if (c.syncPending_) return;
-  c.syncPending_ = true;
-  c.syncIndex_ = toSync_.size();
-  toSync_.push_back(&c);
-}
-
-void PhysicsRuntime::TakeTransformChanges() {
-  // The list is shared by every engine's transforms; each collider goes to
-  // its own runtime's list.
-  std::vector<Transform*>& changed = Transform::ChangeList();
-  for (Transform* t : changed) {
-    if (!t) continue;  // destroyed since
-    t->changeListed_ = false;
-    MarkBelow(*t);
+void PhysicsRuntime::Sync(Collider2D& c) {
+  const GameObject* go = c.gameObject();
+  const Transform& t = go->transform();
+  // A root's world position is its local one: no call needed.
+  const Vector2 p = t.parent() ? t.position().xy() : t.localPosition.xy();
+  if (p != c.syncedPosition_) {
+    c.syncedPosition_ = p;
+    world_.SetPosition(c.id_, ToVec2(p));
   }
-  changed.clear();
+  const int layer = go->layer;
+  if (layer == c.syncedLayer_) return;
+  c.syncedLayer_ = layer;
+  if (ValidLayer(layer))
+    world_.SetLayer(c.id_, layer);
+  else
+    LogError("Collider of " + go->name + " keeps its old layer: layer " + std::to_string(layer) +
+             " is not 0..31");
 }
 
 void PhysicsRuntime::SyncTransforms() {
-  TakeTransformChanges();
-  for (Collider2D* c : toSync_) {
-    if (!c) continue;  // removed since
-    c->syncPending_ = false;
-    Synced& s = inWorld_[c->denseIndex_];
-    const Transform& t = s.object->transform();
-    // A root's world position is its local one: no call needed.
-    const Vector2 p = t.parent() ? t.position().xy() : t.localPosition.xy();
-    if (p != s.position) {
-      s.position = p;
-      world_.SetPosition(s.id, ToVec2(p));
-    }
+  // The change list is shared by every engine's transforms; each collider is
+  // synced with its own runtime.
+  std::vector<Transform*>& changed = Transform::ChangeList();
+  const std::size_t n = changed.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    // The transforms lie all over memory: the next ones are fetched while
+    // this one is synced.
+    if (i + 4 < n) __builtin_prefetch(changed[i + 4]);
+    Transform* t = changed[i];
+    if (!t) continue;  // destroyed since
+    t->changeListed_ = false;
+    SyncBelow(*t);
   }
-  toSync_.clear();
-  for (Synced& s : inWorld_) {
-    GameObject* go = s.object;
-    if (go->layer == s.layer) continue;
-    s.layer = go->layer;
-    if (ValidLayer(go->layer))
-      world_.SetLayer(s.id, go->layer);
-    else
-      LogError("Collider of " + go->name + " keeps its old layer: layer " + std::to_string(go->layer) +
-               " is not 0..31");
-  }
+  changed.clear();
 }
 
 void PhysicsRuntime::FixedStep() {

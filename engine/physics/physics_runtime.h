@@ -67,7 +67,9 @@ class PhysicsRuntime {
   Collider2D* ColliderOf(ColliderId id) const;
 
   // ----- frame
-  // Brings the world up to date with the transforms and layers.
+  // Brings the world up to date with the transforms and layers changed since
+  // the last sync (of any runtime: the changes of every engine are taken, each
+  // collider synced with its own world).
   void SyncTransforms();
   // The physics step, as above.
   void FixedStep();
@@ -79,19 +81,10 @@ class PhysicsRuntime {
   std::vector<CastHit>& hitScratch() { return hitScratch_; }
 
  private:
-  // A collider in the world, with what the world last got from it.
-  struct Synced {
-    GameObject* object;
-    Collider2D* collider;
-    ColliderId id;
-    Vector2 position;
-    int layer;
-  };
-  // Takes the transforms changed since the last sync and marks the
-  // colliders that sit on them or below them (of any runtime) for a sync.
-  static void TakeTransformChanges();
-  static void MarkBelow(const Transform& t);
-  void MarkForSync(Collider2D& c);
+  // Syncs the colliders on `t` and below it, each with its own runtime.
+  static void SyncBelow(const Transform& t);
+  // Gives the world the collider's present position and layer.
+  void Sync(Collider2D& c);
   struct Entry {
     std::uint32_t generation = 0;
     Collider2D* collider = nullptr;
@@ -100,9 +93,7 @@ class PhysicsRuntime {
   void ResolveBody(Collider2D& c);
 
   PhysicsWorld world_;
-  std::vector<Synced> inWorld_;     // dense, any order
   std::vector<Entry> byIndex_;      // by ColliderId::index
-  std::vector<Collider2D*> toSync_;  // moved since the last sync; nullptr once removed
   std::vector<Rigidbody2D*> moves_;
   std::vector<ColliderId> idScratch_;
   std::vector<CastHit> hitScratch_;

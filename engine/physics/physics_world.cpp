@@ -463,7 +463,11 @@ void PhysicsWorld::Step() {
   }
   moves_.clear();
 
-  nextContacts_.clear();
+  // Most contacts last many steps. The current ones are indexed by key, so
+  // each pair found is either ticked off there or is new; only the few new
+  // ones are sorted, then merged with the lasting ones in their kept order.
+  IndexContacts();
+  newContacts_.clear();
   // Every contact has a trigger in it, and triggers are few (the many
   // kinematic colliders are mostly solid): the pairs are looked for around
   // each trigger. The collision matrix is symmetric and the overlap test
@@ -478,15 +482,17 @@ void PhysicsWorld::Step() {
       // A pair of triggers is found from both sides; keep it once.
       if (b.trigger && b.serial < a.serial) return;
       if (!OverlapsShape(a.geom, b.geom)) return;
-      if (a.serial < b.serial) {
-        nextContacts_.push_back({a.serial << 32 | b.serial, slot, other});
-      } else {
-        nextContacts_.push_back({b.serial << 32 | a.serial, other, slot});
-      }
+      const Pair p = a.serial < b.serial ? Pair{a.serial << 32 | b.serial, slot, other}
+                                         : Pair{b.serial << 32 | a.serial, other, slot};
+      const std::uint32_t at = FindContact(p.key);
+      if (at != kNoContact)
+        stillInContact_[at] = 1;
+      else
+        newContacts_.push_back(p);
     });
   }
   auto less = [](const Pair& x, const Pair& y) { return x.key < y.key; };
-  std::sort(nextContacts_.begin(), nextContacts_.end(), less);
+  std::sort(newContacts_.begin(), newContacts_.end(), less);
 
   auto emit = [&](ContactKind kind, const Pair& p) {
     ContactEvent e;
@@ -495,19 +501,43 @@ void PhysicsWorld::Step() {
     e.b = IdOf(p.b);
     events_.push_back(e);
   };
-  // Both lists are sorted: one walk for the exits, one for the enters.
-  for (int pass = 0; pass < 2; ++pass) {
-    const auto& from = pass == 0 ? contacts_ : nextContacts_;
-    const auto& against = pass == 0 ? nextContacts_ : contacts_;
-    auto it = against.begin();
-    for (const Pair& p : from) {
-      while (it != against.end() && less(*it, p)) ++it;
-      if (it == against.end() || less(p, *it)) {
-        emit(pass == 0 ? ContactKind::Exit : ContactKind::Enter, p);
-      }
-    }
+  // The pairs not found again end, in their order; then the new ones begin.
+  for (std::size_t i = 0; i < contacts_.size(); ++i)
+    if (!stillInContact_[i]) emit(ContactKind::Exit, contacts_[i]);
+  for (const Pair& p : newContacts_) emit(ContactKind::Enter, p);
+  // The next list: the lasting pairs merged with the new (both sorted).
+  nextContacts_.clear();
+  auto fresh = newContacts_.begin();
+  for (std::size_t i = 0; i < contacts_.size(); ++i) {
+    if (!stillInContact_[i]) continue;
+    while (fresh != newContacts_.end() && less(*fresh, contacts_[i])) nextContacts_.push_back(*fresh++);
+    nextContacts_.push_back(contacts_[i]);
   }
+  nextContacts_.insert(nextContacts_.end(), fresh, newContacts_.end());
   contacts_.swap(nextContacts_);
+}
+
+void PhysicsWorld::IndexContacts() {
+  // Open addressing at most half full; key 0 marks a free entry (serials
+  // start at 1).
+  std::size_t size = 16;
+  while (size < 2 * contacts_.size()) size *= 2;
+  contactIndex_.assign(size, {0, 0});
+  contactIndexMask_ = size - 1;
+  for (std::uint32_t i = 0; i < contacts_.size(); ++i) {
+    std::size_t h = HashKey(contacts_[i].key) & contactIndexMask_;
+    while (contactIndex_[h].key != 0) h = (h + 1) & contactIndexMask_;
+    contactIndex_[h] = {contacts_[i].key, i};
+  }
+  stillInContact_.assign(contacts_.size(), 0);
+}
+
+std::uint32_t PhysicsWorld::FindContact(std::uint64_t key) const {
+  for (std::size_t h = HashKey(key) & contactIndexMask_;; h = (h + 1) & contactIndexMask_) {
+    const IndexEntry& e = contactIndex_[h];
+    if (e.key == key) return e.at;
+    if (e.key == 0) return kNoContact;
+  }
 }
 
 }  // namespace engine::physics

@@ -168,6 +168,13 @@ class PhysicsWorld {
   void SyncHot(std::uint32_t slot);
   void Unlink(std::uint32_t slot);
   void EndContactsOf(std::uint32_t slot);
+  static constexpr std::uint32_t kNoContact = 0xFFFFFFFFu;
+  static std::size_t HashKey(std::uint64_t key) {
+    return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> 32);
+  }
+  void IndexContacts();
+  // The index of the contact with `key` in contacts_, or kNoContact.
+  std::uint32_t FindContact(std::uint64_t key) const;
   // Gives the live colliders the serials 1..n in their present order, once
   // the serials would outgrow 32 bits.
   void Renumber();
@@ -194,8 +201,17 @@ class PhysicsWorld {
   int lastTotal_ = 0;
   LayerMask matrix_[kLayerCount];
   std::vector<Ordered> ordered_;
-  std::vector<Pair> contacts_;
+  std::vector<Pair> contacts_;     // sorted by key
   std::vector<Pair> nextContacts_;
+  std::vector<Pair> newContacts_;  // found in this Step, not in contact before
+  // The contacts_ by key, rebuilt by each Step, and which of them it found again.
+  struct IndexEntry {
+    std::uint64_t key;  // 0: free
+    std::uint32_t at;   // index in contacts_
+  };
+  std::vector<IndexEntry> contactIndex_;
+  std::size_t contactIndexMask_ = 0;
+  std::vector<std::uint8_t> stillInContact_;
   std::vector<ContactEvent> events_;
 };
 

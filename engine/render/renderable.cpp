@@ -7,8 +7,9 @@
 namespace engine {
 namespace {
 std::vector<Renderable*>& List() {
-  static std::vector<Renderable*> l;
-  return l;
+  // Never destroyed: renderables that outlive static destruction still unlist.
+  static auto* l = new std::vector<Renderable*>();
+  return *l;
 }
 uint64_t g_seq = 0;
 }  // namespace
@@ -20,14 +21,25 @@ void Renderable::OnEnable() {
   if (listed_) return;
   listed_ = true;
   enableSeq_ = ++g_seq;
-  List().push_back(this);
+  auto& l = List();
+  listIndex_ = static_cast<std::uint32_t>(l.size());
+  l.push_back(this);
 }
 
-void Renderable::OnDisable() {
+// A renderable destroyed without its "disabled" callback (a subclass that
+// does not pass it on) still leaves the list: it must not stay there dangling.
+Renderable::~Renderable() { Unlist(); }
+
+void Renderable::OnDisable() { Unlist(); }
+
+void Renderable::Unlist() {
   if (!listed_) return;
   listed_ = false;
   auto& l = List();
-  if (auto it = std::find(l.begin(), l.end(), this); it != l.end()) l.erase(it);
+  Renderable* last = l.back();
+  l[listIndex_] = last;
+  last->listIndex_ = listIndex_;
+  l.pop_back();
 }
 
 Vector2 Renderable::SortPosition() const { return transform().position().xy(); }

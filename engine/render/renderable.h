@@ -48,6 +48,7 @@ class Renderable : public Behaviour {
   int sortingLayerID = 0;
   int sortingOrder = 0;
 
+  ~Renderable() override;
   void OnEnable() override;
   void OnDisable() override;
 
@@ -56,12 +57,17 @@ class Renderable : public Behaviour {
   // World position used by the layer's position sort.
   virtual Vector2 SortPosition() const;
 
-  // The enabled renderables, in the order they were enabled.
+  // The enabled renderables, in no set order: the draw sorts them, and
+  // enableSequence() tells the order they were enabled in. (A disable swaps
+  // the last one into the leaving one's place: pooled objects switch their
+  // renderables off every frame.)
   static const std::vector<Renderable*>& All();
   uint64_t enableSequence() const { return enableSeq_; }
 
  private:
+  void Unlist();
   uint64_t enableSeq_ = 0;
+  std::uint32_t listIndex_ = 0;  // its place in All() while listed
   bool listed_ = false;
 };
 

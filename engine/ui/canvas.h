@@ -12,6 +12,7 @@
 
 #include "engine/behaviour.h"
 #include "engine/math.h"
+#include "engine/ui/rect_transform.h"
 
 namespace engine::ui {
 
@@ -19,6 +20,7 @@ enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize };
 
 class Canvas : public Behaviour {
  public:
+  Canvas() { uiKind_ = kUiCanvas; }
   int sortingOrder = 0;
   bool overrideSorting = false;  // nested canvas that sorts on its own
   ScaleMode scaleMode = ScaleMode::ScaleWithScreenSize;

@@ -21,8 +21,9 @@ void DrawCanvases(SDL_Renderer* r, int screenW, int screenH) {
     Rect lastClip{-1, -1, -1, -1};
     ui::detail::WalkCanvas(*c, [&](GameObject& go, Rect rect, Rect clip) {
       for (const auto& comp : go.components()) {
-        auto* g = dynamic_cast<ui::Graphic*>(comp.get());
-        if (!g || !g->enabled() || g->destroyPending()) continue;
+        if (comp->uiKind() != ui::kUiGraphic) continue;
+        auto* g = static_cast<ui::Graphic*>(comp.get());
+        if (!g->enabled() || g->destroyPending()) continue;
         if (!(clip == lastClip)) {
           Rect sc = toScreen(clip);
           SDL_Rect cr{static_cast<int>(std::floor(sc.x)), static_cast<int>(std::floor(sc.y)),

@@ -3,6 +3,7 @@
 // in order), giving each active object its rectangle in canvas units and the
 // clip rectangle of the scroll views and masks above it. Internal to the UI.
 #include <algorithm>
+#include <cstdint>
 
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
@@ -16,20 +17,38 @@ inline Rect Intersect(Rect a, Rect b) {
   return {x0, y0, std::max(0.f, x1 - x0), std::max(0.f, y1 - y0)};
 }
 
+// The canvas components of one element, as GetComponent finds them (the
+// first live one of each kind), read in one pass over its components by their
+// kind byte: the walks ask every element, every frame.
+struct ElementParts {
+  RectTransform* rect = nullptr;
+  Canvas* canvas = nullptr;
+  bool mask = false;
+};
+inline ElementParts PartsOf(const GameObject& go) {
+  ElementParts p;
+  for (const auto& c : go.components()) {
+    const std::uint8_t kind = c->uiKind();
+    if (kind == kUiNone || c->destroyPending()) continue;
+    if (kind == kUiRectTransform && !p.rect) p.rect = static_cast<RectTransform*>(c.get());
+    else if (kind == kUiCanvas && !p.canvas) p.canvas = static_cast<Canvas*>(c.get());
+    else if (kind == kUiRectMask) p.mask = true;
+  }
+  return p;
+}
+
+// Children of the canvas object, or of an element below it.
 template <class F>
-void WalkNode(GameObject& go, Rect pr, Vector2 ps, Rect clip, bool root, F& f) {
+void WalkNode(GameObject& go, Rect pr, Vector2 ps, Rect clip, F& f) {
   if (!go.activeSelf() || go.destroyPending()) return;
+  const ElementParts parts = PartsOf(go);
+  if (parts.canvas && parts.canvas->overrideSorting) return;  // a nested canvas that sorts on its own
   Rect r = pr;
   Vector2 s = ps;
-  if (auto* rt = go.GetComponent<RectTransform>(); rt && !root) LayoutIn(*rt, pr, ps, r, s);
+  if (parts.rect) LayoutIn(*parts.rect, pr, ps, r, s);
   f(go, r, clip);
-  Rect childClip = clip;
-  if (go.GetComponent<RectMask2D>()) childClip = Intersect(clip, r);
-  for (Transform* ch : go.transform().children()) {
-    GameObject& c = *ch->gameObject();
-    if (auto* cv = c.GetComponent<Canvas>(); cv && cv->overrideSorting) continue;  // sorts on its own
-    WalkNode(c, r, s, childClip, false, f);
-  }
+  const Rect childClip = parts.mask ? Intersect(clip, r) : clip;
+  for (Transform* ch : go.transform().children()) WalkNode(*ch->gameObject(), r, s, childClip, f);
 }
 
 // f(GameObject&, Rect canvasRect, Rect canvasClip)
@@ -49,12 +68,8 @@ void WalkCanvas(Canvas& canvas, F&& f) {
   // The canvas object's own rectangle is `full`; its children lay out inside it.
   GameObject& go = *canvas.gameObject();
   f(go, full, clip);
-  Rect childClip = go.GetComponent<RectMask2D>() ? Intersect(clip, full) : clip;
-  for (Transform* ch : go.transform().children()) {
-    GameObject& c = *ch->gameObject();
-    if (auto* cv = c.GetComponent<Canvas>(); cv && cv->overrideSorting) continue;
-    WalkNode(c, full, scale, childClip, false, f);
-  }
+  const Rect childClip = PartsOf(go).mask ? Intersect(clip, full) : clip;
+  for (Transform* ch : go.transform().children()) WalkNode(*ch->gameObject(), full, scale, childClip, f);
 }
 
 }  // namespace engine::ui::detail

@@ -51,16 +51,18 @@ GameObject* RaycastTop(Vector2 screen) {
     Canvas& c = **it;
     Vector2 p = c.ScreenToCanvas(screen);
     GameObject* hit = nullptr;
-    detail::WalkCanvas(c, [&](GameObject& go, Rect r, Rect clip) {
+    auto test = [&](GameObject& go, Rect r, Rect clip) {
       if (!r.Contains(p) || !clip.Contains(p)) return;
       for (const auto& comp : go.components()) {
-        auto* g = dynamic_cast<Graphic*>(comp.get());
-        if (g && g->raycastTarget && g->enabled() && !g->destroyPending()) {
+        if (comp->uiKind() != kUiGraphic) continue;
+        auto* g = static_cast<Graphic*>(comp.get());
+        if (g->raycastTarget && g->enabled() && !g->destroyPending()) {
           hit = &go;  // later in draw order wins: it is drawn on top
           return;
         }
       }
-    });
+    };
+    detail::WalkCanvas(c, test);
     if (hit) return hit;
   }
   return nullptr;

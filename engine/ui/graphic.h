@@ -18,6 +18,7 @@ class Canvas;
 
 class Graphic : public Behaviour {
  public:
+  Graphic() { uiKind_ = kUiGraphic; }
   Color color = Color::White();
   bool raycastTarget = true;
   Color stateTint = Color::White();  // set by a Selectable

@@ -9,6 +9,7 @@
 // by canvas elements: move them through `anchoredPosition`.
 //
 // Canvas units: the canvas's reference units, origin at its bottom-left.
+#include <cstdint>
 #include <optional>
 
 #include "engine/math.h"
@@ -18,8 +19,13 @@ namespace engine::ui {
 
 class Canvas;
 
+// The canvas components the interface's walks look for on each element,
+// marked on the component (Component::uiKind()) instead of found by a cast.
+enum UiKind : std::uint8_t { kUiNone = 0, kUiRectTransform, kUiCanvas, kUiRectMask, kUiGraphic };
+
 class RectTransform : public Component {
  public:
+  RectTransform() { uiKind_ = kUiRectTransform; }
   Vector2 anchorMin{0.5f, 0.5f};
   Vector2 anchorMax{0.5f, 0.5f};
   Vector2 pivot{0.5f, 0.5f};

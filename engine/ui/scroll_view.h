@@ -11,7 +11,10 @@ namespace engine::ui {
 
 // Clips the drawing and the hit test of its object's children to its rectangle
 // (a scroll view's viewport carries one).
-class RectMask2D : public Component {};
+class RectMask2D : public Component {
+ public:
+  RectMask2D() { uiKind_ = kUiRectMask; }
+};
 
 class ScrollRect : public Behaviour {
  public:

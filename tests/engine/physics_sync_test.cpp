@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "engine/log.h"
 #include "engine/physics/collider_2d.h"
 #include "engine/physics/physics_2d.h"
 #include "engine/physics/physics_runtime.h"
@@ -154,6 +155,58 @@ TEST_F(PhysicsSync, ObjectsDestroyedWithTheirChangesWaitingLeaveNoTrace) {
   engine.Frame(0);
   EXPECT_EQ(Seen(kept), (Vector2{5, 5}));
   EXPECT_EQ(Physics2D::OverlapPoint({2, 2}), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// Layer changes reach the world through the same change tracking as moves:
+// no sync compares the layers of colliders whose objects did not change.
+TEST_F(PhysicsSync, LayerChangesReachTheWorldAfterASyncWithNothingChanged) {
+  const physics::LayerMask three = physics::LayerBit(3);
+  const physics::LayerMask five = physics::LayerBit(5);
+  GameObject* parent = CreateObject("parent");
+  GameObject* self = CreateObject("self", &parent->transform());
+  self->layer = 3;
+  auto* col = self->AddComponent<CircleCollider2D>();
+  auto layerSeen = [&] {
+    Physics2D::SyncTransforms();
+    return physics::PhysicsRuntime::Current()->world().Get(col->colliderId())->layer;
+  };
+  EXPECT_EQ(layerSeen(), 3);
+
+  self->layer = 5;
+  EXPECT_EQ(layerSeen(), 5);
+  EXPECT_EQ(Physics2D::OverlapPoint({0, 0}, three), nullptr);
+  EXPECT_EQ(Physics2D::OverlapPoint({0, 0}, five), col);
+
+  // Another object's layer, the parent's included, is not the collider's.
+  parent->layer = 3;
+  EXPECT_EQ(layerSeen(), 5);
+
+  // An assignment from another object's layer is a change like any other.
+  self->layer = parent->layer;
+  EXPECT_EQ(layerSeen(), 3);
+
+  // Out of range: logged, the world keeps the old layer; the next valid
+  // layer is taken again.
+  {
+    LogCapture log;
+    self->layer = 40;
+    EXPECT_EQ(layerSeen(), 3);
+    EXPECT_TRUE(log.Contains("Collider of self keeps its old layer: layer 40 is not 0..31"));
+  }
+  self->layer = 5;
+  EXPECT_EQ(layerSeen(), 5);
+
+  // Changed while out of the world: the collider enters with the new layer.
+  col->SetEnabled(false);
+  self->layer = 2;
+  col->SetEnabled(true);
+  EXPECT_EQ(layerSeen(), 2);
+  self->layer = 6;
+  EXPECT_EQ(layerSeen(), 6);
 }
 
 }  // namespace
