@@ -126,51 +126,36 @@ class TrackedVector3 : public Vector3 {
   Transform* owner_;
 };
 
-// The same for the rotation: reads as a float.
-class TrackedFloat {
+// The same for a plain number: the rotation (a float) and an object's layer
+// (an int, so the physics syncs the layers of the colliders it has to instead
+// of comparing every collider's layer each time). Writing the value it holds
+// changes nothing and tells nothing. A copy is a plain value again, tied to
+// no transform.
+template <class T>
+class TrackedValue {
  public:
-  TrackedFloat(Transform* owner, float v) : value_(v), owner_(owner) {}
-  TrackedFloat(const TrackedFloat& o) : value_(o.value_), owner_(nullptr) {}
-  TrackedFloat& operator=(const TrackedFloat& o) { return *this = o.value_; }
-  TrackedFloat& operator=(float v) {
-    value_ = v;
-    Changed();
-    return *this;
-  }
-  TrackedFloat& operator+=(float v) { return *this = value_ + v; }
-  TrackedFloat& operator-=(float v) { return *this = value_ - v; }
-  TrackedFloat& operator*=(float v) { return *this = value_ * v; }
-  TrackedFloat& operator/=(float v) { return *this = value_ / v; }
-  operator float() const { return value_; }  // NOLINT: reads as the plain value
-
- private:
-  void Changed();
-  float value_;
-  Transform* owner_;
-};
-
-// An object's layer: reads as an int. A change tells the object's transform
-// like a change of its local values, so the physics syncs the layers of the
-// colliders it has to instead of comparing every collider's layer each time.
-// A copy is a plain value again, tied to no transform.
-class TrackedLayer {
- public:
-  TrackedLayer(Transform* owner, int v) : value_(v), owner_(owner) {}
-  TrackedLayer(const TrackedLayer& o) : value_(o.value_), owner_(nullptr) {}
-  TrackedLayer& operator=(const TrackedLayer& o) { return *this = o.value_; }
-  TrackedLayer& operator=(int v) {
+  TrackedValue(Transform* owner, T v) : value_(v), owner_(owner) {}
+  TrackedValue(const TrackedValue& o) : value_(o.value_), owner_(nullptr) {}
+  TrackedValue& operator=(const TrackedValue& o) { return *this = o.value_; }
+  TrackedValue& operator=(T v) {
     if (v == value_) return *this;
     value_ = v;
     Changed();
     return *this;
   }
-  operator int() const { return value_; }  // NOLINT: reads as the plain value
+  TrackedValue& operator+=(T v) { return *this = value_ + v; }
+  TrackedValue& operator-=(T v) { return *this = value_ - v; }
+  TrackedValue& operator*=(T v) { return *this = value_ * v; }
+  TrackedValue& operator/=(T v) { return *this = value_ / v; }
+  operator T() const { return value_; }  // NOLINT: reads as the plain value
 
  private:
   void Changed();
-  int value_;
+  T value_;
   Transform* owner_;
 };
+using TrackedFloat = TrackedValue<float>;
+using TrackedLayer = TrackedValue<int>;
 
 // Position, rotation (degrees about z) and scale, relative to the parent.
 class Transform {
@@ -210,8 +195,8 @@ class Transform {
   friend class Scene;
   friend class Engine;
   friend class TrackedVector3;
-  friend class TrackedFloat;
-  friend class TrackedLayer;
+  template <class>
+  friend class TrackedValue;
   friend class physics::PhysicsRuntime;
 
   // Change tracking. A transform is watched while colliders in a physics
@@ -238,10 +223,8 @@ class Transform {
 inline void TrackedVector3::Changed() {
   if (owner_) owner_->NoteChange();
 }
-inline void TrackedFloat::Changed() {
-  if (owner_) owner_->NoteChange();
-}
-inline void TrackedLayer::Changed() {
+template <class T>
+inline void TrackedValue<T>::Changed() {
   if (owner_) owner_->NoteChange();
 }
 
