@@ -39,7 +39,7 @@ void Engine::DestroyAll() {
   scenes_.active_.reset();
   for (auto& s : routines_) UnlinkRoutine(s.get());
   routines_.clear();
-  for (auto* bits : {&fixedWaits_, &frameWaits_, &endWaits_}) bits->clear();
+  for (auto* bits : WaitSets()) bits->clear();
   stoppedRoutines_ = 0;
 }
 
@@ -242,7 +242,7 @@ void Engine::RegisterBehaviour(Behaviour* b) {
   behaviours_.push_back(b);
   ++liveBehaviours_;
   const size_t words = (behaviours_.size() + 63) / 64;
-  for (RunSet* set : {&fixedUpdates_, &updates_, &lateUpdates_, &guis_, &startable_}) set->bits.resize(words);
+  for (RunSet* set : RunSets()) set->bits.resize(words);
   RefreshSets(b);
 }
 
@@ -250,14 +250,7 @@ void Engine::RefreshSets(Behaviour* b) {
   const std::uint32_t slot = b->slot_;
   // A behaviour made under another engine is not ours to track.
   if (slot >= behaviours_.size() || behaviours_[slot] != b) return;
-  const size_t w = slot / 64;
-  const std::uint64_t bit = std::uint64_t{1} << (slot % 64);
-  auto put = [w, bit](RunSet& set, bool on) {
-    if (on)
-      set.bits[w] |= bit;
-    else
-      set.bits[w] &= ~bit;
-  };
+  auto put = [slot](RunSet& set, bool on) { SetBit(set.bits, slot, on); };
   const std::uint8_t calls = b->callbacks_;
   const bool runs = b->started_ && b->enableCalled_;
   put(fixedUpdates_, runs && (calls & Behaviour::kFixedUpdate));
@@ -268,8 +261,7 @@ void Engine::RefreshSets(Behaviour* b) {
 }
 
 void Engine::ClearSets(std::uint32_t slot) {
-  const std::uint64_t keep = ~(std::uint64_t{1} << (slot % 64));
-  for (RunSet* set : {&fixedUpdates_, &updates_, &lateUpdates_, &guis_, &startable_}) set->bits[slot / 64] &= keep;
+  for (RunSet* set : RunSets()) SetBit(set->bits, slot, false);
 }
 
 void Engine::UnregisterBehaviour(Behaviour* b) {
@@ -299,7 +291,7 @@ void Engine::CompactBehaviours() {
   }
   behaviours_.resize(out);
   const size_t words = (out + 63) / 64;
-  for (RunSet* set : {&fixedUpdates_, &updates_, &lateUpdates_, &guis_, &startable_}) {
+  for (RunSet* set : RunSets()) {
     set->bits.assign(words, 0);
   }
   for (Behaviour* b : behaviours_) RefreshSets(b);
@@ -330,7 +322,7 @@ RoutineHandle Engine::StartRoutine(Behaviour* owner, Routine routine, std::strin
   raw->index = static_cast<std::uint32_t>(routines_.size());
   routines_.push_back(std::move(state));
   const size_t words = (routines_.size() + 63) / 64;
-  for (auto* bits : {&fixedWaits_, &frameWaits_, &endWaits_}) bits->resize(words);
+  for (auto* bits : WaitSets()) bits->resize(words);
   Resume(*raw);
   return RoutineHandle(raw->id);
 }
@@ -360,7 +352,7 @@ void Engine::Resume(RoutineState& s) {
     s.stack.clear();
     s.predicate = nullptr;
     if (Listed(s)) {
-      for (auto* bits : {&fixedWaits_, &frameWaits_, &endWaits_}) SetBit(*bits, s.index, false);
+      for (auto* bits : WaitSets()) SetBit(*bits, s.index, false);
       ++stoppedRoutines_;
     }
   }
@@ -489,7 +481,7 @@ void Engine::CompactRoutines() {
       return true;
     });
     const size_t words = (routines_.size() + 63) / 64;
-    for (auto* bits : {&fixedWaits_, &frameWaits_, &endWaits_}) bits->assign(words, 0);
+    for (auto* bits : WaitSets()) bits->assign(words, 0);
     for (size_t i = 0; i < routines_.size(); ++i) {
       RoutineState* s = routines_[i].get();
       s->index = static_cast<std::uint32_t>(i);

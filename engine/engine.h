@@ -16,6 +16,7 @@
 //   6. Drawing: world cameras, the canvas, the immediate-mode GUI (OnGUI).
 //   7. Routines waiting for the end of the frame.
 // A wait of zero or less still resumes one frame later at the earliest.
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -121,6 +122,8 @@ class Engine {
   void ForEachStarted(const RunSet& set, F&& call);
   // Brings b's bits in every set in line with its flags.
   void RefreshSets(Behaviour* b);
+  std::array<RunSet*, 5> RunSets() { return {&fixedUpdates_, &updates_, &lateUpdates_, &guis_, &startable_}; }
+  std::array<std::vector<std::uint64_t>*, 3> WaitSets() { return {&fixedWaits_, &frameWaits_, &endWaits_}; }
   void ClearSets(std::uint32_t slot);
   void CompactBehaviours();
   void UnlinkRoutine(RoutineState* s);
