@@ -52,6 +52,11 @@ struct SharedAssets {
       imuneCritIcon;
   // Equipment-slot sprites.
   SpriteRef amuletSprite, helmetSprite, weaponSprite, armorSprite, shieldSprite, ringSprite, disabledSlotSprite;
+
+  // Gives `ref` the picture at `path` when the content left it unset.
+  static void Default(SpriteRef& ref, const char* path) {
+    if (ref.empty()) ref = path;
+  }
 };
 
 class ResourcesManager : public engine::Behaviour, public engine::Singleton<ResourcesManager> {

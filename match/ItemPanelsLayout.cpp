@@ -94,20 +94,17 @@ ui::Text* Caption(const char* name, engine::Transform* parent, Vector2 pos, Vect
 
 // The pictures the panels show, where the content left them unset.
 void FillItemPictures(SharedAssets& a) {
-  auto set = [](SpriteRef& ref, const char* path) {
-    if (ref.empty()) ref = path;
-  };
-  set(a.transparent, "Sprites/UI/transparent");
-  set(a.normalBt, "Sprites/UI/button");
-  set(a.clickedBt, "Sprites/UI/buttonClicked");
-  set(a.hoverBt, "Sprites/UI/buttonHover");
-  set(a.amuletSprite, "Sprites/UI/slotAmulet");
-  set(a.helmetSprite, "Sprites/UI/slotHelmet");
-  set(a.weaponSprite, "Sprites/UI/slotWeapon");
-  set(a.armorSprite, "Sprites/UI/slotArmor");
-  set(a.ringSprite, "Sprites/UI/slotRing");
-  set(a.shieldSprite, "Sprites/UI/slotShield");
-  set(a.disabledSlotSprite, "Sprites/UI/disabledSlot");
+  SharedAssets::Default(a.transparent, "Sprites/UI/transparent");
+  SharedAssets::Default(a.normalBt, "Sprites/UI/button");
+  SharedAssets::Default(a.clickedBt, "Sprites/UI/buttonClicked");
+  SharedAssets::Default(a.hoverBt, "Sprites/UI/buttonHover");
+  SharedAssets::Default(a.amuletSprite, "Sprites/UI/slotAmulet");
+  SharedAssets::Default(a.helmetSprite, "Sprites/UI/slotHelmet");
+  SharedAssets::Default(a.weaponSprite, "Sprites/UI/slotWeapon");
+  SharedAssets::Default(a.armorSprite, "Sprites/UI/slotArmor");
+  SharedAssets::Default(a.ringSprite, "Sprites/UI/slotRing");
+  SharedAssets::Default(a.shieldSprite, "Sprites/UI/slotShield");
+  SharedAssets::Default(a.disabledSlotSprite, "Sprites/UI/disabledSlot");
 }
 
 }  // namespace

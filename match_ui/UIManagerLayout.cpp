@@ -161,19 +161,16 @@ GameObject* BuffRow(const std::string& name, Transform* parent, float top) {
 
 // The icons the boxes show, where the content left them unset.
 void FillIconPaths(SharedAssets& a) {
-  auto set = [](SpriteRef& ref, const char* path) {
-    if (ref.empty()) ref = path;
-  };
-  set(a.BasicAttackSprite, "Sprites/UI/basic");
-  set(a.ExplosiveAttackSprite, "Sprites/UI/explosive");
-  set(a.MagicAttackSprite, "Sprites/UI/magic");
-  set(a.PiercingAttackSprite, "Sprites/UI/piercing");
-  set(a.Missile, "Sprites/Bullets/missile");
-  set(a.TargetShot, "Sprites/Bullets/homing_bolt");
-  set(a.Shot, "Sprites/Bullets/lightning");
-  set(a.buttonCheckmark, "Sprites/UI/buttonCheckmark");
-  set(a.buttonSell, "Sprites/UI/buttonSell");
-  set(a.buttonUpgrade, "Sprites/UI/buttonUpgrade");
+  SharedAssets::Default(a.BasicAttackSprite, "Sprites/UI/basic");
+  SharedAssets::Default(a.ExplosiveAttackSprite, "Sprites/UI/explosive");
+  SharedAssets::Default(a.MagicAttackSprite, "Sprites/UI/magic");
+  SharedAssets::Default(a.PiercingAttackSprite, "Sprites/UI/piercing");
+  SharedAssets::Default(a.Missile, "Sprites/Bullets/missile");
+  SharedAssets::Default(a.TargetShot, "Sprites/Bullets/homing_bolt");
+  SharedAssets::Default(a.Shot, "Sprites/Bullets/lightning");
+  SharedAssets::Default(a.buttonCheckmark, "Sprites/UI/buttonCheckmark");
+  SharedAssets::Default(a.buttonSell, "Sprites/UI/buttonSell");
+  SharedAssets::Default(a.buttonUpgrade, "Sprites/UI/buttonUpgrade");
   const std::pair<SpriteRef*, const char*> skills[] = {
       {&a.criticalIcon, "critical"},       {&a.splashIcon, "splash"},
       {&a.slowIcon, "slow"},               {&a.stunIcon, "stun"},
