@@ -213,9 +213,10 @@ void BulletBehavior::Init(const Source& src, bool keepAimWithoutTarget, bool sho
   engine::GameObject* t = target.get();
   hadTarget_ = t != nullptr;
   if (t) {
-    targetName = t->name;
+    TakeName(*t);
   } else if (!keepAimWithoutTarget) {
     targetName = "Ha";
+    nameSeen_ = 0;
   }
   if (weaponType == BulletBehaviour::Line) {
     SetEndPointLine(src.distanceTravel);
@@ -260,9 +261,23 @@ void BulletBehavior::TryShowCrit(bool showCrit) {
 
 // ---------------------------------------------------------------- flight
 
+bool BulletBehavior::NamedAsAimed(const engine::GameObject& t) const {
+  // A stamp belongs to one name state of one object, so an equal stamp is the
+  // very name seen equal before.
+  if (t.name.revision() == nameSeen_) return true;
+  if (t.name != targetName) return false;
+  nameSeen_ = t.name.revision();
+  return true;
+}
+
+void BulletBehavior::TakeName(const engine::GameObject& t) {
+  targetName = t.name;
+  nameSeen_ = t.name.revision();
+}
+
 bool BulletBehavior::TargetValid() const {
   engine::GameObject* t = target.get();
-  return t && t->activeInHierarchy() && t->name == targetName;
+  return t && t->activeInHierarchy() && NamedAsAimed(*t);
 }
 
 void BulletBehavior::Deactivate() { gameObject()->SetActive(false); }
@@ -275,7 +290,7 @@ void BulletBehavior::FixedUpdate() {
   // 1. Aim update.
   switch (weaponType) {
     case BulletBehaviour::Missile:
-      named = t && t->name == targetName;
+      named = t && NamedAsAimed(*t);
       if (named && t->activeInHierarchy()) {
         const engine::Vector3 p = t->transform().position();
         targetPosition = {p.x, p.y, pos_.z};
@@ -301,7 +316,7 @@ void BulletBehavior::FixedUpdate() {
   // 2. A target reused under a new name (or destroyed) ends the flight; the
   // rest of the step still runs. A shot launched without a target at a point
   // has no name to lose.
-  if (weaponType != BulletBehaviour::Line && hadTarget_ && !(named >= 0 ? named != 0 : t && t->name == targetName))
+  if (weaponType != BulletBehaviour::Line && hadTarget_ && !(named >= 0 ? named != 0 : t && NamedAsAimed(*t)))
     Deactivate();
   // 3. Facing turn.
   if (slowBullet) RotateBullet();
@@ -314,7 +329,7 @@ void BulletBehavior::FixedUpdate() {
     case BulletBehaviour::SuperMissile:
       if (pos_ == targetPosition) {
         t = target.get();
-        if (t && t->name == targetName) {
+        if (t && NamedAsAimed(*t)) {
           ExplodeBullet(t);
         } else if (!hadTarget_) {
           // A point shot without a creep has nothing to hit there.
@@ -366,7 +381,7 @@ bool BulletBehavior::NewTarget() {
   if (!best) return false;
   target = best;
   hadTarget_ = true;
-  targetName = best->name;
+  TakeName(*best);
   FaceTarget();
   return true;
 }
@@ -492,7 +507,7 @@ void BulletBehavior::NewTargetBounce(int32_t bounceAoe, int32_t damageReduction)
   }
   target = best;
   hadTarget_ = true;
-  targetName = best->name;
+  TakeName(*best);
   startPosition = pos_;
   const engine::Vector3 p = best->transform().position();
   targetPosition = {p.x, p.y, pos_.z};

@@ -57,6 +57,10 @@ class BulletBehavior final : public engine::Behaviour {
   // they share a few cache lines (hundreds of projectiles fly at once).
   engine::Vector3 pos_;     // the flight's own position (exact aim tests)
   bool hadTarget_ = false;  // launched at a creep rather than at a point
+  // The stamp (ObjectName::revision) of a name seen equal to targetName, 0
+  // for none: while the target's name still carries it, the name is known
+  // unchanged without comparing the text.
+  mutable std::uint64_t nameSeen_ = 0;
 
  public:
   // --- filled by the shooter before initialising ---
@@ -68,6 +72,8 @@ class BulletBehavior final : public engine::Behaviour {
   float speed = 1;
   bool slowBullet = false;
   BulletBehaviour weaponType = BulletBehaviour::Missile;
+  // The target's name at launch (written only by this class, together with
+  // nameSeen_).
   std::string targetName;
 
   // --- filled by the shooter before initialising ---
@@ -133,6 +139,10 @@ class BulletBehavior final : public engine::Behaviour {
   void SetEndPointLine(int32_t distanceTravel);
   void FaceTarget();
   bool TargetValid() const;  // exists, active and still carries targetName
+  // `t` (not null) still carries targetName.
+  bool NamedAsAimed(const engine::GameObject& t) const;
+  // Aims at `t` (not null) under its present name.
+  void TakeName(const engine::GameObject& t);
   void Deactivate();
   void HitOne(engine::GameObject* enemy);
   float CritFactor() const;

@@ -23,6 +23,8 @@ bool Behaviour::isActiveAndEnabled() const {
 void Behaviour::SetEnabled(bool e) {
   if (e == enabled_) return;
   enabled_ = e;
+  // The engine's passes read the flag through their sets.
+  if (Engine* engine = Engine::Current()) engine->RefreshSets(this);
   if (!gameObject() || !gameObject()->activeInHierarchy() || !awoken_) return;
   if (e && !enableCalled_) {
     SetEnableCalled(true);

@@ -169,35 +169,27 @@ template <class F>
 void Engine::ForEachStarted(const RunSet& set, F&& call) {
   const size_t n = behaviours_.size();
   const std::vector<std::uint64_t>& bits = set.bits;
-  // The first look at a behaviour and at its object waits on memory, and
-  // the calls in between leave no room to overlap it: two cursors run ahead
-  // of the walk and ask for them early, the behaviours four calls ahead,
-  // their objects two ahead.
-  size_t aheadB = 0, aheadG = 0;
-  auto prefetchB = [&] {
-    aheadB = NextBit(bits, aheadB, n);
-    if (aheadB < n) __builtin_prefetch(behaviours_[aheadB++]);
+  // A set bit means the behaviour may run now: started, enabled, "enabled"
+  // called (which holds only while its object is active in the hierarchy)
+  // and neither it nor its object waiting to be destroyed (RefreshSets).
+  // The walk therefore reads only the behaviour itself, whose first look
+  // waits on memory with no room to overlap it between the calls: a cursor
+  // runs ahead of the walk and asks for the behaviours early.
+  constexpr int kAhead = 6;
+  size_t ahead = 0;
+  auto prefetch = [&] {
+    ahead = NextBit(bits, ahead, n);
+    if (ahead < n) __builtin_prefetch(behaviours_[ahead++]);
   };
-  auto prefetchG = [&] {
-    aheadG = NextBit(bits, aheadG, n);
-    if (aheadG < n) {
-      if (const Behaviour* b = behaviours_[aheadG]) __builtin_prefetch(&b->gameObject()->destroyPending_);
-      ++aheadG;
-    }
-  };
-  for (int k = 0; k < 4; ++k) prefetchB();
-  for (int k = 0; k < 2; ++k) prefetchG();
+  for (int k = 0; k < kAhead; ++k) prefetch();
   // Bits are read as the walk goes (see ForEachBit).
   for (size_t i = NextBit(bits, 0, n); i < n; i = NextBit(bits, i + 1, n)) {
-    prefetchB();
-    prefetchG();
+    prefetch();
     Behaviour* b = behaviours_[i];
-    if (b && b->started_ && b->enabled_ && b->enableCalled_ && !b->destroyPending() &&
-        !b->gameObject()->destroyPending() && b->gameObject()->activeInHierarchy())
-      call(b);
+    // The behaviour's own flags share the cache line its call needs.
+    if (b && b->started_ && b->enabled_ && b->enableCalled_ && !b->destroyPending()) call(b);
     // A cursor overtaken (bits set behind it) goes on from the walk.
-    aheadB = std::max(aheadB, i + 1);
-    aheadG = std::max(aheadG, i + 1);
+    ahead = std::max(ahead, i + 1);
   }
 }
 
@@ -252,7 +244,9 @@ void Engine::RefreshSets(Behaviour* b) {
   if (slot >= behaviours_.size() || behaviours_[slot] != b) return;
   auto put = [slot](RunSet& set, bool on) { SetBit(set.bits, slot, on); };
   const std::uint8_t calls = b->callbacks_;
-  const bool runs = b->started_ && b->enableCalled_;
+  // Exactly the state in which the passes may call it (ForEachStarted).
+  const bool runs = b->started_ && b->enabled_ && b->enableCalled_ && !b->destroyPending() &&
+                    !b->gameObject()->destroyPending();
   put(fixedUpdates_, runs && (calls & Behaviour::kFixedUpdate));
   put(updates_, runs && (calls & Behaviour::kUpdate));
   put(lateUpdates_, runs && (calls & Behaviour::kLateUpdate));
@@ -500,6 +494,9 @@ void Engine::QueueDestroy(GameObject* obj) {
     GameObject* g = stack.back();
     stack.pop_back();
     g->destroyPending_ = true;
+    // Its behaviours leave the passes now; their callbacks run at the flush.
+    for (auto& c : g->components_)
+      if (c->isBehaviour_) RefreshSets(static_cast<Behaviour*>(c.get()));
     for (Transform* ch : g->transform().children()) stack.push_back(ch->gameObject());
   }
   destroyObjects_.push_back(obj);
@@ -508,6 +505,7 @@ void Engine::QueueDestroy(GameObject* obj) {
 void Engine::QueueDestroy(Component* c) {
   if (!c || c->destroyPending_) return;
   c->destroyPending_ = true;
+  if (c->isBehaviour_) RefreshSets(static_cast<Behaviour*>(c));
   destroyComponents_.push_back(c);
 }
 

@@ -60,6 +60,19 @@ void Transform::AddWatchers(std::int64_t delta) {
   for (Transform* t = this; t; t = t->parent_) t->watchers_ = static_cast<std::uint32_t>(t->watchers_ + delta);
 }
 
+bool Transform::LearnIdentityChain() const {
+  selfIdentity_ = IsIdentity(*this);
+  const bool chain = selfIdentity_ && (!parent_ || parent_->IdentityChain());
+  identityChain_ = chain ? 1 : 0;
+  return chain;
+}
+
+void Transform::ForgetIdentityChains() {
+  identityChain_ = -1;
+  for (Transform* c : children_)
+    if (c->identityChain_ >= 0) c->ForgetIdentityChains();
+}
+
 Transform* Transform::Find(const std::string& childName) const {
   for (Transform* c : children_)
     if (c->gameObject()->name == childName) return c;
@@ -69,6 +82,11 @@ Transform* Transform::Find(const std::string& childName) const {
 Vector3 Transform::TransformPoint(Vector3 local) const {
   Vector3 p = local;
   for (const Transform* t = this; t; t = t->parent_) {
+    if (t->IdentityChain()) {
+      // What the identities up from here would do: scaling by 1 keeps p,
+      // adding +0 turns -0 into +0; further ones change nothing.
+      return p + Vector3{0, 0, 0};
+    }
     p = Vector3::Scale(p, t->localScale);
     // Most transforms are not rotated: the turn by zero degrees is skipped.
     if (t->localRotation != 0) {
@@ -82,6 +100,8 @@ Vector3 Transform::TransformPoint(Vector3 local) const {
 }
 
 Vector3 Transform::InverseTransformPoint(Vector3 world) const {
+  // Subtracting +0 and dividing by 1 keep every value.
+  if (IdentityChain()) return world;
   Vector3 inParent = parent_ ? parent_->InverseTransformPoint(world) : world;
   Vector3 d = inParent - localPosition;
   Vector3 unrotated = d;
@@ -94,13 +114,6 @@ Vector3 Transform::InverseTransformPoint(Vector3 world) const {
   return {safeDiv(unrotated.x, localScale.x), safeDiv(unrotated.y, localScale.y), safeDiv(unrotated.z, localScale.z)};
 }
 
-Vector3 Transform::position() const {
-  return parent_ ? parent_->TransformPoint(localPosition) : Vector3(localPosition);
-}
-
-void Transform::SetPosition(Vector3 world) {
-  localPosition = parent_ ? parent_->InverseTransformPoint(world) : world;
-}
 
 float Transform::rotation() const { return localRotation + (parent_ ? parent_->rotation() : 0.f); }
 
@@ -122,6 +135,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   if (parent_ && watchers) parent_->AddWatchers(-std::int64_t(watchers));
   if (parent_) std::erase(parent_->children_, this);
   parent_ = newParent;
+  ForgetIdentityChains();
   if (parent_) parent_->children_.push_back(this);
   if (parent_ && watchers) parent_->AddWatchers(watchers);
   NoteChange();

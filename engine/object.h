@@ -6,6 +6,8 @@
 // behaviour.h). Objects are owned by their scene; game code holds them through
 // Ref<T>, a weak handle that reads as empty once the object is destroyed.
 // Destroy() takes effect at the end of the frame.
+#include <atomic>
+#include <bit>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -13,6 +15,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "engine/block_pool.h"
 #include "engine/math.h"
 
 namespace engine {
@@ -58,12 +61,25 @@ struct LifeToken {
   bool alive = true;
 };
 
+namespace detail {
+// Objects, components and their life tokens come from one pool per thread,
+// carved in creation order: an object and the components built with it sit
+// side by side for the walks of every step (see block_pool.h).
+inline BlockPool& ObjectPool() {
+  static thread_local BlockPool pool;
+  return pool;
+}
+}  // namespace detail
+
 class Object {
  public:
-  Object() : life_(std::make_shared<LifeToken>()) {}
+  Object() : life_(std::allocate_shared<LifeToken>(BlockAllocator<LifeToken, detail::ObjectPool>())) {}
   virtual ~Object() { life_->alive = false; }
   Object(const Object&) = delete;
   Object& operator=(const Object&) = delete;
+  // The virtual destructor hands the dynamic type's size back.
+  static void* operator new(std::size_t n) { return detail::ObjectPool().Allocate(n); }
+  static void operator delete(void* p, std::size_t n) noexcept { detail::ObjectPool().Free(p, n); }
 
   const std::shared_ptr<LifeToken>& life() const { return life_; }
 
@@ -106,8 +122,9 @@ class PhysicsRuntime;
 // like a Vector3; every assignment tells its transform, so the physics learns
 // of moved objects instead of comparing every collider's transform each time.
 // Assign whole values: a component written through the plain Vector3
-// (`localPosition.x = 1`) is not seen. A copy is a plain value again, tied to
-// no transform.
+// (`localPosition.x = 1`) is not seen, neither by the physics nor by the
+// transforms' cached knowledge of which parent chains are identities. A copy
+// is a plain value again, tied to no transform.
 class TrackedVector3 : public Vector3 {
  public:
   TrackedVector3(Transform* owner, Vector3 v) : Vector3(v), owner_(owner) {}
@@ -177,8 +194,19 @@ class Transform {
   Transform* Find(const std::string& childName) const;  // direct children only
 
   // World-space values, combined through the parents.
-  Vector3 position() const;
-  void SetPosition(Vector3 world);
+  // The common cases (no parent, or parents that are all identities) are
+  // answered here, without a call.
+  Vector3 position() const {
+    if (!parent_) return localPosition;
+    if (parent_->identityChain_ == 1) return localPosition + Vector3{0, 0, 0};  // see TransformPoint
+    return parent_->TransformPoint(localPosition);
+  }
+  void SetPosition(Vector3 world) {
+    if (!parent_ || parent_->identityChain_ == 1)
+      localPosition = world;
+    else
+      localPosition = parent_->InverseTransformPoint(world);
+  }
   float rotation() const;
   void SetRotation(float worldDegrees);
   Vector3 lossyScale() const;
@@ -211,6 +239,32 @@ class Transform {
   void AddWatchers(std::int64_t delta);
   static std::vector<Transform*>& ChangeList();
 
+  // Identity chains. Most objects hang below holders that never move
+  // (position +0, no rotation, scale 1); mapping a point through such a
+  // holder changes nothing (but -0 to +0 on the way up), so the walks stop
+  // at the first transform that is, with all its parents, an identity.
+  // Known lazily: a transform knows it only once its parents do, so
+  // forgetting it for a subtree stops at the first transform that does not
+  // know it.
+  static bool IsIdentity(const Transform& t) {
+    const Vector3& p = t.localPosition;
+    const Vector3& s = t.localScale;
+    // +0 only: subtracting -0 would turn -0 into +0 on the way down.
+    return std::bit_cast<std::uint32_t>(p.x) == 0 && std::bit_cast<std::uint32_t>(p.y) == 0 &&
+           std::bit_cast<std::uint32_t>(p.z) == 0 && static_cast<float>(t.localRotation) == 0 &&
+           s.x == 1 && s.y == 1 && s.z == 1;
+  }
+  // This transform and all its parents are identities.
+  bool IdentityChain() const { return identityChain_ >= 0 ? identityChain_ != 0 : LearnIdentityChain(); }
+  bool LearnIdentityChain() const;
+  // Its local values changed: the transforms below forget their chains when
+  // this one stopped or may have started being an identity.
+  void LocalChanged() {
+    if (identityChain_ >= 0 && IsIdentity(*this) != selfIdentity_) ForgetIdentityChains();
+    NoteChange();
+  }
+  void ForgetIdentityChains();
+
   GameObject* gameObject_;
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
@@ -218,15 +272,65 @@ class Transform {
   bool changeListed_ = false;
   std::uint32_t changeIndex_ = 0;      // its entry in ChangeList() while listed
   Collider2D* colliders_ = nullptr;    // the in-world colliders on this object (the physics' list)
+  mutable std::int8_t identityChain_ = -1;  // IdentityChain(): 1 yes, 0 no, -1 not known
+  mutable bool selfIdentity_ = false;       // IsIdentity(*this) when identityChain_ was learnt
 };
 
 inline void TrackedVector3::Changed() {
-  if (owner_) owner_->NoteChange();
+  if (owner_) owner_->LocalChanged();
 }
 template <class T>
 inline void TrackedValue<T>::Changed() {
-  if (owner_) owner_->NoteChange();
+  if (owner_) owner_->LocalChanged();
 }
+
+// An object's name: a std::string that stamps every assignment with a number
+// no other name state ever had. A holder that remembered the name together
+// with its stamp knows it unchanged while the stamp is the same, without
+// comparing the text (projectiles check their target's name every step).
+// Assign whole values; the in-place edits are not offered, since they would
+// change the text under an unchanged stamp.
+class ObjectName : public std::string {
+ public:
+  ObjectName() : revision_(NextRevision()) {}
+  ObjectName(std::string s) : std::string(std::move(s)), revision_(NextRevision()) {}  // NOLINT
+  ObjectName(const char* s) : std::string(s), revision_(NextRevision()) {}             // NOLINT
+  ObjectName(const ObjectName& o) : std::string(o), revision_(NextRevision()) {}
+  ObjectName& operator=(const ObjectName& o) { return Assign(o); }
+  ObjectName& operator=(const std::string& s) { return Assign(s); }
+  ObjectName& operator=(std::string&& s) {
+    std::string::operator=(std::move(s));
+    revision_ = NextRevision();
+    return *this;
+  }
+  ObjectName& operator=(const char* s) { return Assign(s); }
+
+  // Unique over all names of the process and all their assignments.
+  std::uint64_t revision() const { return revision_; }
+
+  ObjectName& operator+=(const std::string&) = delete;
+  ObjectName& operator+=(const char*) = delete;
+  ObjectName& operator+=(char) = delete;
+  void append(const std::string&) = delete;
+  void assign(const std::string&) = delete;
+  void clear() = delete;
+  void push_back(char) = delete;
+  void resize(std::size_t) = delete;
+  void swap(std::string&) = delete;
+
+ private:
+  template <class S>
+  ObjectName& Assign(const S& s) {
+    std::string::operator=(s);
+    revision_ = NextRevision();
+    return *this;
+  }
+  static std::uint64_t NextRevision() {
+    static std::atomic<std::uint64_t> next{1};
+    return next.fetch_add(1, std::memory_order_relaxed);
+  }
+  std::uint64_t revision_;
+};
 
 class Component : public Object {
  public:
@@ -273,7 +377,7 @@ class GameObject : public Object {
   GameObject(Scene* scene, std::string name);
   ~GameObject() override;
 
-  std::string name;
+  ObjectName name;
   std::string tag = "Untagged";
   TrackedLayer layer{&transform_, 0};  // 0..31 for a collider to take part in physics
 

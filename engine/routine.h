@@ -26,57 +26,26 @@
 #include <string>
 #include <vector>
 
+#include "engine/block_pool.h"
+
 namespace engine {
 
 class Behaviour;
 struct RoutineState;
 
 // Memory of routines (coroutine frames, their states and nested-routine
-// stacks), recycled by size class: a block freed goes to its class's free
-// list and the next request of that class takes it back, so routines started
-// over and over allocate nothing once warm. Blocks above the largest class
-// come from the heap directly. One set of lists per thread, never given back
-// to the heap.
+// stacks), recycled by size class (see block_pool.h): routines started over
+// and over allocate nothing once warm. Their own pool keeps them apart from
+// the scene objects.
 namespace routine_memory {
-inline constexpr std::size_t kGrain = 32;
-inline constexpr std::size_t kClasses = 64;  // blocks up to 2 KiB
-struct FreeBlock {
-  FreeBlock* next;
-};
-inline thread_local FreeBlock* t_free[kClasses] = {};
-inline std::size_t ClassOf(std::size_t n) { return n == 0 ? 0 : (n - 1) / kGrain; }
-inline void* Allocate(std::size_t n) {
-  const std::size_t c = ClassOf(n);
-  if (c >= kClasses) return ::operator new(n);
-  if (FreeBlock* b = t_free[c]) {
-    t_free[c] = b->next;
-    return b;
-  }
-  return ::operator new((c + 1) * kGrain);
+inline BlockPool& Pool() {
+  static thread_local BlockPool pool;
+  return pool;
 }
-inline void Free(void* p, std::size_t n) noexcept {
-  if (!p) return;
-  const std::size_t c = ClassOf(n);
-  if (c >= kClasses) {
-    ::operator delete(p);
-    return;
-  }
-  auto* b = static_cast<FreeBlock*>(p);
-  b->next = t_free[c];
-  t_free[c] = b;
-}
-// A standard allocator over the recycled blocks.
+inline void* Allocate(std::size_t n) { return Pool().Allocate(n); }
+inline void Free(void* p, std::size_t n) noexcept { Pool().Free(p, n); }
 template <class T>
-struct Allocator {
-  using value_type = T;
-  Allocator() = default;
-  template <class U>
-  Allocator(const Allocator<U>&) noexcept {}  // NOLINT: rebinding
-  T* allocate(std::size_t n) { return static_cast<T*>(Allocate(n * sizeof(T))); }
-  void deallocate(T* p, std::size_t n) noexcept { Free(p, n * sizeof(T)); }
-  template <class U>
-  bool operator==(const Allocator<U>&) const noexcept { return true; }
-};
+using Allocator = BlockAllocator<T, Pool>;
 }  // namespace routine_memory
 
 class Routine {

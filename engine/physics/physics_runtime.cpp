@@ -211,9 +211,22 @@ void PhysicsRuntime::SyncTransforms() {
   std::vector<Transform*>& changed = Transform::ChangeList();
   const std::size_t n = changed.size();
   for (std::size_t i = 0; i < n; ++i) {
-    // The transforms lie all over memory: the next ones are fetched while
-    // this one is synced.
-    if (i + 4 < n) __builtin_prefetch(changed[i + 4]);
+    // The transforms, their colliders and the colliders' world records lie
+    // all over memory: each is fetched a few turns ahead of its use, the
+    // later ones through the earlier (already fetched) ones.
+    if (i + 8 < n) __builtin_prefetch(changed[i + 8]);
+    if (i + 4 < n)
+      if (const Transform* ahead = changed[i + 4]; ahead && ahead->colliders_) {
+        // The sync reads the component's object and its own block of fields
+        // (which may span two lines).
+        const Collider2D* c = ahead->colliders_;
+        __builtin_prefetch(c);
+        __builtin_prefetch(&c->runtime_);
+        __builtin_prefetch(&c->syncedLayer_);
+      }
+    if (i + 2 < n)
+      if (const Transform* ahead = changed[i + 2]; ahead && ahead->colliders_)
+        ahead->colliders_->runtime_->world_.Prefetch(ahead->colliders_->id_);
     Transform* t = changed[i];
     if (!t) continue;  // destroyed since
     t->changeListed_ = false;
@@ -223,7 +236,13 @@ void PhysicsRuntime::SyncTransforms() {
 }
 
 void PhysicsRuntime::FixedStep() {
-  for (Rigidbody2D* rb : moves_) {
+  const std::size_t n = moves_.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    // Bodies and their objects lie all over memory: fetched ahead (the
+    // object's address is read from the body fetched earlier).
+    if (i + 8 < n) __builtin_prefetch(moves_[i + 8]);
+    if (i + 4 < n) __builtin_prefetch(&moves_[i + 4]->transform());
+    Rigidbody2D* rb = moves_[i];
     if (!rb->hasMove_) continue;
     rb->hasMove_ = false;
     Transform& t = rb->transform();

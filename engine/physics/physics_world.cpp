@@ -153,6 +153,7 @@ void PhysicsWorld::Unlink(std::uint32_t slot) {
     grid_.Remove(slot, c.cells);
   }
   c.inGrid = false;
+  hot_[slot].inGrid = false;
   c.oversize = false;
   c.cells = {};
 }
@@ -166,6 +167,7 @@ void PhysicsWorld::SyncHot(std::uint32_t slot) {
   h.layer = static_cast<std::uint8_t>(c.desc.layer);
   h.trigger = c.desc.isTrigger;
   h.kinematic = c.desc.body == BodyType::Kinematic;
+  h.inGrid = c.inGrid;
 }
 
 // Puts the collider where its shape now is in the spatial index (or takes it
@@ -183,6 +185,7 @@ void PhysicsWorld::Refit(std::uint32_t slot) {
   if (c.inGrid && c.oversize && !small) return;
   Unlink(slot);
   c.inGrid = true;
+  hot_[slot].inGrid = true;
   if (small) {
     c.cells = range;
     grid_.Insert(slot, range);
@@ -324,7 +327,7 @@ void PhysicsWorld::Gather(const Aabb& box, LayerMask mask, F&& f) {
   } else {
     // A query wider than the grid itself: a plain scan is cheaper.
     for (std::uint32_t slot = 0; slot < colliders_.size(); ++slot) {
-      if (colliders_[slot].inGrid) visit(slot);
+      if (hot_[slot].inGrid) visit(slot);
     }
   }
 }
@@ -474,7 +477,7 @@ void PhysicsWorld::Step() {
   // does not depend on the side, so either member may lead.
   for (std::uint32_t slot = 0; slot < colliders_.size(); ++slot) {
     const Hot& a = hot_[slot];
-    if (!a.bit || !a.trigger || !colliders_[slot].inGrid) continue;
+    if (!a.bit || !a.trigger || !a.inGrid) continue;
     Gather(BoundsOf(a.geom), matrix_[a.layer], [&](std::uint32_t other) {
       if (other == slot) return;
       const Hot& b = hot_[other];
@@ -518,25 +521,30 @@ void PhysicsWorld::Step() {
 }
 
 void PhysicsWorld::IndexContacts() {
-  // Open addressing at most half full; key 0 marks a free entry (serials
-  // start at 1).
-  std::size_t size = 16;
+  // Open addressing at most half full. The table is cleared only when it
+  // grows or the stamps wrap; otherwise the new stamp frees every entry.
+  std::size_t size = std::max<std::size_t>(16, contactIndex_.size());
   while (size < 2 * contacts_.size()) size *= 2;
-  contactIndex_.assign(size, {0, 0});
+  if (++indexStamp_ == 0 || size != contactIndex_.size()) {
+    contactIndex_.assign(size, {0, 0, 0});
+    if (indexStamp_ == 0) indexStamp_ = 1;
+  }
   contactIndexMask_ = size - 1;
+  const std::uint32_t stamp = indexStamp_;
   for (std::uint32_t i = 0; i < contacts_.size(); ++i) {
     std::size_t h = HashKey(contacts_[i].key) & contactIndexMask_;
-    while (contactIndex_[h].key != 0) h = (h + 1) & contactIndexMask_;
-    contactIndex_[h] = {contacts_[i].key, i};
+    while (contactIndex_[h].stamp == stamp) h = (h + 1) & contactIndexMask_;
+    contactIndex_[h] = {contacts_[i].key, i, stamp};
   }
   stillInContact_.assign(contacts_.size(), 0);
 }
 
 std::uint32_t PhysicsWorld::FindContact(std::uint64_t key) const {
+  const std::uint32_t stamp = indexStamp_;
   for (std::size_t h = HashKey(key) & contactIndexMask_;; h = (h + 1) & contactIndexMask_) {
     const IndexEntry& e = contactIndex_[h];
+    if (e.stamp != stamp) return kNoContact;
     if (e.key == key) return e.at;
-    if (e.key == 0) return kNoContact;
   }
 }
 

@@ -72,6 +72,13 @@ class PhysicsWorld {
   // Setters ignore stale handles. Shape and layer changes take effect at once
   // for queries and at the next Step() for contacts.
   void SetPosition(ColliderId id, Vec2 position);
+  // Starts fetching the collider's records, ahead of a SetPosition.
+  void Prefetch(ColliderId id) const {
+    if (id.index < colliders_.size()) {
+      __builtin_prefetch(&colliders_[id.index]);
+      __builtin_prefetch(&hot_[id.index]);
+    }
+  }
   void MovePosition(ColliderId id, Vec2 position);
   void SetOffset(ColliderId id, Vec2 offset);
   void SetRadius(ColliderId id, float radius);
@@ -142,6 +149,7 @@ class PhysicsWorld {
     std::uint8_t layer = 0;
     bool trigger = false;
     bool kinematic = false;
+    bool inGrid = false;  // Collider::inGrid, as of the last SyncHot
   };
   // A contact, ordered by the serials of its members: `key` is
   // serial(a) << 32 | serial(b) with serial(a) < serial(b), so one integer
@@ -205,12 +213,16 @@ class PhysicsWorld {
   std::vector<Pair> nextContacts_;
   std::vector<Pair> newContacts_;  // found in this Step, not in contact before
   // The contacts_ by key, rebuilt by each Step, and which of them it found again.
+  // An entry is taken only when it carries the present indexing's stamp, so
+  // a new indexing needs no clearing of the table.
   struct IndexEntry {
-    std::uint64_t key;  // 0: free
-    std::uint32_t at;   // index in contacts_
+    std::uint64_t key;
+    std::uint32_t at;     // index in contacts_
+    std::uint32_t stamp;  // the indexing that wrote it; 0: never
   };
   std::vector<IndexEntry> contactIndex_;
   std::size_t contactIndexMask_ = 0;
+  std::uint32_t indexStamp_ = 0;
   std::vector<std::uint8_t> stillInContact_;
   std::vector<ContactEvent> events_;
 };

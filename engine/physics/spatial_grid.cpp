@@ -40,15 +40,24 @@ bool SpatialGrid::RangeOf(const Aabb& box, std::int64_t maxCells, CellRange& ran
 void SpatialGrid::Insert(std::uint32_t item, const CellRange& range) {
   for (std::int32_t cy = range.y0; cy <= range.y1; ++cy) {
     for (std::int32_t cx = range.x0; cx <= range.x1; ++cx) {
-      std::uint32_t node = freeNodes_;
-      if (node != kNone) {
-        freeNodes_ = nodes_[node].next;
-      } else {
-        node = static_cast<std::uint32_t>(nodes_.size());
+      // Each block in use holds an entry, so a pool with a block per entry
+      // never runs dry: it grows only with the most entries ever held.
+      if (++entries_ > nodes_.size()) {
         nodes_.push_back({});
+        nodes_.back().next = freeNodes_;
+        freeNodes_ = static_cast<std::uint32_t>(nodes_.size() - 1);
       }
       std::uint32_t& head = heads_[Bucket(cx, cy)];
-      nodes_[node] = {item, head};
+      if (head != kNone && nodes_[head].count < kPerNode) {
+        Node& n = nodes_[head];
+        n.items[n.count++] = item;
+        continue;
+      }
+      const std::uint32_t node = freeNodes_;
+      freeNodes_ = nodes_[node].next;
+      nodes_[node].items[0] = item;
+      nodes_[node].count = 1;
+      nodes_[node].next = head;
       head = node;
     }
   }
@@ -57,14 +66,25 @@ void SpatialGrid::Insert(std::uint32_t item, const CellRange& range) {
 void SpatialGrid::Remove(std::uint32_t item, const CellRange& range) {
   for (std::int32_t cy = range.y0; cy <= range.y1; ++cy) {
     for (std::int32_t cx = range.x0; cx <= range.x1; ++cx) {
-      for (std::uint32_t* link = &heads_[Bucket(cx, cy)]; *link != kNone;
-           link = &nodes_[*link].next) {
-        const std::uint32_t node = *link;
-        if (nodes_[node].item != item) continue;
-        *link = nodes_[node].next;
-        nodes_[node].next = freeNodes_;
-        freeNodes_ = node;
-        break;
+      std::uint32_t& head = heads_[Bucket(cx, cy)];
+      bool found = false;
+      for (std::uint32_t n = head; n != kNone && !found; n = nodes_[n].next) {
+        Node& node = nodes_[n];
+        for (std::uint32_t i = 0; i < node.count; ++i) {
+          if (node.items[i] != item) continue;
+          // The gap is filled with the first block's last entry.
+          Node& first = nodes_[head];
+          node.items[i] = first.items[--first.count];
+          if (first.count == 0) {
+            const std::uint32_t freed = head;
+            head = first.next;
+            first.next = freeNodes_;
+            freeNodes_ = freed;
+          }
+          --entries_;
+          found = true;
+          break;
+        }
       }
     }
   }

@@ -3,9 +3,11 @@
 // `cellSize` maps to one of a fixed number of buckets holding item indices.
 // Several cells may share a bucket, and an item spanning several cells is
 // listed once per cell, so callers de-duplicate what they visit.
-// Buckets are linked lists over one shared pool of entries, so insert and
-// remove allocate only when the grid holds more entries than ever before,
-// however the items crowd into single cells.
+// Buckets are linked lists of small blocks of entries over one shared pool
+// (a walk reads a few blocks instead of chasing one link per entry). The
+// pool holds at least as many blocks as the grid ever held entries, so
+// insert and remove allocate only when the grid holds more entries than
+// ever before, however the items crowd into single cells.
 #include <cstdint>
 #include <vector>
 
@@ -42,7 +44,8 @@ class SpatialGrid {
     for (std::int32_t cy = range.y0; cy <= range.y1; ++cy) {
       for (std::int32_t cx = range.x0; cx <= range.x1; ++cx) {
         for (std::uint32_t n = heads_[Bucket(cx, cy)]; n != kNone; n = nodes_[n].next) {
-          f(nodes_[n].item);
+          const Node& node = nodes_[n];
+          for (std::uint32_t i = 0; i < node.count; ++i) f(node.items[i]);
         }
       }
     }
@@ -56,8 +59,12 @@ class SpatialGrid {
   }
 
   static constexpr std::uint32_t kNone = 0xFFFFFFFFu;
+  // A block of a bucket's entries. Only a bucket's first block may be
+  // partly filled; a removal fills its gap from there.
+  static constexpr std::uint32_t kPerNode = 6;
   struct Node {
-    std::uint32_t item;
+    std::uint32_t items[kPerNode];
+    std::uint32_t count;
     std::uint32_t next;
   };
 
@@ -67,6 +74,7 @@ class SpatialGrid {
   std::vector<std::uint32_t> heads_;  // first node of each bucket
   std::vector<Node> nodes_;
   std::uint32_t freeNodes_ = kNone;   // list of unused nodes
+  std::uint32_t entries_ = 0;         // entries listed now
 };
 
 }  // namespace engine::physics

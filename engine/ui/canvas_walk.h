@@ -38,8 +38,10 @@ inline ElementParts PartsOf(const GameObject& go) {
 }
 
 // Children of the canvas object, or of an element below it.
+// With `at`, elements whose clip leaves that point out are passed over with
+// all below them: their clips lie within it.
 template <class F>
-void WalkNode(GameObject& go, Rect pr, Vector2 ps, Rect clip, F& f) {
+void WalkNode(GameObject& go, Rect pr, Vector2 ps, Rect clip, F& f, const Vector2* at) {
   if (!go.activeSelf() || go.destroyPending()) return;
   const ElementParts parts = PartsOf(go);
   if (parts.canvas && parts.canvas->overrideSorting) return;  // a nested canvas that sorts on its own
@@ -48,12 +50,15 @@ void WalkNode(GameObject& go, Rect pr, Vector2 ps, Rect clip, F& f) {
   if (parts.rect) LayoutIn(*parts.rect, pr, ps, r, s);
   f(go, r, clip);
   const Rect childClip = parts.mask ? Intersect(clip, r) : clip;
-  for (Transform* ch : go.transform().children()) WalkNode(*ch->gameObject(), r, s, childClip, f);
+  if (at && !childClip.Contains(*at)) return;
+  for (Transform* ch : go.transform().children()) WalkNode(*ch->gameObject(), r, s, childClip, f, at);
 }
 
-// f(GameObject&, Rect canvasRect, Rect canvasClip)
+// f(GameObject&, Rect canvasRect, Rect canvasClip). With `at` (a point in
+// canvas units), only the elements whose clip holds that point, for a hit
+// test: the others could not be hit.
 template <class F>
-void WalkCanvas(Canvas& canvas, F&& f) {
+void WalkCanvas(Canvas& canvas, F&& f, const Vector2* at = nullptr) {
   Rect full;
   Vector2 scale{1, 1};
   if (auto* rt = canvas.GetComponent<RectTransform>()) {
@@ -69,7 +74,8 @@ void WalkCanvas(Canvas& canvas, F&& f) {
   GameObject& go = *canvas.gameObject();
   f(go, full, clip);
   const Rect childClip = PartsOf(go).mask ? Intersect(clip, full) : clip;
-  for (Transform* ch : go.transform().children()) WalkNode(*ch->gameObject(), full, scale, childClip, f);
+  if (at && !childClip.Contains(*at)) return;
+  for (Transform* ch : go.transform().children()) WalkNode(*ch->gameObject(), full, scale, childClip, f, at);
 }
 
 }  // namespace engine::ui::detail

@@ -62,7 +62,7 @@ GameObject* RaycastTop(Vector2 screen) {
         }
       }
     };
-    detail::WalkCanvas(c, test);
+    detail::WalkCanvas(c, test, &p);
     if (hit) return hit;
   }
   return nullptr;

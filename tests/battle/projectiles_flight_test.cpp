@@ -40,6 +40,30 @@ TEST_F(ProjectilesFlight, MissileWhoseTargetIsReusedUnderANewNameVanishesWithout
   EXPECT_FLOAT_EQ(Lost(creep), 0);
 }
 
+// Names are told unchanged by their stamp; a name renamed back to the text
+// the missile saw at launch is the same name again.
+TEST_F(ProjectilesFlight, MissileKeepsATargetRenamedBackToItsNameAndLosesOneRenamedAway) {
+  ScriptedTower* tower = Tower({0, 0}, {TowerType::Turret});
+  MoveCreep* kept = Creep("c1", {2, 0});
+  MoveCreep* lost = Creep("c2", {0, 2});
+  BulletBehavior* a = Fire(Bullet(tower, BulletBehaviour::Missile, kept->gameObject(), {0, 0, 0}),
+                           Level(BulletBehaviour::Missile, 7, 10));
+  BulletBehavior* b = Fire(Bullet(tower, BulletBehaviour::Missile, lost->gameObject(), {0, 0, 0}),
+                           Level(BulletBehaviour::Missile, 7, 10));
+  Step(3);
+  kept->gameObject()->name = "c1 reused";
+  kept->gameObject()->name = std::string("c1");
+  lost->gameObject()->name = "c2";  // same text: still the name it had
+  Step();
+  EXPECT_TRUE(a->gameObject()->activeSelf());
+  EXPECT_TRUE(b->gameObject()->activeSelf());
+  lost->gameObject()->name = "c3";
+  Step(20);
+  EXPECT_FLOAT_EQ(Lost(kept), 7);
+  EXPECT_FALSE(b->gameObject()->activeSelf());
+  EXPECT_FLOAT_EQ(Lost(lost), 0);
+}
+
 TEST_F(ProjectilesFlight, MissileWhoseTargetDiedExplodesAtTheLastKnownPointWithItsSplash) {
   ScriptedTower* tower = Tower({0, 0}, {TowerType::Turret});
   MoveCreep* target = Creep("c1", {2, 0});

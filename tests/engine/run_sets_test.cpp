@@ -92,6 +92,38 @@ TEST(RunSets, SwitchesDuringAPassAcrossManyPooledBehaviours) {
   EXPECT_EQ(FixedOnly(), expect);
 }
 
+// A pass reads only the behaviours themselves: what a callback queues for
+// destruction (an object, the children below it, one behaviour) leaves the
+// pass at once, and switching it back on or enabling it again before the
+// frame ends does not bring it back.
+TEST(RunSets, QueuedDestroysLeaveThePassAtOnce) {
+  Engine engine;
+  g_log.clear();
+  Unit* a = MakeUnit("a");
+  Unit* b = MakeUnit("b");
+  Unit* child = MakeUnit("child");
+  child->transform().SetParent(&b->transform());
+  Unit* c = MakeUnit("c");
+  Unit* d = MakeUnit("d");
+  MakeUnit("e");  // runs after the destroyed ones
+  OneFixedStep(engine);  // all started
+  a->onFixed = [&] {
+    Destroy(b->gameObject());  // and its child with it
+    Destroy(c);                // the behaviour only
+    Destroy(d->gameObject());
+    d->gameObject()->SetActive(false);
+    d->gameObject()->SetActive(true);
+    c->SetEnabled(false);
+    c->SetEnabled(true);
+  };
+  g_log.clear();
+  OneFixedStep(engine);
+  EXPECT_EQ(FixedOnly(), (std::vector<std::string>{"a:Fixed", "e:Fixed"}));
+  g_log.clear();
+  OneFixedStep(engine);
+  EXPECT_EQ(FixedOnly(), (std::vector<std::string>{"a:Fixed", "e:Fixed"}));
+}
+
 TEST(RunSets, OrderHoldsAfterMostBehavioursAreDestroyed) {
   Engine engine;
   g_log.clear();
