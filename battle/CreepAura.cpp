@@ -123,30 +123,153 @@ void MoveCreep::RemoveBuffList(CreepData& creep) {
   UpdateBuffList();
 }
 
+bool MoveCreep::BuffNoticesHeard() const {
+  if (buffSkills.Updated.Count() > 1 || buffSkills.Changed.Count() > 0) return true;
+  return creepData && uiHooks.checkCreepBuffs && !(uiHooks.creepPanelIdle && uiHooks.creepPanelIdle());
+}
+
+// Clearing the records and adding them back source by source leaves, once
+// done, a state that depends only on the sources: the records of the first
+// haste and regeneration aura met (each replaced by the first stronger one)
+// and of the first immunity aura, in the order met; the totals less the old
+// records' rates plus the new ones'; the immunities of the creep's own
+// skills if an immunity aura went, all of them while one applies. When
+// nobody hears the steps, that end state is gathered here and written at once.
+void MoveCreep::BuffTally::Add(const CreepData& c) {
+  const MoveCreep* source = c.movement ? c.movement : c.GetComponent<MoveCreep>();
+  if (!source) return;
+  const AuraCreepSkills& aura = source->auraSkills;
+  if (aura.hasteAura) {
+    if (haste < 0) {
+      haste = n;
+      kinds[n] = CreepBuff::HasteAura;
+      records[n++] = aura.hasteSkill;
+    } else if (records[haste].hasteRate < aura.hasteSkill.hasteRate) {
+      records[haste] = aura.hasteSkill;
+    }
+  }
+  if (aura.regenAura) {
+    if (regen < 0) {
+      regen = n;
+      kinds[n] = CreepBuff::RegenAura;
+      records[n++] = aura.regenAuraSkill;
+    } else if (records[regen].regenAuraRate < aura.regenAuraSkill.regenAuraRate) {
+      records[regen] = aura.regenAuraSkill;
+    }
+  }
+  if (aura.imuneAura && !imune) {
+    imune = true;
+    kinds[n] = CreepBuff::ImuneAura;
+    records[n++] = aura.imuneAuraSkill;
+  }
+}
+
+bool MoveCreep::BuffTally::SameRecords(const BuffTally& o) const {
+  if (n != o.n) return false;
+  for (int i = 0; i < n; ++i) {
+    const CreepSkills& x = records[i];
+    const CreepSkills& y = o.records[i];
+    if (kinds[i] != o.kinds[i] || x.skillCreeptype != y.skillCreeptype || x.regenRate != y.regenRate ||
+        x.weaknessRate != y.weaknessRate || x.coldRate != y.coldRate || x.hasteRate != y.hasteRate ||
+        x.blindRate != y.blindRate || x.regenAuraRate != y.regenAuraRate || x.AOE != y.AOE)
+      return false;
+  }
+  return true;
+}
+
 void MoveCreep::RenewBuffList(CreepData& creep) {
   if (creep.creepType != CreepType::Support) return;
-  // One walk finds the first entry of the source and whether there is a
-  // second one.
-  auto first = creepBuff.end();
-  for (auto it = creepBuff.begin(); it != creepBuff.end(); ++it) {
-    if (it->get() != &creep) continue;
-    // Listed more than once: RemoveBuffList and AddBuffList both leave it.
-    if (first != creepBuff.end()) return;
-    first = it;
+  // RemoveBuffList then AddBuffList: a source listed more than once stays as
+  // it is (both calls leave it); otherwise the pair moves it to the end of
+  // the list. Each of the two recomputes the buffs from scratch, so only the
+  // second one counts: one recomputation (and one notice to the creep
+  // panel) is enough. A listed source's handle is moved to the end: it is
+  // the one a new entry would hold, without taking and dropping a share of
+  // its life token.
+  if (BuffNoticesHeard()) {
+    auto first = std::find_if(creepBuff.begin(), creepBuff.end(), [&](const engine::Ref<CreepData>& c) { return c.get() == &creep; });
+    if (first != creepBuff.end()) {
+      if (std::find_if(first + 1, creepBuff.end(), [&](const engine::Ref<CreepData>& c) { return c.get() == &creep; }) != creepBuff.end()) return;
+      std::rotate(first, first + 1, creepBuff.end());
+    } else {
+      creepBuff.emplace_back(&creep);
+    }
+    UpdateBuffListNoticed();
+    return;
   }
-  // Otherwise the pair moves the source to the end of the list. Each of the
-  // two recomputes the buffs from scratch, so only the second one counts:
-  // one recomputation (and one notice to the creep panel) is enough. A
-  // listed source is rotated to the end: its handle is the one a new entry
-  // would hold, without taking and dropping a share of its life token.
-  if (first != creepBuff.end())
-    std::rotate(first, first + 1, creepBuff.end());
+  // Unheard, one walk does it all: it looks for the source, shifts the
+  // entries behind it forward by one, and tallies the other living sources
+  // in order; a second entry of the source undoes the shift.
+  BuffTally t;
+  bool dead = false;
+  const std::size_t n = creepBuff.size();
+  std::size_t first = n;
+  engine::Ref<CreepData> held;
+  for (std::size_t r = 0; r < n; ++r) {
+    CreepData* c = creepBuff[r].get();
+    if (c == &creep) {
+      if (first != n) {
+        for (std::size_t i = r - 1; i > first; --i) creepBuff[i] = std::move(creepBuff[i - 1]);
+        creepBuff[first] = std::move(held);
+        return;
+      }
+      first = r;
+      held = std::move(creepBuff[r]);
+      continue;
+    }
+    if (!c)
+      dead = true;
+    else
+      t.Add(*c);
+    if (first != n) creepBuff[r - 1] = std::move(creepBuff[r]);
+  }
+  if (first != n)
+    creepBuff[n - 1] = std::move(held);
   else
     creepBuff.emplace_back(&creep);
-  UpdateBuffList();
+  // The recomputation drops the handles that read empty.
+  if (dead) std::erase_if(creepBuff, [](const engine::Ref<CreepData>& c) { return !c; });
+  t.Add(creep);
+  ApplyBuffTally(t);
+}
+
+void MoveCreep::ApplyBuffTally(const BuffTally& t) {
+  if (appliedBuffsKnown_) {
+    // What ClearBuffList takes away, as the lists hold it...
+    const BuffTally& old = appliedBuffs_;
+    if (old.haste >= 0) hasteBuff -= old.records[old.haste].hasteRate;
+    if (old.regen >= 0) regenAuraRate -= old.records[old.regen].regenAuraRate;
+    if (old.imune) UpdateImuneAura(true);
+  } else {
+    if (IsAppliedBuff(CreepBuff::HasteAura))
+      if (const int i = BuffRecord(buffSkills, SkillCreepType::HasteAura); i >= 0) hasteBuff -= buffSkills[static_cast<std::size_t>(i)].hasteRate;
+    if (IsAppliedBuff(CreepBuff::RegenAura))
+      if (const int i = BuffRecord(buffSkills, SkillCreepType::RegenAura); i >= 0) regenAuraRate -= buffSkills[static_cast<std::size_t>(i)].regenAuraRate;
+    if (IsAppliedBuff(CreepBuff::ImuneAura)) UpdateImuneAura(true);
+  }
+  // ...and what the records added back bring.
+  if (t.haste >= 0) hasteBuff += t.records[t.haste].hasteRate;
+  if (t.regen >= 0) regenAuraRate += t.records[t.regen].regenAuraRate;
+  if (t.imune) UpdateImuneAura(false);
+  if (appliedBuffsKnown_ && t.SameRecords(appliedBuffs_)) return;
+  buffList.assign(t.kinds, t.kinds + t.n);
+  buffSkills.Base().assign(t.records, t.records + t.n);
+  appliedBuffs_ = t;
+  appliedBuffsKnown_ = true;
 }
 
 void MoveCreep::UpdateBuffList() {
+  if (BuffNoticesHeard()) {
+    UpdateBuffListNoticed();
+    return;
+  }
+  std::erase_if(creepBuff, [](const engine::Ref<CreepData>& c) { return !c; });
+  BuffTally t;
+  for (const engine::Ref<CreepData>& c : creepBuff) t.Add(*c);
+  ApplyBuffTally(t);
+}
+
+void MoveCreep::UpdateBuffListNoticed() {
   ClearBuffList();
   std::erase_if(creepBuff, [](const engine::Ref<CreepData>& c) { return !c; });
   for (const engine::Ref<CreepData>& c : creepBuff) {
@@ -186,6 +309,7 @@ void MoveCreep::UpdateBuffList() {
 }
 
 void MoveCreep::ClearBuffList() {
+  appliedBuffsKnown_ = false;
   if (IsAppliedBuff(CreepBuff::HasteAura)) {
     const int i = BuffRecord(buffSkills, SkillCreepType::HasteAura);
     if (i >= 0) hasteBuff -= buffSkills[static_cast<std::size_t>(i)].hasteRate;
@@ -355,12 +479,20 @@ engine::Routine MoveCreep::SupportCreepRoutine() {
       // Creeps still in range carry this pass's mark; the ones that left
       // are those of the last pass without it.
       const std::uint64_t pass = ++supportPasses_;
+      // The range mostly finds the creeps of the last pass in the same
+      // order: their handles move over from the last list, without taking
+      // and dropping shares of their life tokens. (A moved-from handle reads
+      // empty, and its creep carries this pass's mark anyway.)
+      std::size_t cursor = 0;
       for (engine::Collider2D* c : hits_) {
         MoveCreep* m = c && c->gameObject() ? c->gameObject()->GetComponent<MoveCreep>() : nullptr;
         if (!m) continue;
         m->supportPass_ = pass;
         m->RenewBuffList(*creepData);
-        next.emplace_back(m);
+        if (cursor < creepsAffected.size() && creepsAffected[cursor].get() == m)
+          next.push_back(std::move(creepsAffected[cursor++]));
+        else
+          next.emplace_back(m);
       }
       for (const auto& old : creepsAffected)
         if (MoveCreep* o = old.get(); o && o->supportPass_ != pass) o->RemoveBuffList(*creepData);

@@ -60,6 +60,7 @@ bool CreepData::SetCreep(int32_t level, int32_t creepId) {
   currentAddon = addon;
   SetCreepData(*def);
   currentLevelIndex = index;
+  maxHealthLevel_ = nullptr;
   const CreepLevel& cur = currentLevel();
 
   if (creepVisual == Visual::Sprites) {
@@ -145,6 +146,7 @@ void CreepData::SetCreepData(const ScriptableCreep& sc) {
   const ScriptableCreep& clone = copy;
   prefabID = clone.prefabID;
   CopyLevelsInto(levels, clone.levels, levelNameSpares_);
+  maxHealthLevel_ = nullptr;  // the same storage may now hold another level
   creepType = clone.creepType;
   const auto a = static_cast<size_t>(currentAddon);
   if (a < clone.creepVisual.size()) creepVisual = clone.creepVisual[a];
@@ -156,7 +158,7 @@ void CreepData::SetCreepData(const ScriptableCreep& sc) {
 
 void CreepData::CurrentHealth(float v) {
   currentHealth = v;
-  const float maxHealth = HasLevel() ? static_cast<float>(currentLevel().maxHealth) : 0.0f;
+  const float maxHealth = HasLevel() ? MaxHealth() : 0.0f;
   if (engine::GameObject* bar = healthBar.get()) {
     engine::Transform& t = bar->transform();
     t.localScale = {maxHealth > 0 ? originalScaleBar * v / maxHealth : 0.0f, t.localScale.y, t.localScale.z};
@@ -176,7 +178,7 @@ void CreepData::Hit(float dmg, engine::GameObject* target) {
 
 void CreepData::Regen(float regen, engine::GameObject* target) {
   if (!HasLevel()) return;
-  const float maxHealth = static_cast<float>(currentLevel().maxHealth);
+  const float maxHealth = MaxHealth();
   if (currentHealth < maxHealth) CurrentHealth(std::min(currentHealth + regen, maxHealth));
 }
 
@@ -229,6 +231,7 @@ void CreepData::Awake() {
 
 void CreepData::OnEnable() {
   if (!HasLevel()) return;  // the pool's first build, before any SetCreep
+  maxHealthLevel_ = nullptr;
   const CreepLevel& lv = currentLevel();
   CurrentHealth(static_cast<float>(lv.maxHealth));
   CallHook((match ? *match : NoHooks()).setMoveSpeed, *this, lv.speed);

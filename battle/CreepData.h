@@ -83,6 +83,21 @@ class CreepData final : public engine::Behaviour {
   // The health rules of every step read these: declared first, together,
   // so that they share a cache line.
   float currentHealth = 0;
+  // The current level's maxHealth as last read and the level entry it was
+  // read from: every step's healing compares against it, and the levels sit
+  // in storage of their own. A bound creep's levels are its own clone, not
+  // written in place during a life; binding and each new life read it anew.
+  mutable const CreepLevel* maxHealthLevel_ = nullptr;
+  mutable float maxHealth_ = 0;
+  // maxHealth of the current level (HasLevel() holds).
+  float MaxHealth() const {
+    const CreepLevel* lv = &levels[static_cast<size_t>(currentLevelIndex)];
+    if (lv != maxHealthLevel_) {
+      maxHealthLevel_ = lv;
+      maxHealth_ = static_cast<float>(lv->maxHealth);
+    }
+    return maxHealth_;
+  }
 
  public:
   // This object's movement component, set when it wakes: the support auras

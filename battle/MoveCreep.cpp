@@ -122,6 +122,7 @@ void MoveCreep::ResetCreep() {
   creepBuff.clear();
   buffList.clear();
   buffSkills.Clear();
+  appliedBuffsKnown_ = false;
   towerDebuff.clear();
   debuffList.clear();
   debuffSkills.Clear();

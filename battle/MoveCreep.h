@@ -45,6 +45,9 @@ struct MoveCreepUiHooks {
   // UIManager.CheckCreepBuffs / CheckCreepDebuffs for the creep panel.
   std::function<void(CreepData&)> checkCreepBuffs;
   std::function<void(CreepData&)> checkCreepDebuffs;
+  // True while the two above would do nothing at all (no creep is selected):
+  // the buff lists may then be rebuilt without telling them of each step.
+  std::function<bool()> creepPanelIdle;
   // Flips the creep's animation: true to face left (CharControl).
   std::function<void(CreepData&, bool left)> faceLeft;
 };
@@ -156,6 +159,23 @@ class MoveCreep final : public engine::Behaviour {
   // Arrival test against the position read before this step's move.
   bool CheckEndPoint(engine::Vector3 endPoint, engine::Vector3 pos);
   bool IsAppliedBuff(CreepBuff b) const;
+  // Someone hears each change of buffSkills: a subscriber of the list other
+  // than this creep's own, or a creep panel the hook would refresh.
+  bool BuffNoticesHeard() const;
+  // UpdateBuffList step by step, telling the list's subscribers of each step.
+  void UpdateBuffListNoticed();
+  // The end state of an unheard recomputation of the support buffs: the
+  // records it leaves, in order, at most one of each of the three kinds.
+  struct BuffTally {
+    CreepBuff kinds[3];
+    CreepSkills records[3];
+    int n = 0, haste = -1, regen = -1;
+    bool imune = false;
+    // Takes the next source's auras (CreepAura.cpp).
+    void Add(const CreepData& c);
+    bool SameRecords(const BuffTally& o) const;
+  };
+  void ApplyBuffTally(const BuffTally& t);
   bool IsAppliedDebuff(CreepDebuff d) const;
   int SameNameCount(const TowerData& t) const;
 
@@ -168,6 +188,12 @@ class MoveCreep final : public engine::Behaviour {
   engine::RoutineHandle slowTimer_, stunTimer_;
   Route ownRoute_;  // a route found for this creep alone
   std::vector<CreepSkills> buffRecords_;
+  // What buffList and buffSkills hold, kept beside them while
+  // appliedBuffsKnown_ (the lists are written only by the aura operations):
+  // an unheard recomputation takes the old rates from here and leaves lists
+  // that would not change untouched, without reaching their storage.
+  BuffTally appliedBuffs_;
+  bool appliedBuffsKnown_ = false;
   std::vector<engine::Collider2D*> hits_;
   // Scratch of the AOE and Support routines, swapped with the affected lists.
   std::vector<engine::Ref<engine::GameObject>> nextTowersAffected_;

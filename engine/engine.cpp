@@ -342,8 +342,7 @@ void Engine::Resume(RoutineState& s) {
   running_ = prev;
   if (s.stack.empty()) s.stopped = true;
   if (s.stopped) {
-    for (auto it = s.stack.rbegin(); it != s.stack.rend(); ++it) it->destroy();
-    s.stack.clear();
+    s.stack.DestroyAll();
     s.predicate = nullptr;
     if (Listed(s)) {
       for (auto* bits : WaitSets()) SetBit(*bits, s.index, false);
@@ -367,40 +366,73 @@ void Engine::NoteWait(RoutineState* s) {
 void Engine::ResumeRoutines(WaitKind phase) {
   // Only the routines whose wait this pass may end are visited, in start
   // order; those started during the pass wait for the next one.
-  std::vector<std::uint64_t>& waits =
-      phase == WaitKind::Fixed ? fixedWaits_ : phase == WaitKind::EndOfFrame ? endWaits_ : frameWaits_;
+  const std::vector<std::uint64_t>& waits = WaitsOf(phase);
   const int64_t frame = clock_.frameCount;
-  ForEachBit(waits, routines_.size(), [&](size_t i) {
-    RoutineState* s = routines_[i].get();
-    if (s->stopped || PhaseOf(s->wait) != phase) {
-      // No longer waiting here; its next wait lists it again.
-      SetBit(waits, i, false);
-      return;
+  const size_t n = routines_.size();
+  // The states lie apart from one another, and each visit would wait on
+  // memory for its state and then for the coroutine it resumes: one cursor
+  // asks for the states ahead of the walk, a nearer one (whose state has
+  // come in by then) for the coroutines they would resume.
+  constexpr int kStateAhead = 8, kFrameAhead = 3;
+  size_t stateAhead = 0, frameAhead = 0;
+  auto prefetchState = [&] {
+    stateAhead = NextBit(waits, stateAhead, n);
+    if (stateAhead < n) {
+      const char* p = reinterpret_cast<const char*>(routines_[stateAhead++].get());
+      __builtin_prefetch(p);
+      __builtin_prefetch(p + 64);
     }
-    if (s->running || s->stack.empty()) return;
-    bool due = false;
-    switch (phase) {
-      case WaitKind::Fixed:
-        due = clock_.fixedStepCount >= s->fixedTarget;
-        break;
-      case WaitKind::EndOfFrame:
-        due = s->frameStamp <= frame;
-        break;
-      default:  // the resume pass after Update
-        if (s->frameStamp >= frame) break;
-        switch (s->wait) {
-          case WaitKind::NextFrame: due = true; break;
-          case WaitKind::Scaled: due = clock_.time + kTimeEpsilon >= s->until; break;
-          case WaitKind::Real: due = clock_.realTime + kTimeEpsilon >= s->until; break;
-          case WaitKind::Until: due = !s->predicate || s->predicate(); break;
-          default: break;
-        }
+  };
+  auto prefetchFrame = [&] {
+    frameAhead = NextBit(waits, frameAhead, n);
+    if (frameAhead < n) {
+      const RoutineState* s = routines_[frameAhead++].get();
+      if (!s->stack.empty()) __builtin_prefetch(s->stack.back().address());
     }
-    if (due) {
-      s->predicate = nullptr;
-      Resume(*s);
-    }
-  });
+  };
+  for (int k = 0; k < kStateAhead; ++k) prefetchState();
+  for (int k = 0; k < kFrameAhead; ++k) prefetchFrame();
+  // Bits are read as the walk goes (see ForEachBit).
+  for (size_t i = NextBit(waits, 0, n); i < n; i = NextBit(waits, i + 1, n)) {
+    prefetchState();
+    prefetchFrame();
+    // Cursors overtaken (bits set behind them) go on from the walk.
+    frameAhead = std::max(frameAhead, i + 1);
+    stateAhead = std::max(stateAhead, frameAhead);
+    ResumeIfDue(i, phase, frame);
+  }
+}
+
+void Engine::ResumeIfDue(size_t i, WaitKind phase, int64_t frame) {
+  RoutineState* s = routines_[i].get();
+  if (s->stopped || PhaseOf(s->wait) != phase) {
+    // No longer waiting here; its next wait lists it again.
+    SetBit(WaitsOf(phase), i, false);
+    return;
+  }
+  if (s->running || s->stack.empty()) return;
+  bool due = false;
+  switch (phase) {
+    case WaitKind::Fixed:
+      due = clock_.fixedStepCount >= s->fixedTarget;
+      break;
+    case WaitKind::EndOfFrame:
+      due = s->frameStamp <= frame;
+      break;
+    default:  // the resume pass after Update
+      if (s->frameStamp >= frame) break;
+      switch (s->wait) {
+        case WaitKind::NextFrame: due = true; break;
+        case WaitKind::Scaled: due = clock_.time + kTimeEpsilon >= s->until; break;
+        case WaitKind::Real: due = clock_.realTime + kTimeEpsilon >= s->until; break;
+        case WaitKind::Until: due = !s->predicate || s->predicate(); break;
+        default: break;
+      }
+  }
+  if (due) {
+    s->predicate = nullptr;
+    Resume(*s);
+  }
 }
 
 namespace {
@@ -546,11 +578,16 @@ void Engine::FlushDestroys() {
           if (c->isBehaviour_) CallDestroyCallbacks(static_cast<Behaviour*>(c.get()));
       if (Transform* p = root->transform().parent()) std::erase(p->children_, &root->transform());
       root->transform_.parent_ = nullptr;
+      Scene* const rootScene = root->scene_;
       for (auto it = order.rbegin(); it != order.rend(); ++it) {
         GameObject* g = *it;
         g->transform_.children_.clear();
-        auto owned = g->scene_->Release(g);  // deleted here
+        Scene* const scene = g->scene_;
+        auto owned = scene->Detach(g);  // deleted here
+        // The tree's entries in its root's scene are dropped together, below.
+        if (scene != rootScene) scene->DropEmpty();
       }
+      rootScene->DropEmpty();
     }
   }
 }

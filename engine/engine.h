@@ -99,6 +99,8 @@ class Engine {
   void StartPending();
   void RunFixedSteps();
   void ResumeRoutines(WaitKind phase);
+  // Resumes routines_[i] when its wait (one `phase` may end) is over.
+  void ResumeIfDue(size_t i, WaitKind phase, int64_t frame);
   void Resume(RoutineState& s);
   void FlushDestroys();
   friend class Behaviour;
@@ -124,6 +126,10 @@ class Engine {
   void RefreshSets(Behaviour* b);
   std::array<RunSet*, 5> RunSets() { return {&fixedUpdates_, &updates_, &lateUpdates_, &guis_, &startable_}; }
   std::array<std::vector<std::uint64_t>*, 3> WaitSets() { return {&fixedWaits_, &frameWaits_, &endWaits_}; }
+  // The routines whose wait the resume pass `phase` may end.
+  std::vector<std::uint64_t>& WaitsOf(WaitKind phase) {
+    return phase == WaitKind::Fixed ? fixedWaits_ : phase == WaitKind::EndOfFrame ? endWaits_ : frameWaits_;
+  }
   void ClearSets(std::uint32_t slot);
   void CompactBehaviours();
   void UnlinkRoutine(RoutineState* s);

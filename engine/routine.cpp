@@ -39,10 +39,7 @@ bool Routine::await_suspend(std::coroutine_handle<promise_type> parent) {
   return true;
 }
 
-RoutineState::~RoutineState() {
-  for (auto it = stack.rbegin(); it != stack.rend(); ++it) it->destroy();
-  stack.clear();
-}
+RoutineState::~RoutineState() { stack.DestroyAll(); }
 
 void WaitForSeconds::await_suspend(Routine::Handle h) const {
   BeginWait(h, WaitKind::Scaled);

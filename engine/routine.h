@@ -95,23 +95,59 @@ class Routine {
 
 enum class WaitKind : uint8_t { None, Nested, NextFrame, Scaled, Real, Fixed, EndOfFrame, Until };
 
+// The nested coroutines of one routine, innermost last. Most routines nest
+// at most a level or two: those handles sit in the routine's state itself,
+// so a resume reads no separate block for them; deeper ones go on in `more_`.
+class RoutineStack {
+ public:
+  bool empty() const { return size_ == 0; }
+  std::size_t size() const { return size_; }
+  Routine::Handle operator[](std::size_t i) const { return i < kInline ? inline_[i] : more_[i - kInline]; }
+  Routine::Handle back() const { return (*this)[size_ - 1]; }
+  void push_back(Routine::Handle h) {
+    if (size_ < kInline)
+      inline_[size_] = h;
+    else
+      more_.push_back(h);
+    ++size_;
+  }
+  void pop_back() {
+    --size_;
+    if (size_ >= kInline) more_.pop_back();
+  }
+  // Destroys the coroutines, innermost first, and empties the stack.
+  void DestroyAll() {
+    while (!empty()) {
+      back().destroy();
+      pop_back();
+    }
+  }
+
+ private:
+  static constexpr std::size_t kInline = 3;
+  Routine::Handle inline_[kInline] = {};
+  std::size_t size_ = 0;
+  std::vector<Routine::Handle, routine_memory::Allocator<Routine::Handle>> more_;
+};
+
 // One started routine: its stack of nested coroutines and what it waits for.
+// The fields a resume pass reads come first, to share few cache lines.
 struct RoutineState {
-  uint64_t id = 0;
-  Behaviour* owner = nullptr;
-  std::string name;
-  std::vector<Routine::Handle, routine_memory::Allocator<Routine::Handle>> stack;
   WaitKind wait = WaitKind::None;
-  int64_t frameStamp = 0;  // frame in which the wait began
-  int64_t fixedTarget = 0; // fixed step after which a fixed wait ends
-  double until = 0;        // clock value at which a timed wait ends
-  std::function<bool()> predicate;
   bool stopped = false;
   bool running = false;
   // Links in the owner's list of routines (Behaviour::firstRoutine_), kept
   // by the engine while `listed`.
   bool listed = false;
   std::uint32_t index = 0;  // position in the engine's list of routines
+  int64_t frameStamp = 0;  // frame in which the wait began
+  int64_t fixedTarget = 0; // fixed step after which a fixed wait ends
+  double until = 0;        // clock value at which a timed wait ends
+  RoutineStack stack;
+  std::function<bool()> predicate;
+  uint64_t id = 0;
+  Behaviour* owner = nullptr;
+  std::string name;
   RoutineState* ownerPrev = nullptr;
   RoutineState* ownerNext = nullptr;
   ~RoutineState();

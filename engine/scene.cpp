@@ -88,6 +88,19 @@ std::unique_ptr<GameObject> Scene::Release(GameObject* obj) {
   return owned;
 }
 
+std::unique_ptr<GameObject> Scene::Detach(GameObject* obj) {
+  auto it = std::find_if(objects_.begin(), objects_.end(), [&](const auto& p) { return p.get() == obj; });
+  if (it == objects_.end()) return nullptr;
+  ++emptyEntries_;
+  return std::move(*it);
+}
+
+void Scene::DropEmpty() {
+  if (emptyEntries_ == 0) return;
+  emptyEntries_ = 0;
+  std::erase(objects_, nullptr);
+}
+
 // ------------------------------------------------------------- SceneManager
 
 void SceneManager::Register(int index, std::string name, Layout layout) {
@@ -197,11 +210,12 @@ namespace detail {
 void ForEachObject(const std::function<bool(GameObject&)>& visit) {
   Engine* e = Engine::Current();
   if (!e) return;
+  // Entries are empty only while a tree of objects is being taken down.
   if (Scene* s = e->scenes().active())
     for (auto& o : s->objects())
-      if (!visit(*o)) return;
+      if (o && !visit(*o)) return;
   for (auto& o : e->scenes().persistent().objects())
-    if (!visit(*o)) return;
+    if (o && !visit(*o)) return;
 }
 }  // namespace detail
 

@@ -50,10 +50,16 @@ class Scene {
   friend void MarkPersistent(GameObject* obj);
   void Adopt(std::unique_ptr<GameObject> obj) { objects_.push_back(std::move(obj)); }
   std::unique_ptr<GameObject> Release(GameObject* obj);
+  // Takes `obj` out but leaves its entry empty until DropEmpty(): a tree of
+  // objects coming down moves the entries behind it up once, not once for
+  // each of its objects. Walks over the objects pass empty entries by.
+  std::unique_ptr<GameObject> Detach(GameObject* obj);
+  void DropEmpty();
 
   int index_;
   std::string name_;
   std::vector<std::unique_ptr<GameObject>> objects_;
+  size_t emptyEntries_ = 0;  // detached entries not yet dropped
 };
 
 // The asynchronous load of a scene. `progress` rises to 0.9 while the scene

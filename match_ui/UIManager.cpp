@@ -58,6 +58,7 @@ void UIManager::OnDestroy() {
     MoveCreep::uiHooks.checkCreepState = nullptr;
     MoveCreep::uiHooks.checkCreepBuffs = nullptr;
     MoveCreep::uiHooks.checkCreepDebuffs = nullptr;
+    MoveCreep::uiHooks.creepPanelIdle = nullptr;
   }
 }
 
@@ -100,6 +101,12 @@ void UIManager::InstallBattleHooks() {
   };
   MoveCreep::uiHooks.checkCreepDebuffs = [](CreepData&) {
     if (UIManager* ui = Instance()) ui->CheckCreepDebuffs();
+  };
+  // CheckCreepBuffs / CheckCreepDebuffs return at once, changing nothing,
+  // when nothing is selected.
+  MoveCreep::uiHooks.creepPanelIdle = [] {
+    const UIManager* ui = Instance();
+    return !ui || (!ui->creepSelected && !ui->creepDataSelected && !ui->moveCreepSelected);
   };
   if (SpawCreep* spawner = SpawCreep::InstanceIfAny()) {
     spawner->match.updateCreepList = [] {

@@ -156,11 +156,13 @@ void PhysicsWorld::Unlink(std::uint32_t slot) {
   hot_[slot].inGrid = false;
   c.oversize = false;
   c.cells = {};
+  hot_[slot].cells = {};
 }
 
 void PhysicsWorld::SyncHot(std::uint32_t slot) {
   const Collider& c = colliders_[slot];
   Hot& h = hot_[slot];
+  const bool wasStaticTrigger = IsStaticTrigger(h);
   h.geom = c.geom;
   h.serial = c.serial;
   h.bit = c.alive && c.desc.enabled ? LayerBit(c.desc.layer) : 0;
@@ -168,6 +170,10 @@ void PhysicsWorld::SyncHot(std::uint32_t slot) {
   h.trigger = c.desc.isTrigger;
   h.kinematic = c.desc.body == BodyType::Kinematic;
   h.inGrid = c.inGrid;
+  h.cells = c.cells;
+  // Every change of a static trigger (its place in or out of the grid
+  // included: Refit and Destroy call here around it) passes through here.
+  if (wasStaticTrigger || IsStaticTrigger(h)) staticTriggersDirty_ = true;
 }
 
 // Puts the collider where its shape now is in the spatial index (or takes it
@@ -188,6 +194,7 @@ void PhysicsWorld::Refit(std::uint32_t slot) {
   hot_[slot].inGrid = true;
   if (small) {
     c.cells = range;
+    hot_[slot].cells = range;
     grid_.Insert(slot, range);
   } else {
     c.oversize = true;
@@ -471,27 +478,56 @@ void PhysicsWorld::Step() {
   // ones are sorted, then merged with the lasting ones in their kept order.
   IndexContacts();
   newContacts_.clear();
-  // Every contact has a trigger in it, and triggers are few (the many
-  // kinematic colliders are mostly solid): the pairs are looked for around
-  // each trigger. The collision matrix is symmetric and the overlap test
-  // does not depend on the side, so either member may lead.
+  // Every contact has a trigger and a mover in it. Triggers are few, and
+  // the static ones (most of them) rarely move: each mover that is not a
+  // trigger looks up its pairs with static triggers in their index, by the
+  // grid cells it is listed in, and each moving trigger looks around itself
+  // in the grid for all of its pairs. That finds every pair once: a pair of
+  // a static trigger and a moving one only from the moving side, a pair of
+  // moving triggers only from the one created first. The collision matrix
+  // is symmetric and the overlap test does not depend on the side, so
+  // either member may lead.
+  if (staticTriggersDirty_) RebuildTriggerIndex();
+  auto found = [&](std::uint32_t x, std::uint64_t xSerial, std::uint32_t y, std::uint64_t ySerial) {
+    const Pair p = xSerial < ySerial ? Pair{xSerial << 32 | ySerial, x, y}
+                                     : Pair{ySerial << 32 | xSerial, y, x};
+    const std::uint32_t at = FindContact(p.key);
+    if (at != kNoContact)
+      stillInContact_[at] = 1;
+    else
+      newContacts_.push_back(p);
+  };
+  const bool anyStaticTrigger = !staticTriggers_.empty();
   for (std::uint32_t slot = 0; slot < colliders_.size(); ++slot) {
     const Hot& a = hot_[slot];
-    if (!a.bit || !a.trigger || !a.inGrid) continue;
+    if (!a.bit || !a.kinematic || !a.inGrid) continue;
+    if (!a.trigger) {
+      if (!anyStaticTrigger) continue;
+      const LayerMask meets = matrix_[a.layer];
+      auto test = [&](const TriggerIndex::Record& t) {
+        if (!(meets & LayerBit(t.layer))) return;
+        if (!OverlapsShape(t.geom, a.geom)) return;
+        found(slot, a.serial, t.slot, t.serial);
+      };
+      if (a.cells.Count() > 0) {
+        staticTriggers_.ForEachNear(a.cells, test);
+        continue;
+      }
+      // Kept out of the grid's cells (too large for them): its cells are
+      // worked out here, or every static trigger is tested.
+      SpatialGrid::CellRange range;
+      if (grid_.RangeOf(BoundsOf(a.geom), std::numeric_limits<std::int64_t>::max(), range))
+        staticTriggers_.ForEachNear(range, test);
+      else
+        staticTriggers_.ForEach(test);
+      continue;
+    }
     Gather(BoundsOf(a.geom), matrix_[a.layer], [&](std::uint32_t other) {
       if (other == slot) return;
       const Hot& b = hot_[other];
-      if (!a.kinematic && !b.kinematic) return;
-      // A pair of triggers is found from both sides; keep it once.
-      if (b.trigger && b.serial < a.serial) return;
+      if (b.trigger && b.kinematic && b.serial < a.serial) return;
       if (!OverlapsShape(a.geom, b.geom)) return;
-      const Pair p = a.serial < b.serial ? Pair{a.serial << 32 | b.serial, slot, other}
-                                         : Pair{b.serial << 32 | a.serial, other, slot};
-      const std::uint32_t at = FindContact(p.key);
-      if (at != kNoContact)
-        stillInContact_[at] = 1;
-      else
-        newContacts_.push_back(p);
+      found(slot, a.serial, other, b.serial);
     });
   }
   auto less = [](const Pair& x, const Pair& y) { return x.key < y.key; };
@@ -518,6 +554,20 @@ void PhysicsWorld::Step() {
   }
   nextContacts_.insert(nextContacts_.end(), fresh, newContacts_.end());
   contacts_.swap(nextContacts_);
+}
+
+void PhysicsWorld::RebuildTriggerIndex() {
+  staticTriggers_.Clear();
+  for (std::uint32_t slot = 0; slot < colliders_.size(); ++slot) {
+    const Hot& h = hot_[slot];
+    if (!IsStaticTrigger(h) || !h.inGrid) continue;
+    SpatialGrid::CellRange range;
+    const bool listed =
+        grid_.RangeOf(BoundsOf(h.geom), std::numeric_limits<std::int64_t>::max(), range);
+    staticTriggers_.Add(h.geom, h.serial, slot, h.layer, range, listed);
+  }
+  staticTriggers_.Build();
+  staticTriggersDirty_ = false;
 }
 
 void PhysicsWorld::IndexContacts() {

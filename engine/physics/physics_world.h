@@ -43,6 +43,7 @@
 #include "engine/physics/physics_types.h"
 #include "engine/physics/shape_tests.h"
 #include "engine/physics/spatial_grid.h"
+#include "engine/physics/trigger_index.h"
 
 namespace engine::physics {
 
@@ -150,6 +151,7 @@ class PhysicsWorld {
     bool trigger = false;
     bool kinematic = false;
     bool inGrid = false;  // Collider::inGrid, as of the last SyncHot
+    SpatialGrid::CellRange cells{};  // Collider::cells
   };
   // A contact, ordered by the serials of its members: `key` is
   // serial(a) << 32 | serial(b) with serial(a) < serial(b), so one integer
@@ -174,6 +176,8 @@ class PhysicsWorld {
   void UpdateGeom(Collider& c);
   void Refit(std::uint32_t slot);
   void SyncHot(std::uint32_t slot);
+  static bool IsStaticTrigger(const Hot& h) { return h.bit && h.trigger && !h.kinematic; }
+  void RebuildTriggerIndex();
   void Unlink(std::uint32_t slot);
   void EndContactsOf(std::uint32_t slot);
   static constexpr std::uint32_t kNoContact = 0xFFFFFFFFu;
@@ -224,6 +228,10 @@ class PhysicsWorld {
   std::size_t contactIndexMask_ = 0;
   std::uint32_t indexStamp_ = 0;
   std::vector<std::uint8_t> stillInContact_;
+  // The static triggers, for the movers' look-ups in Step(); rebuilt there
+  // after any of them changed (SyncHot marks it).
+  TriggerIndex staticTriggers_;
+  bool staticTriggersDirty_ = true;
   std::vector<ContactEvent> events_;
 };
 

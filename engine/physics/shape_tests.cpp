@@ -9,11 +9,6 @@ namespace {
 
 float LengthSq(Vec2 v) { return Dot(v, v); }
 
-Vec2 ClosestPointOnBox(Vec2 center, Vec2 half, Vec2 p) {
-  return {std::clamp(p.x, center.x - half.x, center.x + half.x),
-          std::clamp(p.y, center.y - half.y, center.y + half.y)};
-}
-
 // Ray against a circle that does not contain the origin.
 bool RayCircle(Vec2 c, float r, Vec2 o, Vec2 d, float maxDistance, float& t, Vec2& normal) {
   const Vec2 m = o - c;
@@ -65,31 +60,6 @@ bool RayBox(Vec2 mn, Vec2 mx, Vec2 o, Vec2 d, float maxDistance, float& t, Vec2&
 }
 
 }  // namespace
-
-Aabb BoundsOf(const ShapeGeom& s) {
-  const Vec2 h = s.shape == Shape::Box ? s.half : Vec2{s.radius, s.radius};
-  return {s.center - h, s.center + h};
-}
-
-bool ContainsPoint(const ShapeGeom& s, Vec2 p) {
-  if (s.shape == Shape::Circle) return LengthSq(p - s.center) <= s.radius * s.radius;
-  return std::abs(p.x - s.center.x) <= s.half.x && std::abs(p.y - s.center.y) <= s.half.y;
-}
-
-bool OverlapsCircle(const ShapeGeom& s, Vec2 center, float radius) {
-  if (s.shape == Shape::Circle) {
-    const float r = s.radius + radius;
-    return LengthSq(center - s.center) <= r * r;
-  }
-  return LengthSq(center - ClosestPointOnBox(s.center, s.half, center)) <= radius * radius;
-}
-
-bool OverlapsShape(const ShapeGeom& a, const ShapeGeom& b) {
-  if (b.shape == Shape::Circle) return OverlapsCircle(a, b.center, b.radius);
-  if (a.shape == Shape::Circle) return OverlapsCircle(b, a.center, a.radius);
-  return std::abs(a.center.x - b.center.x) <= a.half.x + b.half.x &&
-         std::abs(a.center.y - b.center.y) <= a.half.y + b.half.y;
-}
 
 bool RaycastShape(const ShapeGeom& s, Vec2 origin, Vec2 dir, float maxDistance, CastHit& hit) {
   if (ContainsPoint(s, origin)) {

@@ -2,6 +2,9 @@
 // Exact geometric tests between the world's shapes (circles and axis-aligned
 // boxes), shared by the physics world and its tests. Touching counts as
 // overlapping everywhere, so results do not depend on which side tests.
+#include <algorithm>
+#include <cmath>
+
 #include "engine/physics/physics_types.h"
 
 namespace engine::physics {
@@ -19,11 +22,39 @@ struct Aabb {
   Vec2 max{};
 };
 
-Aabb BoundsOf(const ShapeGeom& s);
+// The overlap tests below run for every candidate of every query and
+// contact search, so they are inline.
 
-bool ContainsPoint(const ShapeGeom& s, Vec2 p);
-bool OverlapsCircle(const ShapeGeom& s, Vec2 center, float radius);
-bool OverlapsShape(const ShapeGeom& a, const ShapeGeom& b);
+inline Aabb BoundsOf(const ShapeGeom& s) {
+  const Vec2 h = s.shape == Shape::Box ? s.half : Vec2{s.radius, s.radius};
+  return {s.center - h, s.center + h};
+}
+
+inline Vec2 ClosestPointOnBox(Vec2 center, Vec2 half, Vec2 p) {
+  return {std::clamp(p.x, center.x - half.x, center.x + half.x),
+          std::clamp(p.y, center.y - half.y, center.y + half.y)};
+}
+
+inline bool ContainsPoint(const ShapeGeom& s, Vec2 p) {
+  if (s.shape == Shape::Circle) return Dot(p - s.center, p - s.center) <= s.radius * s.radius;
+  return std::abs(p.x - s.center.x) <= s.half.x && std::abs(p.y - s.center.y) <= s.half.y;
+}
+
+inline bool OverlapsCircle(const ShapeGeom& s, Vec2 center, float radius) {
+  if (s.shape == Shape::Circle) {
+    const float r = s.radius + radius;
+    return Dot(center - s.center, center - s.center) <= r * r;
+  }
+  const Vec2 d = center - ClosestPointOnBox(s.center, s.half, center);
+  return Dot(d, d) <= radius * radius;
+}
+
+inline bool OverlapsShape(const ShapeGeom& a, const ShapeGeom& b) {
+  if (b.shape == Shape::Circle) return OverlapsCircle(a, b.center, b.radius);
+  if (a.shape == Shape::Circle) return OverlapsCircle(b, a.center, a.radius);
+  return std::abs(a.center.x - b.center.x) <= a.half.x + b.half.x &&
+         std::abs(a.center.y - b.center.y) <= a.half.y + b.half.y;
+}
 
 // Casts along a unit direction `dir` up to `maxDistance`. A cast that starts
 // inside (or overlapping) the shape hits at distance 0. Returns false on a miss.

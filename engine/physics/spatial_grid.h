@@ -8,6 +8,7 @@
 // pool holds at least as many blocks as the grid ever held entries, so
 // insert and remove allocate only when the grid holds more entries than
 // ever before, however the items crowd into single cells.
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -33,7 +34,25 @@ class SpatialGrid {
 
   // Cells covered by `box`. Returns false (range left empty) when the box
   // is not finite or spans more than `maxCells` cells.
-  bool RangeOf(const Aabb& box, std::int64_t maxCells, CellRange& range) const;
+  // Inline: it runs for every moved collider and every query.
+  bool RangeOf(const Aabb& box, std::int64_t maxCells, CellRange& range) const {
+    range = CellRange{};
+    const double x0 = std::floor(double(box.min.x) * invCellSize_);
+    const double y0 = std::floor(double(box.min.y) * invCellSize_);
+    const double x1 = std::floor(double(box.max.x) * invCellSize_);
+    const double y1 = std::floor(double(box.max.y) * invCellSize_);
+    if (!std::isfinite(x0) || !std::isfinite(y0) || !std::isfinite(x1) || !std::isfinite(y1)) {
+      return false;
+    }
+    if (x1 < x0 || y1 < y0) return true;  // empty box
+    const double cells = (x1 - x0 + 1.0) * (y1 - y0 + 1.0);
+    if (cells > double(maxCells) || std::abs(x0) > 1e9 || std::abs(y0) > 1e9 ||
+        std::abs(x1) > 1e9 || std::abs(y1) > 1e9) {
+      return false;
+    }
+    range = {std::int32_t(x0), std::int32_t(y0), std::int32_t(x1), std::int32_t(y1)};
+    return true;
+  }
 
   void Insert(std::uint32_t item, const CellRange& range);
   void Remove(std::uint32_t item, const CellRange& range);

@@ -27,6 +27,10 @@ struct ElementParts {
 };
 inline ElementParts PartsOf(const GameObject& go) {
   ElementParts p;
+  // The interface is cold when the walk comes round (the world's objects
+  // pass through the cache between frames): each component's kind would
+  // wait on memory in turn. Asked for all at once, the waits overlap.
+  for (const auto& c : go.components()) __builtin_prefetch(c.get());
   for (const auto& c : go.components()) {
     const std::uint8_t kind = c->uiKind();
     if (kind == kUiNone || c->destroyPending()) continue;
@@ -35,6 +39,15 @@ inline ElementParts PartsOf(const GameObject& go) {
     else if (kind == kUiRectMask) p.mask = true;
   }
   return p;
+}
+
+// Asks for the children's transforms and flags ahead of the visits (see PartsOf).
+inline void PrefetchChildren(const GameObject& go) {
+  for (const Transform* ch : go.transform().children()) {
+    __builtin_prefetch(ch);
+    // The child's components and flags follow its transform.
+    __builtin_prefetch(reinterpret_cast<const char*>(ch) + sizeof(Transform));
+  }
 }
 
 // Children of the canvas object, or of an element below it.
@@ -51,6 +64,7 @@ void WalkNode(GameObject& go, Rect pr, Vector2 ps, Rect clip, F& f, const Vector
   f(go, r, clip);
   const Rect childClip = parts.mask ? Intersect(clip, r) : clip;
   if (at && !childClip.Contains(*at)) return;
+  PrefetchChildren(go);
   for (Transform* ch : go.transform().children()) WalkNode(*ch->gameObject(), r, s, childClip, f, at);
 }
 
@@ -75,6 +89,7 @@ void WalkCanvas(Canvas& canvas, F&& f, const Vector2* at = nullptr) {
   f(go, full, clip);
   const Rect childClip = PartsOf(go).mask ? Intersect(clip, full) : clip;
   if (at && !childClip.Contains(*at)) return;
+  PrefetchChildren(go);
   for (Transform* ch : go.transform().children()) WalkNode(*ch->gameObject(), full, scale, childClip, f, at);
 }
 

@@ -36,6 +36,15 @@ struct Manager : Behaviour, Singleton<Manager> {
   }
 };
 
+// Looks objects up by name from OnDestroy, while the flush takes trees down.
+struct Seeker : Behaviour {
+  std::vector<std::string>* seen = nullptr;
+  std::vector<std::string> names;
+  void OnDestroy() override {
+    for (const auto& n : names) seen->push_back(n + (FindObject(n) ? ":found" : ":gone"));
+  }
+};
+
 class EngineTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -73,6 +82,33 @@ TEST_F(EngineTest, LifecycleOrderAndDeferredDestroy) {
   // Destroy takes effect after this frame's LateUpdate; it got no Update after being flagged.
   EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "local:Update"), 0);
   EXPECT_NE(std::find(g_calls.begin(), g_calls.end(), "local:OnDestroy"), g_calls.end());
+}
+
+TEST_F(EngineTest, DestroyedTreesLeaveTheOtherObjectsInOrder) {
+  engine.scenes().LoadScene(1);
+  engine.Frame(1.0 / 60);
+  Scene* scene = engine.scenes().active();
+  scene->CreateObject("a");
+  GameObject* t1 = scene->CreateObject("tree1");
+  scene->CreateObject("t1x", &t1->transform());
+  scene->CreateObject("t1y", &t1->transform());
+  scene->CreateObject("m");
+  GameObject* t2 = scene->CreateObject("tree2");
+  scene->CreateObject("t2x", &t2->transform());
+  scene->CreateObject("c");
+  std::vector<std::string> seen;
+  auto* seeker = t2->AddComponent<Seeker>();
+  seeker->seen = &seen;
+  seeker->names = {"a", "t1x", "m", "c"};
+  Destroy(t1);
+  Destroy(t2);
+  engine.Frame(1.0 / 60);
+  // The first tree is down before the second one's callbacks run.
+  EXPECT_EQ(seen, (std::vector<std::string>{"a:found", "t1x:gone", "m:found", "c:found"}));
+  std::vector<std::string> names;
+  for (const auto& o : scene->objects()) names.push_back(o->name);
+  EXPECT_EQ(names, (std::vector<std::string>{"b", "a", "m", "c"}));
+  EXPECT_EQ(FindObject("tree2"), nullptr);
 }
 
 TEST_F(EngineTest, PersistentObjectsSurviveSceneChanges) {

@@ -129,6 +129,40 @@ TEST_F(PhysicsContacts, OnlyPairsWithATriggerAMoverAndAnOpenMatrixMeet) {
   EXPECT_EQ(StepAndDrain(), (Events{"exit solid ghost", "exit solid2 ghost"}));
 }
 
+// Movers find static triggers through an index of the triggers' cells: a
+// mover over two of a trigger's cells, a trigger too large for the grid's
+// cells, a mover too large for them, triggers too far apart for one array of
+// cells, and a trigger that moves.
+TEST_F(PhysicsContacts, MoversMeetStaticTriggersWhereverEitherLies) {
+  auto zoneAt = [&](const std::string& name, ColliderDesc d) {
+    d.isTrigger = true;
+    d.layer = 9;
+    return Add(name, d);
+  };
+  const ColliderId zone = zoneAt("zone", ColliderDesc::Box({0, 0}, {4, 4}));
+  zoneAt("big", ColliderDesc::Box({100, 100}, {40, 40}));
+  const ColliderId edge = Creep("edge", {2.4f, 0});  // over cells x 1 and 2, both the zone's
+  Creep("inBig", {110, 95});
+  Creep("away", {50, -50});
+  ColliderDesc wide = ColliderDesc::Circle({-11.5f, 0}, 10.0f, kCreep);
+  wide.body = BodyType::Kinematic;
+  Add("wide", wide);
+  EXPECT_EQ(StepAndDrain(), (Events{"enter zone edge", "enter zone wide", "enter big inBig"}));
+  EXPECT_EQ(StepAndDrain(), Events{});
+
+  // A trigger this far away leaves too many cells between: all are tested
+  // by every mover.
+  zoneAt("far", ColliderDesc::Circle({1e6f, 0}, 1.0f));
+  Creep("atFar", {1e6f + 1.25f, 0});
+  EXPECT_EQ(StepAndDrain(), (Events{"enter far atFar"}));
+  EXPECT_EQ(StepAndDrain(), Events{});
+
+  world.SetPosition(zone, {20, 20});
+  EXPECT_EQ(StepAndDrain(), (Events{"exit zone edge", "exit zone wide"}));
+  world.SetPosition(edge, {21.9f, 18.1f});  // touching the zone's corner from two cells each way
+  EXPECT_EQ(StepAndDrain(), (Events{"enter zone edge"}));
+}
+
 TEST_F(PhysicsContacts, RemovalClosesThePartnersContactWithoutCallingTheRemoved) {
   const ColliderId c1 = Creep("c1", {0, 0});
   Creep("c2", {0, 0.3f});

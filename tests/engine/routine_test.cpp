@@ -35,6 +35,18 @@ struct Recorder : Behaviour {
     co_await NextFrame();
     log->push_back("inner@" + std::to_string(Time::frameCount()));
   }
+  // Level n waits a frame, runs level n - 1 to its end, logs, waits again;
+  // each level counts its coroutine's release in `released`.
+  Routine Deep(int level, int* released) {
+    struct Guard {
+      int* n;
+      ~Guard() { ++*n; }
+    } guard{released};
+    co_await NextFrame();
+    if (level > 0) co_await Deep(level - 1, released);
+    log->push_back("deep" + std::to_string(level));
+    co_await NextFrame();
+  }
 };
 
 class RoutineTest : public ::testing::Test {
@@ -102,6 +114,27 @@ TEST_F(RoutineTest, NestedRoutineRunsToItsEndFirst) {
   ASSERT_EQ(log.size(), 3u);
   EXPECT_EQ(log[1], "inner@" + std::to_string(f + 1));
   EXPECT_EQ(log[2], "outer-end@" + std::to_string(f + 1));
+}
+
+TEST_F(RoutineTest, DeepNestingUnwindsInOrderAndAStopReleasesEveryLevel) {
+  int released = 0;
+  rec->StartRoutine(rec->Deep(5, &released));
+  engine.RunFrames(20);
+  EXPECT_EQ(log, (std::vector<std::string>{"deep0", "deep1", "deep2", "deep3", "deep4", "deep5"}));
+  EXPECT_EQ(released, 6);
+  EXPECT_EQ(engine.routineCount(), 0u);
+
+  // One level deeper each frame: after four frames five levels wait, and a
+  // stop releases them all at once.
+  log.clear();
+  released = 0;
+  RoutineHandle h = rec->StartRoutine(rec->Deep(5, &released));
+  engine.RunFrames(4);
+  EXPECT_EQ(released, 0);
+  rec->StopRoutine(h);
+  EXPECT_EQ(released, 5);
+  engine.RunFrames(3);
+  EXPECT_TRUE(log.empty());
 }
 
 TEST_F(RoutineTest, StopRules) {
