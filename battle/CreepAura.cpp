@@ -483,16 +483,37 @@ engine::Routine MoveCreep::SupportCreepRoutine() {
       // order: their handles move over from the last list, without taking
       // and dropping shares of their life tokens. (A moved-from handle reads
       // empty, and its creep carries this pass's mark anyway.)
+      // A creep met there is also known without the component search: its
+      // handle came from that search on the same object, and while that
+      // component lives and is not being destroyed it stays the object's
+      // first MoveCreep (components are only ever appended). A creep that
+      // left the range leaves one handle in the way, so the handle after the
+      // cursor is looked at too; handles passed over stay in the last list,
+      // where the pass mark sorts them out as before.
       std::size_t cursor = 0;
       for (engine::Collider2D* c : hits_) {
-        MoveCreep* m = c && c->gameObject() ? c->gameObject()->GetComponent<MoveCreep>() : nullptr;
+        engine::GameObject* go = c ? c->gameObject() : nullptr;
+        if (!go) continue;
+        MoveCreep* m = nullptr;
+        std::size_t at = cursor;
+        for (; at < creepsAffected.size() && at < cursor + 2; ++at) {
+          MoveCreep* k = creepsAffected[at].get();
+          if (k && k->gameObject() == go && !k->destroyPending()) {
+            m = k;
+            break;
+          }
+        }
+        const bool known = m != nullptr;
+        if (!known) m = go->GetComponent<MoveCreep>();
         if (!m) continue;
         m->supportPass_ = pass;
         m->RenewBuffList(*creepData);
-        if (cursor < creepsAffected.size() && creepsAffected[cursor].get() == m)
-          next.push_back(std::move(creepsAffected[cursor++]));
-        else
+        if (known) {
+          next.push_back(std::move(creepsAffected[at]));
+          cursor = at + 1;
+        } else {
           next.emplace_back(m);
+        }
       }
       for (const auto& old : creepsAffected)
         if (MoveCreep* o = old.get(); o && o->supportPass_ != pass) o->RemoveBuffList(*creepData);

@@ -60,10 +60,12 @@ void SendTo(Collider2D& self, Collider2D* other, ContactKind kind) {
 
 std::shared_ptr<PhysicsRuntime> PhysicsRuntime::Of(Engine& engine) {
   auto& slots = Registry();
-  std::erase_if(slots, [](const RegistrySlot& s) { return s.runtime.expired(); });
+  // Every query asks: the engine's live runtime is looked up before the
+  // expired slots are swept (only a new runtime needs the sweep).
   for (const RegistrySlot& s : slots)
     if (s.engine == &engine)
       if (auto rt = s.runtime.lock()) return rt;
+  std::erase_if(slots, [](const RegistrySlot& s) { return s.runtime.expired(); });
   auto rt = std::make_shared<PhysicsRuntime>();
   // The hook co-owns the runtime: it lives as long as the engine's hooks.
   std::function<void()> previous = std::move(engine.hooks().physicsStep);

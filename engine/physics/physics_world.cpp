@@ -171,6 +171,7 @@ void PhysicsWorld::SyncHot(std::uint32_t slot) {
   h.kinematic = c.desc.body == BodyType::Kinematic;
   h.inGrid = c.inGrid;
   h.cells = c.cells;
+  h.generation = c.generation;
   // Every change of a static trigger (its place in or out of the grid
   // included: Refit and Destroy call here around it) passes through here.
   if (wasStaticTrigger || IsStaticTrigger(h)) staticTriggersDirty_ = true;
@@ -207,7 +208,19 @@ void PhysicsWorld::SetPosition(ColliderId id, Vec2 position) {
   if (!c) return;
   c->desc.position = position;
   c->hasMove = false;
-  UpdateGeom(*c);
+  c->geom.center = position + c->desc.offset;
+  // Most moves keep a collider in the cells it was listed in: then only the
+  // centre changes (the rest of its hot record is already in step) and the
+  // grid stays as it is. Anything else takes the full refit.
+  if (c->desc.enabled && c->inGrid && !c->oversize && Finite(c->geom.center)) {
+    SpatialGrid::CellRange range;
+    if (grid_.RangeOf(BoundsOf(c->geom), kMaxCellsPerCollider, range) && range == c->cells) {
+      Hot& h = hot_[id.index];
+      h.geom.center = c->geom.center;
+      if (IsStaticTrigger(h)) staticTriggersDirty_ = true;
+      return;
+    }
+  }
   Refit(id.index);
 }
 
@@ -340,11 +353,13 @@ void PhysicsWorld::Gather(const Aabb& box, LayerMask mask, F&& f) {
 }
 
 int PhysicsWorld::FinishOverlap(std::span<ColliderId> out) {
-  std::sort(ordered_.begin(), ordered_.end(),
-            [](const Ordered& x, const Ordered& y) { return x.serial < y.serial; });
-  lastTotal_ = static_cast<int>(ordered_.size());
-  const std::size_t n = std::min(out.size(), ordered_.size());
-  for (std::size_t i = 0; i < n; ++i) out[i] = IdOf(ordered_[i].slot);
+  std::sort(overlaps_.begin(), overlaps_.end());
+  lastTotal_ = static_cast<int>(overlaps_.size());
+  const std::size_t n = std::min(out.size(), overlaps_.size());
+  for (std::size_t i = 0; i < n; ++i) {
+    const auto slot = static_cast<std::uint32_t>(overlaps_[i]);
+    out[i] = {slot, hot_[slot].generation};  // the hot record was just read by the test
+  }
   return static_cast<int>(n);
 }
 
@@ -360,23 +375,23 @@ int PhysicsWorld::FinishCast(std::span<CastHit> out) {
 
 int PhysicsWorld::OverlapCircleAll(Vec2 center, float radius, LayerMask mask,
                                    std::span<ColliderId> out) {
-  ordered_.clear();
+  overlaps_.clear();
   if (Finite(center) && radius >= 0.0f && std::isfinite(radius)) {
     const Aabb box{center - Vec2{radius, radius}, center + Vec2{radius, radius}};
     Gather(box, mask, [&](std::uint32_t slot) {
       const Hot& c = hot_[slot];
-      if (OverlapsCircle(c.geom, center, radius)) ordered_.push_back({0.0f, c.serial, slot, {}});
+      if (OverlapsCircle(c.geom, center, radius)) overlaps_.push_back(c.serial << 32 | slot);
     });
   }
   return FinishOverlap(out);
 }
 
 int PhysicsWorld::OverlapPoint(Vec2 point, LayerMask mask, std::span<ColliderId> out) {
-  ordered_.clear();
+  overlaps_.clear();
   if (Finite(point)) {
     Gather({point, point}, mask, [&](std::uint32_t slot) {
       const Hot& c = hot_[slot];
-      if (ContainsPoint(c.geom, point)) ordered_.push_back({0.0f, c.serial, slot, {}});
+      if (ContainsPoint(c.geom, point)) overlaps_.push_back(c.serial << 32 | slot);
     });
   }
   return FinishOverlap(out);

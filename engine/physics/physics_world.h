@@ -152,6 +152,7 @@ class PhysicsWorld {
     bool kinematic = false;
     bool inGrid = false;  // Collider::inGrid, as of the last SyncHot
     SpatialGrid::CellRange cells{};  // Collider::cells
+    std::uint32_t generation = 0;    // Collider::generation: a query's result handles
   };
   // A contact, ordered by the serials of its members: `key` is
   // serial(a) << 32 | serial(b) with serial(a) < serial(b), so one integer
@@ -213,6 +214,9 @@ class PhysicsWorld {
   int lastTotal_ = 0;
   LayerMask matrix_[kLayerCount];
   std::vector<Ordered> ordered_;
+  // An overlap query's hits as serial << 32 | slot: sorted as plain integers
+  // they come in creation order (serials are unique and below 2^32).
+  std::vector<std::uint64_t> overlaps_;
   std::vector<Pair> contacts_;     // sorted by key
   std::vector<Pair> nextContacts_;
   std::vector<Pair> newContacts_;  // found in this Step, not in contact before

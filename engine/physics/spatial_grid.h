@@ -37,10 +37,32 @@ class SpatialGrid {
   // Inline: it runs for every moved collider and every query.
   bool RangeOf(const Aabb& box, std::int64_t maxCells, CellRange& range) const {
     range = CellRange{};
-    const double x0 = std::floor(double(box.min.x) * invCellSize_);
-    const double y0 = std::floor(double(box.min.y) * invCellSize_);
-    const double x1 = std::floor(double(box.max.x) * invCellSize_);
-    const double y1 = std::floor(double(box.max.y) * invCellSize_);
+    const double sx0 = double(box.min.x) * invCellSize_;
+    const double sy0 = double(box.min.y) * invCellSize_;
+    const double sx1 = double(box.max.x) * invCellSize_;
+    const double sy1 = double(box.max.y) * invCellSize_;
+    // Boxes of ordinary size (all of them, in practice) are floored through
+    // integers, which is exact in this range and much cheaper than
+    // std::floor without SSE4.1; the rest take the general path below.
+    constexpr double kFast = 2e9;
+    if (std::abs(sx0) < kFast && std::abs(sy0) < kFast && std::abs(sx1) < kFast &&
+        std::abs(sy1) < kFast) {
+      const std::int64_t x0 = FloorToInt(sx0), y0 = FloorToInt(sy0);
+      const std::int64_t x1 = FloorToInt(sx1), y1 = FloorToInt(sy1);
+      if (x1 < x0 || y1 < y0) return true;  // empty box
+      const std::int64_t bound = 1000000000;
+      // The bounds first: within them the cell count cannot overflow.
+      if (x0 < -bound || x0 > bound || y0 < -bound || y0 > bound || x1 < -bound || x1 > bound ||
+          y1 < -bound || y1 > bound || (x1 - x0 + 1) * (y1 - y0 + 1) > maxCells) {
+        return false;
+      }
+      range = {std::int32_t(x0), std::int32_t(y0), std::int32_t(x1), std::int32_t(y1)};
+      return true;
+    }
+    const double x0 = std::floor(sx0);
+    const double y0 = std::floor(sy0);
+    const double x1 = std::floor(sx1);
+    const double y1 = std::floor(sy1);
     if (!std::isfinite(x0) || !std::isfinite(y0) || !std::isfinite(x1) || !std::isfinite(y1)) {
       return false;
     }
@@ -71,6 +93,12 @@ class SpatialGrid {
   }
 
  private:
+  // floor(v) for |v| < 2e9.
+  static std::int64_t FloorToInt(double v) {
+    const std::int64_t i = static_cast<std::int64_t>(v);  // truncates toward zero
+    return static_cast<double>(i) > v ? i - 1 : i;
+  }
+
   std::uint32_t Bucket(std::int32_t cx, std::int32_t cy) const {
     const std::uint32_t h = static_cast<std::uint32_t>(cx) * 73856093u ^
                             static_cast<std::uint32_t>(cy) * 19349663u;
