@@ -521,7 +521,7 @@ void PhysicsWorld::Step() {
       const LayerMask meets = matrix_[a.layer];
       auto test = [&](const TriggerIndex::Record& t) {
         if (!(meets & LayerBit(t.layer))) return;
-        if (!OverlapsShape(t.geom, a.geom)) return;
+        if (!OverlapsShape(t.geom(), a.geom)) return;
         found(slot, a.serial, t.slot, t.serial);
       };
       if (a.cells.Count() > 0) {

@@ -27,17 +27,34 @@ namespace engine::physics {
 class TriggerIndex {
  public:
   using CellRange = SpatialGrid::CellRange;
+  // What a probe reads of one trigger, copied into every cell it spans so
+  // that a probe walks one array: the shape (`ext` is the box's half
+  // extents, or the circle's radius in both), the layer, the ids, and the
+  // trigger's first cell, which tells a probe spanning several cells
+  // whether it met this trigger before.
   struct Record {
-    ShapeGeom geom;
+    Vec2 center{};
+    Vec2 ext{};
     std::uint64_t serial = 0;
+    std::int32_t x0 = 0, y0 = 0;  // the first of the trigger's cells, as binned
     std::uint32_t slot = 0;
+    Shape shape = Shape::Circle;
     std::uint8_t layer = 0;
-    CellRange cells;  // as binned: within the array's cells
+
+    ShapeGeom geom() const {
+      ShapeGeom g;
+      g.shape = shape;
+      g.center = center;
+      g.half = ext;
+      g.radius = ext.x;
+      return g;
+    }
   };
 
   // Starts a new build: forgets every record.
   void Clear() {
     records_.clear();
+    cells_.clear();
     loose_.clear();
   }
   // `cells`: the trigger's grid cells; `listed` false when the grid could
@@ -64,14 +81,17 @@ class TriggerIndex {
     for (std::int32_t cy = y0; cy <= y1; ++cy) {
       for (std::int32_t cx = x0; cx <= x1; ++cx) {
         const std::size_t cell = std::size_t(cy - y0_) * width_ + std::size_t(cx - x0_);
-        for (std::uint32_t i = cellStart_[cell], end = cellStart_[cell + 1]; i < end; ++i) {
-          const Record& r = records_[items_[i]];
+        const Record* r = items_.data() + cellStart_[cell];
+        const Record* const end = items_.data() + cellStart_[cell + 1];
+        if (single) {
+          for (; r != end; ++r) f(*r);
+          continue;
+        }
+        for (; r != end; ++r) {
           // A record listed in several of the probed cells is taken only in
           // the first cell the two ranges share.
-          if (!single &&
-              (cx != (r.cells.x0 > x0 ? r.cells.x0 : x0) || cy != (r.cells.y0 > y0 ? r.cells.y0 : y0)))
-            continue;
-          f(r);
+          if (cx != (r->x0 > x0 ? r->x0 : x0) || cy != (r->y0 > y0 ? r->y0 : y0)) continue;
+          f(*r);
         }
       }
     }
@@ -88,9 +108,10 @@ class TriggerIndex {
   static constexpr std::int64_t kMaxCells = 1 << 16;
 
   std::vector<Record> records_;           // binned
+  std::vector<CellRange> cells_;          // by record: its cells, within the array's
   std::vector<Record> loose_;             // tested by every probe
   std::vector<std::uint32_t> cellStart_;  // by cell, plus one: the cell's first entry in items_
-  std::vector<std::uint32_t> items_;      // record indices, grouped by cell
+  std::vector<Record> items_;             // copies of the records, grouped by cell
   std::vector<std::uint32_t> fill_;       // build scratch
   std::int32_t x0_ = 0, y0_ = 0, x1_ = -1, y1_ = -1;  // the array's cells, inclusive
   std::size_t width_ = 0;

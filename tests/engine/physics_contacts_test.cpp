@@ -163,6 +163,25 @@ TEST_F(PhysicsContacts, MoversMeetStaticTriggersWhereverEitherLies) {
   EXPECT_EQ(StepAndDrain(), (Events{"enter zone edge"}));
 }
 
+// The index keeps its own copy of each trigger's shape: a circle's radius
+// and a box's two half extents must each bound their own axis, touching
+// included.
+TEST_F(PhysicsContacts, IndexedTriggersKeepTheirExactShape) {
+  auto zone = [&](const std::string& name, ColliderDesc d) {
+    d.isTrigger = true;
+    d.layer = 9;
+    Add(name, d);
+  };
+  zone("ring", ColliderDesc::Circle({0, 0}, 3.0f));
+  zone("slab", ColliderDesc::Box({20, 0}, {8, 2}));  // half extents 4 and 1
+  Creep("ringTouch", {0, 3.5f});
+  Creep("ringMiss", {3.6f, 0});
+  Creep("slabTouch", {20, -1.5f});
+  Creep("slabMissY", {20, 2.0f});  // inside the slab's x extent: would meet if the axes mixed
+  Creep("slabMissX", {24.6f, 0});
+  EXPECT_EQ(StepAndDrain(), (Events{"enter ring ringTouch", "enter slab slabTouch"}));
+}
+
 TEST_F(PhysicsContacts, RemovalClosesThePartnersContactWithoutCallingTheRemoved) {
   const ColliderId c1 = Creep("c1", {0, 0});
   Creep("c2", {0, 0.3f});
