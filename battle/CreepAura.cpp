@@ -165,16 +165,7 @@ void MoveCreep::BuffTally::Add(const CreepData& c) {
 }
 
 bool MoveCreep::BuffTally::SameRecords(const BuffTally& o) const {
-  if (n != o.n) return false;
-  for (int i = 0; i < n; ++i) {
-    const CreepSkills& x = records[i];
-    const CreepSkills& y = o.records[i];
-    if (kinds[i] != o.kinds[i] || x.skillCreeptype != y.skillCreeptype || x.regenRate != y.regenRate ||
-        x.weaknessRate != y.weaknessRate || x.coldRate != y.coldRate || x.hasteRate != y.hasteRate ||
-        x.blindRate != y.blindRate || x.regenAuraRate != y.regenAuraRate || x.AOE != y.AOE)
-      return false;
-  }
-  return true;
+  return n == o.n && std::equal(kinds, kinds + n, o.kinds) && std::equal(records, records + n, o.records);
 }
 
 void MoveCreep::RenewBuffList(CreepData& creep) {
@@ -241,11 +232,7 @@ void MoveCreep::ApplyBuffTally(const BuffTally& t) {
     if (old.regen >= 0) regenAuraRate -= old.records[old.regen].regenAuraRate;
     if (old.imune) UpdateImuneAura(true);
   } else {
-    if (IsAppliedBuff(CreepBuff::HasteAura))
-      if (const int i = BuffRecord(buffSkills, SkillCreepType::HasteAura); i >= 0) hasteBuff -= buffSkills[static_cast<std::size_t>(i)].hasteRate;
-    if (IsAppliedBuff(CreepBuff::RegenAura))
-      if (const int i = BuffRecord(buffSkills, SkillCreepType::RegenAura); i >= 0) regenAuraRate -= buffSkills[static_cast<std::size_t>(i)].regenAuraRate;
-    if (IsAppliedBuff(CreepBuff::ImuneAura)) UpdateImuneAura(true);
+    TakeAwayListedBuffs();
   }
   // ...and what the records added back bring.
   if (t.haste >= 0) hasteBuff += t.records[t.haste].hasteRate;
@@ -308,8 +295,7 @@ void MoveCreep::UpdateBuffListNoticed() {
   }
 }
 
-void MoveCreep::ClearBuffList() {
-  appliedBuffsKnown_ = false;
+void MoveCreep::TakeAwayListedBuffs() {
   if (IsAppliedBuff(CreepBuff::HasteAura)) {
     const int i = BuffRecord(buffSkills, SkillCreepType::HasteAura);
     if (i >= 0) hasteBuff -= buffSkills[static_cast<std::size_t>(i)].hasteRate;
@@ -319,6 +305,11 @@ void MoveCreep::ClearBuffList() {
     if (i >= 0) regenAuraRate -= buffSkills[static_cast<std::size_t>(i)].regenAuraRate;
   }
   if (IsAppliedBuff(CreepBuff::ImuneAura)) UpdateImuneAura(true);
+}
+
+void MoveCreep::ClearBuffList() {
+  appliedBuffsKnown_ = false;
+  TakeAwayListedBuffs();
   buffList.clear();
   buffSkills.Clear();
 }

@@ -159,6 +159,9 @@ class MoveCreep final : public engine::Behaviour {
   // Arrival test against the position read before this step's move.
   bool CheckEndPoint(engine::Vector3 endPoint, engine::Vector3 pos);
   bool IsAppliedBuff(CreepBuff b) const;
+  // Takes the rates and immunity of the listed support buffs off the creep
+  // (the lists themselves stay).
+  void TakeAwayListedBuffs();
   // Someone hears each change of buffSkills: a subscriber of the list other
   // than this creep's own, or a creep panel the hook would refresh.
   bool BuffNoticesHeard() const;

@@ -368,39 +368,7 @@ void Engine::ResumeRoutines(WaitKind phase) {
   // order; those started during the pass wait for the next one.
   const std::vector<std::uint64_t>& waits = WaitsOf(phase);
   const int64_t frame = clock_.frameCount;
-  const size_t n = routines_.size();
-  // The states lie apart from one another, and each visit would wait on
-  // memory for its state and then for the coroutine it resumes: one cursor
-  // asks for the states ahead of the walk, a nearer one (whose state has
-  // come in by then) for the coroutines they would resume.
-  constexpr int kStateAhead = 8, kFrameAhead = 3;
-  size_t stateAhead = 0, frameAhead = 0;
-  auto prefetchState = [&] {
-    stateAhead = NextBit(waits, stateAhead, n);
-    if (stateAhead < n) {
-      const char* p = reinterpret_cast<const char*>(routines_[stateAhead++].get());
-      __builtin_prefetch(p);
-      __builtin_prefetch(p + 64);
-    }
-  };
-  auto prefetchFrame = [&] {
-    frameAhead = NextBit(waits, frameAhead, n);
-    if (frameAhead < n) {
-      const RoutineState* s = routines_[frameAhead++].get();
-      if (!s->stack.empty()) __builtin_prefetch(s->stack.back().address());
-    }
-  };
-  for (int k = 0; k < kStateAhead; ++k) prefetchState();
-  for (int k = 0; k < kFrameAhead; ++k) prefetchFrame();
-  // Bits are read as the walk goes (see ForEachBit).
-  for (size_t i = NextBit(waits, 0, n); i < n; i = NextBit(waits, i + 1, n)) {
-    prefetchState();
-    prefetchFrame();
-    // Cursors overtaken (bits set behind them) go on from the walk.
-    frameAhead = std::max(frameAhead, i + 1);
-    stateAhead = std::max(stateAhead, frameAhead);
-    ResumeIfDue(i, phase, frame);
-  }
+  ForEachBit(waits, routines_.size(), [&](size_t i) { ResumeIfDue(i, phase, frame); });
 }
 
 void Engine::ResumeIfDue(size_t i, WaitKind phase, int64_t frame) {

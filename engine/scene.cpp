@@ -81,10 +81,8 @@ GameObject* Scene::Instantiate(const Prefab& prefab, Vector3 position, Transform
 }
 
 std::unique_ptr<GameObject> Scene::Release(GameObject* obj) {
-  auto it = std::find_if(objects_.begin(), objects_.end(), [&](const auto& p) { return p.get() == obj; });
-  if (it == objects_.end()) return nullptr;
-  auto owned = std::move(*it);
-  objects_.erase(it);
+  auto owned = Detach(obj);
+  DropEmpty();
   return owned;
 }
 

@@ -19,6 +19,8 @@ struct CreepSkills {
   int32_t blindRate = 0;
   int32_t regenAuraRate = 0;
   int32_t AOE = 0;
+
+  bool operator==(const CreepSkills&) const = default;
 };
 
 struct CreepLevel {

@@ -531,7 +531,7 @@ void PhysicsWorld::Step() {
       // Kept out of the grid's cells (too large for them): its cells are
       // worked out here, or every static trigger is tested.
       SpatialGrid::CellRange range;
-      if (grid_.RangeOf(BoundsOf(a.geom), std::numeric_limits<std::int64_t>::max(), range))
+      if (AllCellsOf(a.geom, range))
         staticTriggers_.ForEachNear(range, test);
       else
         staticTriggers_.ForEach(test);
@@ -577,8 +577,7 @@ void PhysicsWorld::RebuildTriggerIndex() {
     const Hot& h = hot_[slot];
     if (!IsStaticTrigger(h) || !h.inGrid) continue;
     SpatialGrid::CellRange range;
-    const bool listed =
-        grid_.RangeOf(BoundsOf(h.geom), std::numeric_limits<std::int64_t>::max(), range);
+    const bool listed = AllCellsOf(h.geom, range);
     staticTriggers_.Add(h.geom, h.serial, slot, h.layer, range, listed);
   }
   staticTriggers_.Build();

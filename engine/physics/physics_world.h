@@ -179,6 +179,11 @@ class PhysicsWorld {
   void SyncHot(std::uint32_t slot);
   static bool IsStaticTrigger(const Hot& h) { return h.bit && h.trigger && !h.kinematic; }
   void RebuildTriggerIndex();
+  // The grid cells of a shape however many they are; false when they cannot
+  // be listed (non-finite or astronomically large bounds).
+  bool AllCellsOf(const ShapeGeom& g, SpatialGrid::CellRange& range) const {
+    return grid_.RangeOf(BoundsOf(g), std::numeric_limits<std::int64_t>::max(), range);
+  }
   void Unlink(std::uint32_t slot);
   void EndContactsOf(std::uint32_t slot);
   static constexpr std::uint32_t kNoContact = 0xFFFFFFFFu;

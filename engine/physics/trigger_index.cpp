@@ -48,19 +48,16 @@ void TriggerIndex::Build() {
 
   // Counting sort of the records' cell entries by cell.
   cellStart_.assign(cells + 1, 0);
-  auto at = [&](std::int32_t cx, std::int32_t cy) {
-    return std::size_t(cy - y0_) * width_ + std::size_t(cx - x0_);
-  };
   for (const CellRange& c : cells_)
     for (std::int32_t cy = c.y0; cy <= c.y1; ++cy)
-      for (std::int32_t cx = c.x0; cx <= c.x1; ++cx) ++cellStart_[at(cx, cy) + 1];
+      for (std::int32_t cx = c.x0; cx <= c.x1; ++cx) ++cellStart_[CellAt(cx, cy) + 1];
   for (std::size_t c = 0; c < cells; ++c) cellStart_[c + 1] += cellStart_[c];
   items_.resize(cellStart_[cells]);
   fill_.assign(cellStart_.begin(), cellStart_.end() - 1);
   for (std::uint32_t i = 0; i < records_.size(); ++i) {
     const CellRange& c = cells_[i];
     for (std::int32_t cy = c.y0; cy <= c.y1; ++cy)
-      for (std::int32_t cx = c.x0; cx <= c.x1; ++cx) items_[fill_[at(cx, cy)]++] = records_[i];
+      for (std::int32_t cx = c.x0; cx <= c.x1; ++cx) items_[fill_[CellAt(cx, cy)]++] = records_[i];
   }
 }
 

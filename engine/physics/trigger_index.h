@@ -80,7 +80,7 @@ class TriggerIndex {
     const bool single = x0 == x1 && y0 == y1;
     for (std::int32_t cy = y0; cy <= y1; ++cy) {
       for (std::int32_t cx = x0; cx <= x1; ++cx) {
-        const std::size_t cell = std::size_t(cy - y0_) * width_ + std::size_t(cx - x0_);
+        const std::size_t cell = CellAt(cx, cy);
         const Record* r = items_.data() + cellStart_[cell];
         const Record* const end = items_.data() + cellStart_[cell + 1];
         if (single) {
@@ -104,6 +104,10 @@ class TriggerIndex {
   }
 
  private:
+  // The array's entry of a cell within it.
+  std::size_t CellAt(std::int32_t cx, std::int32_t cy) const {
+    return std::size_t(cy - y0_) * width_ + std::size_t(cx - x0_);
+  }
   // At most this many cells in the array, however far apart the triggers lie.
   static constexpr std::int64_t kMaxCells = 1 << 16;
 

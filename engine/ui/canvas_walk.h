@@ -41,15 +41,6 @@ inline ElementParts PartsOf(const GameObject& go) {
   return p;
 }
 
-// Asks for the children's transforms and flags ahead of the visits (see PartsOf).
-inline void PrefetchChildren(const GameObject& go) {
-  for (const Transform* ch : go.transform().children()) {
-    __builtin_prefetch(ch);
-    // The child's components and flags follow its transform.
-    __builtin_prefetch(reinterpret_cast<const char*>(ch) + sizeof(Transform));
-  }
-}
-
 // Children of the canvas object, or of an element below it.
 // With `at`, elements whose clip leaves that point out are passed over with
 // all below them: their clips lie within it.
@@ -64,7 +55,6 @@ void WalkNode(GameObject& go, Rect pr, Vector2 ps, Rect clip, F& f, const Vector
   f(go, r, clip);
   const Rect childClip = parts.mask ? Intersect(clip, r) : clip;
   if (at && !childClip.Contains(*at)) return;
-  PrefetchChildren(go);
   for (Transform* ch : go.transform().children()) WalkNode(*ch->gameObject(), r, s, childClip, f, at);
 }
 
@@ -89,7 +79,6 @@ void WalkCanvas(Canvas& canvas, F&& f, const Vector2* at = nullptr) {
   f(go, full, clip);
   const Rect childClip = PartsOf(go).mask ? Intersect(clip, full) : clip;
   if (at && !childClip.Contains(*at)) return;
-  PrefetchChildren(go);
   for (Transform* ch : go.transform().children()) WalkNode(*ch->gameObject(), full, scale, childClip, f, at);
 }
 
