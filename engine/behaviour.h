@@ -21,6 +21,10 @@ class Behaviour : public Component {
     kUpdate = 2,
     kLateUpdate = 4,
     kOnGUI = 8,
+    // Not an every-frame callback: OnTriggerEnter2D or OnTriggerExit2D is
+    // overridden, so the physics tracks the contacts of this object's
+    // colliders (see physics_runtime.h).
+    kTriggerContacts = 16,
   };
 
   Behaviour() { isBehaviour_ = true; }
@@ -58,6 +62,9 @@ class Behaviour : public Component {
   // Engine book-keeping.
   bool awoken() const { return awoken_; }
   bool started() const { return started_; }
+  // Does this behaviour's type override a trigger-contact callback? (A
+  // behaviour not added through AddComponent<T> counts as one that does.)
+  bool hearsContacts() const { return (callbacks() & kTriggerContacts) != 0; }
 
  private:
   friend class Scene;
@@ -93,13 +100,19 @@ template <class T>
 concept InheritsLateUpdate = requires { { &T::LateUpdate } -> std::same_as<PlainCallback>; };
 template <class T>
 concept InheritsOnGUI = requires { { &T::OnGUI } -> std::same_as<PlainCallback>; };
+using ContactCallback = void (Behaviour::*)(Collider2D*);
+template <class T>
+concept InheritsOnTriggerEnter2D = requires { { &T::OnTriggerEnter2D } -> std::same_as<ContactCallback>; };
+template <class T>
+concept InheritsOnTriggerExit2D = requires { { &T::OnTriggerExit2D } -> std::same_as<ContactCallback>; };
 
 template <class T>
   requires std::is_base_of_v<Behaviour, T>
 struct OverriddenCallbacks<T> {
   static constexpr std::uint8_t value =
       (InheritsFixedUpdate<T> ? 0 : Behaviour::kFixedUpdate) | (InheritsUpdate<T> ? 0 : Behaviour::kUpdate) |
-      (InheritsLateUpdate<T> ? 0 : Behaviour::kLateUpdate) | (InheritsOnGUI<T> ? 0 : Behaviour::kOnGUI);
+      (InheritsLateUpdate<T> ? 0 : Behaviour::kLateUpdate) | (InheritsOnGUI<T> ? 0 : Behaviour::kOnGUI) |
+      (InheritsOnTriggerEnter2D<T> && InheritsOnTriggerExit2D<T> ? 0 : Behaviour::kTriggerContacts);
 };
 }  // namespace detail
 

@@ -6,6 +6,7 @@
 
 #include "engine/behaviour.h"
 #include "engine/engine.h"
+#include "engine/physics/physics_runtime.h"
 #include "engine/scene.h"
 
 namespace engine {
@@ -244,6 +245,8 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
   if (detail::g_searchMisses) detail::ForgetMissesFor(raw);
   components_.push_back(std::move(c));
   raw->OnAttached();
+  if (raw->isBehaviour_ && transform_.colliders_ && static_cast<Behaviour*>(raw)->hearsContacts())
+    physics::PhysicsRuntime::ListenerAttached(*this);
   if (raw->isBehaviour_ && !building_ && activeInHierarchy()) {
     auto* b = static_cast<Behaviour*>(raw);
     b->awoken_ = true;

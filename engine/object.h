@@ -355,6 +355,9 @@ class Component : public Object {
   // Which of the canvas components the interface's walks look for on every
   // element this is (ui::UiKind; 0 for all others).
   std::uint8_t uiKind() const { return uiKind_; }
+  // The callbacks its type overrides (Behaviour::Callback bits; all for a
+  // component not added through AddComponent<T>).
+  std::uint8_t callbacks() const { return callbacks_; }
 
  private:
   friend class GameObject;

@@ -56,7 +56,19 @@ void SendTo(Collider2D& self, Collider2D* other, ContactKind kind) {
   }
 }
 
+// Does `go` hold a behaviour that SendTo would tell of a contact?
+bool HasListener(const GameObject& go) {
+  for (const auto& comp : go.components())
+    if (comp->isBehaviour() && static_cast<const Behaviour*>(comp.get())->hearsContacts()) return true;
+  return false;
+}
+
 }  // namespace
+
+void PhysicsRuntime::ListenerAttached(GameObject& go) {
+  for (Collider2D* c = go.transform().colliders_; c; c = c->nextOnTransform_)
+    if (c->runtime_) c->runtime_->world_.SetListened(c->id_, true);
+}
 
 std::shared_ptr<PhysicsRuntime> PhysicsRuntime::Of(Engine& engine) {
   auto& slots = Registry();
@@ -104,6 +116,7 @@ void PhysicsRuntime::Add(Collider2D& c) {
   d.layer = go->layer;
   d.isTrigger = c.isTrigger_;
   d.body = c.rigidbody_ ? BodyType::Kinematic : BodyType::Static;
+  d.listened = HasListener(*go);
   d.user = &c;
   const ColliderId id = world_.Create(d);
   c.id_ = id;

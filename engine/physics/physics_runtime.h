@@ -18,6 +18,14 @@
 //   4. trigger Exit then Enter events, in the world's order, are delivered to
 //      the enabled behaviours of both objects: OnTriggerEnter2D(other) /
 //      OnTriggerExit2D(other), side `a` first.
+// Only the behaviours whose type overrides OnTriggerEnter2D or
+// OnTriggerExit2D are told of contacts, so the world tracks only the pairs in
+// which at least one object holds such a behaviour (a "listener"); the
+// colliders of objects without one are not listened to. A collider looks for
+// a listener on its object when it enters the world; a listener attached
+// later makes the object's colliders listened from then on, and the pairs
+// they already overlap begin (Enter) at the next step. A collider stays
+// listened until it leaves the world, even if its listener goes first.
 // Removing a collider (disable, deactivation, destroy) ends its contacts at
 // once: the partners get OnTriggerExit2D right then, with `other` still a
 // valid component whose object is inactive or about to be destroyed. The
@@ -57,6 +65,9 @@ class PhysicsRuntime {
   void Add(Collider2D& c);
   void Remove(Collider2D& c);
   void Forget(Collider2D& c);  // the component is going away
+  // A behaviour that hears contacts was attached to `go`: its colliders in
+  // the world are listened to from now on.
+  static void ListenerAttached(GameObject& go);
   // A body appeared or went away: re-resolves the colliders below `root`.
   void RefreshBodiesBelow(GameObject& root);
   void RecordMove(Rigidbody2D& body);

@@ -53,6 +53,9 @@ struct ColliderDesc {
   bool isTrigger = false;
   bool enabled = true;
   BodyType body = BodyType::Static;
+  // Does anyone hear of this collider's contacts? A pair in which neither
+  // side is listened to is never in contact: nobody would be told of it.
+  bool listened = true;
   std::int32_t tag = 0;    // owner's tag id, free for the engine to assign
   void* user = nullptr;    // owner pointer, never dereferenced here
 

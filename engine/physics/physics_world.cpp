@@ -169,6 +169,7 @@ void PhysicsWorld::SyncHot(std::uint32_t slot) {
   h.layer = static_cast<std::uint8_t>(c.desc.layer);
   h.trigger = c.desc.isTrigger;
   h.kinematic = c.desc.body == BodyType::Kinematic;
+  h.listened = c.desc.listened;
   h.inGrid = c.inGrid;
   h.cells = c.cells;
   h.generation = c.generation;
@@ -288,6 +289,13 @@ void PhysicsWorld::SetEnabled(ColliderId id, bool enabled) {
   if (!enabled) EndContactsOf(id.index);
   c->desc.enabled = enabled;
   Refit(id.index);
+}
+
+void PhysicsWorld::SetListened(ColliderId id, bool listened) {
+  if (Collider* c = Find(id)) {
+    c->desc.listened = listened;
+    SyncHot(id.index);
+  }
 }
 
 void PhysicsWorld::SetTag(ColliderId id, std::int32_t tag) {
@@ -501,7 +509,9 @@ void PhysicsWorld::Step() {
   // a static trigger and a moving one only from the moving side, a pair of
   // moving triggers only from the one created first. The collision matrix
   // is symmetric and the overlap test does not depend on the side, so
-  // either member may lead.
+  // either member may lead. A pair nobody listens to is skipped: most
+  // movers are not listened to, and then only the listened static triggers
+  // concern them.
   if (staticTriggersDirty_) RebuildTriggerIndex();
   auto found = [&](std::uint32_t x, std::uint64_t xSerial, std::uint32_t y, std::uint64_t ySerial) {
     const Pair p = xSerial < ySerial ? Pair{xSerial << 32 | ySerial, x, y}
@@ -517,10 +527,11 @@ void PhysicsWorld::Step() {
     const Hot& a = hot_[slot];
     if (!a.bit || !a.kinematic || !a.inGrid) continue;
     if (!a.trigger) {
-      if (!anyStaticTrigger) continue;
+      if (!anyStaticTrigger || (!a.listened && listenedStaticTriggers_ == 0)) continue;
       const LayerMask meets = matrix_[a.layer];
       auto test = [&](const TriggerIndex::Record& t) {
         if (!(meets & LayerBit(t.layer))) return;
+        if (!a.listened && !t.listened) return;
         if (!OverlapsShape(t.geom(), a.geom)) return;
         found(slot, a.serial, t.slot, t.serial);
       };
@@ -540,6 +551,7 @@ void PhysicsWorld::Step() {
     Gather(BoundsOf(a.geom), matrix_[a.layer], [&](std::uint32_t other) {
       if (other == slot) return;
       const Hot& b = hot_[other];
+      if (!a.listened && !b.listened) return;
       if (b.trigger && b.kinematic && b.serial < a.serial) return;
       if (!OverlapsShape(a.geom, b.geom)) return;
       found(slot, a.serial, other, b.serial);
@@ -573,12 +585,14 @@ void PhysicsWorld::Step() {
 
 void PhysicsWorld::RebuildTriggerIndex() {
   staticTriggers_.Clear();
+  listenedStaticTriggers_ = 0;
   for (std::uint32_t slot = 0; slot < colliders_.size(); ++slot) {
     const Hot& h = hot_[slot];
     if (!IsStaticTrigger(h) || !h.inGrid) continue;
     SpatialGrid::CellRange range;
     const bool listed = AllCellsOf(h.geom, range);
-    staticTriggers_.Add(h.geom, h.serial, slot, h.layer, range, listed);
+    staticTriggers_.Add(h.geom, h.serial, slot, h.layer, h.listened, range, listed);
+    if (h.listened) ++listenedStaticTriggers_;
   }
   staticTriggers_.Build();
   staticTriggersDirty_ = false;

@@ -22,8 +22,9 @@
 // once and drops a recorded move.
 //
 // Trigger contacts: a pair is in contact while both colliders are enabled,
-// at least one is a trigger, at least one is kinematic, the collision matrix
-// lets their layers meet and their shapes overlap. Step() appends one Exit
+// at least one is a trigger, at least one is kinematic, at least one is
+// listened to (ColliderDesc::listened), the collision matrix lets their
+// layers meet and their shapes overlap. Step() appends one Exit
 // per pair that stopped being in contact, then one Enter per new pair, each
 // group sorted by the creation order of (a, b). Destroying or disabling a
 // collider ends its contacts at once: an Exit is appended for each, with the
@@ -88,6 +89,7 @@ class PhysicsWorld {
   void SetTrigger(ColliderId id, bool isTrigger);
   void SetBodyType(ColliderId id, BodyType body);
   void SetEnabled(ColliderId id, bool enabled);
+  void SetListened(ColliderId id, bool listened);
   void SetTag(ColliderId id, std::int32_t tag);
   void SetUser(ColliderId id, void* user);
 
@@ -150,6 +152,7 @@ class PhysicsWorld {
     std::uint8_t layer = 0;
     bool trigger = false;
     bool kinematic = false;
+    bool listened = false;
     bool inGrid = false;  // Collider::inGrid, as of the last SyncHot
     SpatialGrid::CellRange cells{};  // Collider::cells
     std::uint32_t generation = 0;    // Collider::generation: a query's result handles
@@ -241,6 +244,7 @@ class PhysicsWorld {
   // after any of them changed (SyncHot marks it).
   TriggerIndex staticTriggers_;
   bool staticTriggersDirty_ = true;
+  int listenedStaticTriggers_ = 0;  // in the index
   std::vector<ContactEvent> events_;
 };
 

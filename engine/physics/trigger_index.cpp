@@ -5,7 +5,7 @@
 namespace engine::physics {
 
 void TriggerIndex::Add(const ShapeGeom& geom, std::uint64_t serial, std::uint32_t slot,
-                       std::uint8_t layer, const CellRange& cells, bool listed) {
+                       std::uint8_t layer, bool listened, const CellRange& cells, bool listed) {
   Record r;
   r.center = geom.center;
   r.ext = geom.shape == Shape::Box ? geom.half : Vec2{geom.radius, geom.radius};
@@ -15,6 +15,7 @@ void TriggerIndex::Add(const ShapeGeom& geom, std::uint64_t serial, std::uint32_
   r.slot = slot;
   r.shape = geom.shape;
   r.layer = layer;
+  r.listened = listened;
   if (listed && cells.Count() > 0) {
     records_.push_back(r);
     cells_.push_back(cells);

@@ -40,6 +40,7 @@ class TriggerIndex {
     std::uint32_t slot = 0;
     Shape shape = Shape::Circle;
     std::uint8_t layer = 0;
+    bool listened = false;
 
     ShapeGeom geom() const {
       ShapeGeom g;
@@ -60,7 +61,7 @@ class TriggerIndex {
   // `cells`: the trigger's grid cells; `listed` false when the grid could
   // not list them.
   void Add(const ShapeGeom& geom, std::uint64_t serial, std::uint32_t slot, std::uint8_t layer,
-           const CellRange& cells, bool listed);
+           bool listened, const CellRange& cells, bool listed);
   // Bins the records added since Clear.
   void Build();
 

@@ -213,6 +213,37 @@ TEST_F(PhysicsComponents, DisabledCollidersAreOutOfQueriesAndContacts) {
                         "bullet enter creep @4", "creep enter bullet @4"}));
 }
 
+TEST_F(PhysicsComponents, ContactsAreTrackedOnlyWhereSomeoneListens) {
+  auto& world = physics::PhysicsRuntime::Of(engine)->world();
+  // A road (a static trigger) and a walker (a body) that overlap, and that
+  // nobody listens on: there is no contact to track.
+  Box("road", {0, 0}, {4, 4}, 0)->SetIsTrigger(true);
+  CircleCollider2D* walker = Circle("walker", {0, 0}, 0.5f, kCreepLayer);
+  walker->gameObject()->AddComponent<Rigidbody2D>();
+  walker->gameObject()->AddComponent<Fly>();  // a behaviour, but not a listener
+  Step(2);
+  EXPECT_EQ(world.ContactPairCount(), 0);
+  EXPECT_TRUE(g_log.empty());
+
+  // A listener arriving later hears of the overlap from the next step on.
+  walker->gameObject()->AddComponent<TriggerLog>();
+  Step();
+  EXPECT_EQ(g_log, (Log{"walker enter road @3"}));
+  EXPECT_EQ(world.ContactPairCount(), 1);
+
+  // A listened trigger hears a mover nobody listens on; the listener's
+  // removal keeps its collider listened while it stays in the world.
+  GameObject* gate = Box("gate", {10, 0}, {2, 2}, 0)->gameObject();
+  gate->GetComponent<Collider2D>()->SetIsTrigger(true);
+  TriggerLog* gateLog = gate->AddComponent<TriggerLog>();
+  Circle("runner", {10, 0}, 0.5f, kCreepLayer)->gameObject()->AddComponent<Rigidbody2D>();
+  Step();
+  Destroy(gateLog);
+  Step();
+  EXPECT_EQ(g_log, (Log{"walker enter road @3", "gate enter runner @4"}));
+  EXPECT_EQ(world.ContactPairCount(), 2);
+}
+
 TEST_F(PhysicsComponents, OverlapCircleAllFiltersByLayerMaskInCreationOrder) {
   Physics2D::SetLayerName(kCreepLayer, "Creep");
   Physics2D::SetLayerName(kTowerLayer, "Tower");
