@@ -197,6 +197,10 @@ void PhysicsWorld::Refit(std::uint32_t slot) {
   if (small) {
     c.cells = range;
     hot_[slot].cells = range;
+    grid_.CellSpan(range.x0, c.minLo.x, c.minHi.x);
+    grid_.CellSpan(range.y0, c.minLo.y, c.minHi.y);
+    grid_.CellSpan(range.x1, c.maxLo.x, c.maxHi.x);
+    grid_.CellSpan(range.y1, c.maxLo.y, c.maxHi.y);
     grid_.Insert(slot, range);
   } else {
     c.oversize = true;
@@ -213,9 +217,12 @@ void PhysicsWorld::SetPosition(ColliderId id, Vec2 position) {
   // Most moves keep a collider in the cells it was listed in: then only the
   // centre changes (the rest of its hot record is already in step) and the
   // grid stays as it is. Anything else takes the full refit.
-  if (c->desc.enabled && c->inGrid && !c->oversize && Finite(c->geom.center)) {
-    SpatialGrid::CellRange range;
-    if (grid_.RangeOf(BoundsOf(c->geom), kMaxCellsPerCollider, range) && range == c->cells) {
+  // (The spans fail every comparison for a non-finite centre.)
+  if (c->desc.enabled && c->inGrid && !c->oversize) {
+    const Aabb b = BoundsOf(c->geom);
+    if (b.min.x >= c->minLo.x && b.min.x <= c->minHi.x && b.min.y >= c->minLo.y &&
+        b.min.y <= c->minHi.y && b.max.x >= c->maxLo.x && b.max.x <= c->maxHi.x &&
+        b.max.y >= c->maxLo.y && b.max.y <= c->maxHi.y) {
       Hot& h = hot_[id.index];
       h.geom.center = c->geom.center;
       if (IsStaticTrigger(h)) staticTriggersDirty_ = true;

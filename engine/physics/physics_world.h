@@ -142,6 +142,9 @@ class PhysicsWorld {
     bool oversize = false;
     Vec2 movePosition{};
     SpatialGrid::CellRange cells{};
+    // While listed in `cells`: the corners of its bounds may lie anywhere
+    // in [minLo, minHi] and [maxLo, maxHi] without changing those cells.
+    Vec2 minLo{}, minHi{}, maxLo{}, maxHi{};
   };
   // What the grid walks read of each slot, kept apart from the full records
   // so that a walk touches little memory. Mirrors `colliders_` (SyncHot).

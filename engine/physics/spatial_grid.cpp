@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <stdexcept>
 
 namespace engine::physics {
@@ -16,6 +17,25 @@ SpatialGrid::SpatialGrid(float cellSize, std::uint32_t bucketCount) {
   while (n < bucketCount && n < (1u << 24)) n <<= 1;
   mask_ = n - 1;
   heads_.assign(n, kNone);
+}
+
+void SpatialGrid::CellSpan(std::int32_t cell, float& lo, float& hi) const {
+  constexpr float kInf = std::numeric_limits<float>::infinity();
+  auto cellOf = [this](float v) { return std::floor(double(v) * invCellSize_); };
+  const double want = cell;
+  // Start at the cell's nominal edges and walk float by float to the true
+  // ones; a handful of steps at most.
+  lo = float(want * cellSize_);
+  hi = float((want + 1.0) * cellSize_);
+  for (int i = 0; i < 64 && cellOf(lo) >= want; ++i) lo = std::nextafter(lo, -kInf);
+  for (int i = 0; i < 64 && cellOf(lo) < want; ++i) lo = std::nextafter(lo, kInf);
+  for (int i = 0; i < 64 && cellOf(hi) <= want; ++i) hi = std::nextafter(hi, kInf);
+  for (int i = 0; i < 64 && cellOf(hi) > want; ++i) hi = std::nextafter(hi, -kInf);
+  if (cellOf(lo) != want || cellOf(hi) != want || !std::isfinite(lo) || !std::isfinite(hi) ||
+      cellOf(std::nextafter(lo, -kInf)) == want || cellOf(std::nextafter(hi, kInf)) == want) {
+    lo = kInf;
+    hi = -kInf;
+  }
 }
 
 void SpatialGrid::Insert(std::uint32_t item, const CellRange& range) {

@@ -76,6 +76,13 @@ class SpatialGrid {
     return true;
   }
 
+  // The floats v that RangeOf places in column (or row) `cell`: exactly
+  // those in [lo, hi]. RangeOf's cell of a coordinate only grows with it, so
+  // a box whose corners stay within the spans of its cells' first and last
+  // columns and rows keeps its range. Both are infinite when no float lies
+  // in the cell within reach of the search (never for usual cell sizes).
+  void CellSpan(std::int32_t cell, float& lo, float& hi) const;
+
   void Insert(std::uint32_t item, const CellRange& range);
   void Remove(std::uint32_t item, const CellRange& range);
 

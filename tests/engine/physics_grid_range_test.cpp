@@ -43,5 +43,28 @@ TEST(PhysicsGridRange, CellsOfBoxes) {
   }
 }
 
+// A cell's span is exactly the floats the ranges put in that column: its
+// ends do, the floats just outside do not. Odd cell sizes make the nominal
+// edges round either way.
+TEST(PhysicsGridRange, CellSpansAreExact) {
+  const float inf = std::numeric_limits<float>::infinity();
+  for (const float size : {2.0f, 0.3f, 1.7f}) {
+    const SpatialGrid grid(size);
+    auto column = [&](float v) {
+      SpatialGrid::CellRange r;
+      EXPECT_TRUE(grid.RangeOf({{v, 0.0f}, {v, 0.0f}}, 1, r)) << v;
+      return r.x0;
+    };
+    for (const std::int32_t cell : {-1000001, -7, -1, 0, 1, 3, 12345, 1000000}) {
+      float lo = 0, hi = 0;
+      grid.CellSpan(cell, lo, hi);
+      EXPECT_EQ(column(lo), cell) << size << " " << cell;
+      EXPECT_EQ(column(hi), cell) << size << " " << cell;
+      EXPECT_EQ(column(std::nextafter(lo, -inf)), cell - 1) << size << " " << cell;
+      EXPECT_EQ(column(std::nextafter(hi, inf)), cell + 1) << size << " " << cell;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace engine::physics
