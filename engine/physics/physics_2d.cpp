@@ -30,10 +30,9 @@ Vector2 ToVector2(Vec2 v) { return {v.x, v.y}; }
 
 // The current engine's runtime, synced for a query; nullptr without an engine.
 PhysicsRuntime* Ready() {
-  auto rt = PhysicsRuntime::Current();
-  if (!rt) return nullptr;
-  rt->SyncTransforms();
-  return rt.get();  // the engine's hook keeps it alive
+  PhysicsRuntime* rt = PhysicsRuntime::CurrentInUse();
+  if (rt) rt->SyncTransforms();
+  return rt;
 }
 
 template <class T>

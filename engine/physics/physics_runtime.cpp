@@ -14,6 +14,7 @@ namespace {
 struct RegistrySlot {
   Engine* engine = nullptr;
   std::weak_ptr<PhysicsRuntime> runtime;
+  PhysicsRuntime* raw = nullptr;  // runtime's object, while it has not expired
 };
 
 // Runtimes by engine. A slot expires with its engine's hooks and components,
@@ -85,13 +86,22 @@ std::shared_ptr<PhysicsRuntime> PhysicsRuntime::Of(Engine& engine) {
     rt->FixedStep();
     if (previous) previous();
   };
-  slots.push_back({&engine, rt});
+  slots.push_back({&engine, rt, rt.get()});
   return rt;
 }
 
 std::shared_ptr<PhysicsRuntime> PhysicsRuntime::Current() {
   Engine* e = Engine::Current();
   return e ? Of(*e) : nullptr;
+}
+
+PhysicsRuntime* PhysicsRuntime::CurrentInUse() {
+  Engine* e = Engine::Current();
+  if (!e) return nullptr;
+  // Every query comes here: the live slot is found without taking a share.
+  for (const RegistrySlot& s : Registry())
+    if (s.engine == e && !s.runtime.expired()) return s.raw;
+  return Of(*e).get();  // the engine's hook keeps the new runtime alive
 }
 
 void InstallPhysics(Engine& engine) { PhysicsRuntime::Of(engine); }

@@ -58,6 +58,9 @@ class PhysicsRuntime {
   static std::shared_ptr<PhysicsRuntime> Of(Engine& engine);
   // The runtime of Engine::Current(); nullptr without an engine.
   static std::shared_ptr<PhysicsRuntime> Current();
+  // The same runtime, made when missing, without taking a share: the
+  // engine's physicsStep hook keeps it alive as long as the engine's hooks.
+  static PhysicsRuntime* CurrentInUse();
 
   PhysicsWorld& world() { return world_; }
 

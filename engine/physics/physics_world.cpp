@@ -69,6 +69,7 @@ ColliderId PhysicsWorld::Create(const ColliderDesc& desc) {
     slot = static_cast<std::uint32_t>(colliders_.size());
     colliders_.emplace_back();
     hot_.emplace_back();
+    roles_.push_back(kIdle);
     stamps_.push_back(0);
   }
   Collider& c = colliders_[slot];
@@ -153,7 +154,7 @@ void PhysicsWorld::Unlink(std::uint32_t slot) {
     grid_.Remove(slot, c.cells);
   }
   c.inGrid = false;
-  hot_[slot].inGrid = false;
+  SetInGrid(slot, false);
   c.oversize = false;
   c.cells = {};
   hot_[slot].cells = {};
@@ -163,6 +164,7 @@ void PhysicsWorld::SyncHot(std::uint32_t slot) {
   const Collider& c = colliders_[slot];
   Hot& h = hot_[slot];
   const bool wasStaticTrigger = IsStaticTrigger(h);
+  CountStaticTrigger(h, -1);
   h.geom = c.geom;
   h.serial = c.serial;
   h.bit = c.alive && c.desc.enabled ? LayerBit(c.desc.layer) : 0;
@@ -173,9 +175,19 @@ void PhysicsWorld::SyncHot(std::uint32_t slot) {
   h.inGrid = c.inGrid;
   h.cells = c.cells;
   h.generation = c.generation;
+  roles_[slot] = RoleOf(h);
+  CountStaticTrigger(h, 1);
   // Every change of a static trigger (its place in or out of the grid
   // included: Refit and Destroy call here around it) passes through here.
   if (wasStaticTrigger || IsStaticTrigger(h)) staticTriggersDirty_ = true;
+}
+
+void PhysicsWorld::SetInGrid(std::uint32_t slot, bool inGrid) {
+  Hot& h = hot_[slot];
+  CountStaticTrigger(h, -1);
+  h.inGrid = inGrid;
+  roles_[slot] = RoleOf(h);
+  CountStaticTrigger(h, 1);
 }
 
 // Puts the collider where its shape now is in the spatial index (or takes it
@@ -193,7 +205,7 @@ void PhysicsWorld::Refit(std::uint32_t slot) {
   if (c.inGrid && c.oversize && !small) return;
   Unlink(slot);
   c.inGrid = true;
-  hot_[slot].inGrid = true;
+  SetInGrid(slot, true);
   if (small) {
     c.cells = range;
     hot_[slot].cells = range;
@@ -519,7 +531,6 @@ void PhysicsWorld::Step() {
   // either member may lead. A pair nobody listens to is skipped: most
   // movers are not listened to, and then only the listened static triggers
   // concern them.
-  if (staticTriggersDirty_) RebuildTriggerIndex();
   auto found = [&](std::uint32_t x, std::uint64_t xSerial, std::uint32_t y, std::uint64_t ySerial) {
     const Pair p = xSerial < ySerial ? Pair{xSerial << 32 | ySerial, x, y}
                                      : Pair{ySerial << 32 | xSerial, y, x};
@@ -529,12 +540,19 @@ void PhysicsWorld::Step() {
     else
       newContacts_.push_back(p);
   };
-  const bool anyStaticTrigger = !staticTriggers_.empty();
-  for (std::uint32_t slot = 0; slot < colliders_.size(); ++slot) {
+  // The index is rebuilt (when changed) only once a mover needs it.
+  const bool noStaticTrigger = staticTriggerCount_ == 0;
+  const bool noListenedStaticTrigger = listenedStaticTriggerCount_ == 0;
+  const std::uint32_t slots = static_cast<std::uint32_t>(roles_.size());
+  for (std::uint32_t slot = 0; slot < slots; ++slot) {
+    const std::uint8_t role = roles_[slot];
+    if (role == kIdle) continue;
+    // A mover with no static trigger it could be heard with has nothing to look up.
+    if ((role & kMover) && (noStaticTrigger || (!(role & kListenedRole) && noListenedStaticTrigger)))
+      continue;
     const Hot& a = hot_[slot];
-    if (!a.bit || !a.kinematic || !a.inGrid) continue;
     if (!a.trigger) {
-      if (!anyStaticTrigger || (!a.listened && listenedStaticTriggers_ == 0)) continue;
+      if (staticTriggersDirty_) RebuildTriggerIndex();
       const LayerMask meets = matrix_[a.layer];
       auto test = [&](const TriggerIndex::Record& t) {
         if (!(meets & LayerBit(t.layer))) return;
@@ -592,14 +610,12 @@ void PhysicsWorld::Step() {
 
 void PhysicsWorld::RebuildTriggerIndex() {
   staticTriggers_.Clear();
-  listenedStaticTriggers_ = 0;
   for (std::uint32_t slot = 0; slot < colliders_.size(); ++slot) {
     const Hot& h = hot_[slot];
     if (!IsStaticTrigger(h) || !h.inGrid) continue;
     SpatialGrid::CellRange range;
     const bool listed = AllCellsOf(h.geom, range);
     staticTriggers_.Add(h.geom, h.serial, slot, h.layer, h.listened, range, listed);
-    if (h.listened) ++listenedStaticTriggers_;
   }
   staticTriggers_.Build();
   staticTriggersDirty_ = false;

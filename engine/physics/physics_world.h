@@ -184,6 +184,19 @@ class PhysicsWorld {
   void Refit(std::uint32_t slot);
   void SyncHot(std::uint32_t slot);
   static bool IsStaticTrigger(const Hot& h) { return h.bit && h.trigger && !h.kinematic; }
+  // What the contact pass of Step() does with a slot, kept in one byte per
+  // slot so that the pass skips the rest without reading their records.
+  enum Role : std::uint8_t {
+    kIdle = 0,           // takes no part (static, disabled, out of the grid, dead)
+    kMover = 1,          // kinematic, not a trigger: looks up the static triggers
+    kMovingTrigger = 2,  // kinematic trigger: looks around itself in the grid
+    kListenedRole = 4,   // with one of the above: listened to
+  };
+  static std::uint8_t RoleOf(const Hot& h) {
+    if (!h.bit || !h.kinematic || !h.inGrid) return kIdle;
+    return (h.trigger ? kMovingTrigger : kMover) | (h.listened ? kListenedRole : 0);
+  }
+  void SetInGrid(std::uint32_t slot, bool inGrid);
   void RebuildTriggerIndex();
   // The grid cells of a shape however many they are; false when they cannot
   // be listed (non-finite or astronomically large bounds).
@@ -215,6 +228,7 @@ class PhysicsWorld {
   SpatialGrid grid_;
   std::vector<Collider> colliders_;
   std::vector<Hot> hot_;                // by slot
+  std::vector<std::uint8_t> roles_;     // by slot: RoleOf(hot_[slot])
   std::vector<std::uint32_t> stamps_;   // by slot: the Gather call that last visited it
   std::vector<std::uint32_t> freeSlots_;
   std::vector<std::uint32_t> oversize_;
@@ -247,7 +261,15 @@ class PhysicsWorld {
   // after any of them changed (SyncHot marks it).
   TriggerIndex staticTriggers_;
   bool staticTriggersDirty_ = true;
-  int listenedStaticTriggers_ = 0;  // in the index
+  // The static triggers in the grid (those the index holds once rebuilt),
+  // and how many of them are listened to: kept by SyncHot and SetInGrid.
+  int staticTriggerCount_ = 0;
+  int listenedStaticTriggerCount_ = 0;
+  void CountStaticTrigger(const Hot& h, int delta) {
+    if (!IsStaticTrigger(h) || !h.inGrid) return;
+    staticTriggerCount_ += delta;
+    if (h.listened) listenedStaticTriggerCount_ += delta;
+  }
   std::vector<ContactEvent> events_;
 };
 

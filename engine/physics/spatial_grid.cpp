@@ -19,7 +19,7 @@ SpatialGrid::SpatialGrid(float cellSize, std::uint32_t bucketCount) {
   heads_.assign(n, kNone);
 }
 
-void SpatialGrid::CellSpan(std::int32_t cell, float& lo, float& hi) const {
+void SpatialGrid::WorkOutSpan(std::int32_t cell, float& lo, float& hi) const {
   constexpr float kInf = std::numeric_limits<float>::infinity();
   auto cellOf = [this](float v) { return std::floor(double(v) * invCellSize_); };
   const double want = cell;

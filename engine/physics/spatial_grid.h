@@ -81,7 +81,17 @@ class SpatialGrid {
   // a box whose corners stay within the spans of its cells' first and last
   // columns and rows keeps its range. Both are infinite when no float lies
   // in the cell within reach of the search (never for usual cell sizes).
-  void CellSpan(std::int32_t cell, float& lo, float& hi) const;
+  // Cheap for cells asked before: the spans are remembered.
+  void CellSpan(std::int32_t cell, float& lo, float& hi) const {
+    SpanMemo& m = spanMemo_[static_cast<std::uint32_t>(cell) & (kSpanMemo - 1)];
+    if (!m.known || m.cell != cell) {
+      m.known = true;
+      m.cell = cell;
+      WorkOutSpan(cell, m.lo, m.hi);
+    }
+    lo = m.lo;
+    hi = m.hi;
+  }
 
   void Insert(std::uint32_t item, const CellRange& range);
   void Remove(std::uint32_t item, const CellRange& range);
@@ -111,6 +121,16 @@ class SpatialGrid {
                             static_cast<std::uint32_t>(cy) * 19349663u;
     return h & mask_;
   }
+
+  void WorkOutSpan(std::int32_t cell, float& lo, float& hi) const;
+  // The spans of recently asked cells, by cell modulo the table's size.
+  struct SpanMemo {
+    std::int32_t cell = 0;
+    bool known = false;
+    float lo = 0, hi = 0;
+  };
+  static constexpr std::uint32_t kSpanMemo = 256;
+  mutable SpanMemo spanMemo_[kSpanMemo];
 
   static constexpr std::uint32_t kNone = 0xFFFFFFFFu;
   // A block of a bucket's entries. Only a bucket's first block may be
