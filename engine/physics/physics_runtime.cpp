@@ -239,7 +239,9 @@ void PhysicsRuntime::SyncTransforms() {
     // The transforms, their colliders and the colliders' world records lie
     // all over memory: each is fetched a few turns ahead of its use, the
     // later ones through the earlier (already fetched) ones.
-    if (i + 8 < n) __builtin_prefetch(changed[i + 8]);
+    // (Not through a null entry: a prefetch of address 0 is slow.)
+    if (i + 8 < n)
+      if (const Transform* ahead = changed[i + 8]) __builtin_prefetch(ahead);
     if (i + 4 < n)
       if (const Transform* ahead = changed[i + 4]; ahead && ahead->colliders_) {
         // The sync reads the component's object and its own block of fields
@@ -261,6 +263,8 @@ void PhysicsRuntime::SyncTransforms() {
 }
 
 void PhysicsRuntime::FixedStep() {
+  std::vector<Transform*>& changed = Transform::ChangeList();
+  const std::size_t listedBefore = changed.size();
   const std::size_t n = moves_.size();
   for (std::size_t i = 0; i < n; ++i) {
     // Bodies and their objects lie all over memory: fetched ahead (the
@@ -273,7 +277,17 @@ void PhysicsRuntime::FixedStep() {
     Transform& t = rb->transform();
     const float z = t.position().z;
     t.SetPosition({rb->target_.x, rb->target_.y, z});
+    // The colliders that move with the body are synced now, while their
+    // records are at hand, instead of in the pass below. Nothing else moves
+    // in between, and the world's results do not depend on the order of
+    // its updates, so this is the same as syncing them later. The move
+    // listed only this transform (at the end): it comes off the list below.
+    if (t.changeListed_ && t.changeIndex_ >= listedBefore) {
+      t.changeListed_ = false;
+      SyncBelow(t);
+    }
   }
+  changed.resize(listedBefore);
   moves_.clear();
   SyncTransforms();
   world_.Step();

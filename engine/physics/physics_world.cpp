@@ -70,6 +70,7 @@ ColliderId PhysicsWorld::Create(const ColliderDesc& desc) {
     colliders_.emplace_back();
     hot_.emplace_back();
     roles_.push_back(kIdle);
+    nudges_.emplace_back();
     stamps_.push_back(0);
   }
   Collider& c = colliders_[slot];
@@ -180,6 +181,17 @@ void PhysicsWorld::SyncHot(std::uint32_t slot) {
   // Every change of a static trigger (its place in or out of the grid
   // included: Refit and Destroy call here around it) passes through here.
   if (wasStaticTrigger || IsStaticTrigger(h)) staticTriggersDirty_ = true;
+  SyncNudge(slot);
+}
+
+void PhysicsWorld::SyncNudge(std::uint32_t slot) {
+  const Collider& c = colliders_[slot];
+  Nudge& n = nudges_[slot];
+  n.offset = c.desc.offset;
+  n.ext = c.geom.shape == Shape::Box ? c.geom.half : Vec2{c.geom.radius, c.geom.radius};
+  n.generation = c.generation;
+  n.quick = c.alive && c.desc.enabled && c.inGrid && !c.oversize;
+  n.staticTrigger = IsStaticTrigger(hot_[slot]);
 }
 
 void PhysicsWorld::SetInGrid(std::uint32_t slot, bool inGrid) {
@@ -188,6 +200,7 @@ void PhysicsWorld::SetInGrid(std::uint32_t slot, bool inGrid) {
   h.inGrid = inGrid;
   roles_[slot] = RoleOf(h);
   CountStaticTrigger(h, 1);
+  SyncNudge(slot);
 }
 
 // Puts the collider where its shape now is in the spatial index (or takes it
@@ -209,38 +222,47 @@ void PhysicsWorld::Refit(std::uint32_t slot) {
   if (small) {
     c.cells = range;
     hot_[slot].cells = range;
-    grid_.CellSpan(range.x0, c.minLo.x, c.minHi.x);
-    grid_.CellSpan(range.y0, c.minLo.y, c.minHi.y);
-    grid_.CellSpan(range.x1, c.maxLo.x, c.maxHi.x);
-    grid_.CellSpan(range.y1, c.maxLo.y, c.maxHi.y);
+    Nudge& n = nudges_[slot];
+    grid_.CellSpan(range.x0, n.minLo.x, n.minHi.x);
+    grid_.CellSpan(range.y0, n.minLo.y, n.minHi.y);
+    grid_.CellSpan(range.x1, n.maxLo.x, n.maxHi.x);
+    grid_.CellSpan(range.y1, n.maxLo.y, n.maxHi.y);
     grid_.Insert(slot, range);
   } else {
     c.oversize = true;
     oversize_.push_back(slot);
+    SyncNudge(slot);
   }
 }
 
 void PhysicsWorld::SetPosition(ColliderId id, Vec2 position) {
+  // Most moves keep a collider in the cells it was listed in: then only the
+  // centre changes (the rest of its records is already in step) and the grid
+  // stays as it is, which the nudge record alone tells. Anything else takes
+  // the full refit. (The spans fail every comparison for a non-finite centre.)
+  if (id.index < nudges_.size()) {
+    const Nudge& n = nudges_[id.index];
+    if (n.quick && n.generation == id.generation) {
+      const Vec2 center = position + n.offset;
+      const Vec2 lo = center - n.ext;
+      const Vec2 hi = center + n.ext;
+      if (lo.x >= n.minLo.x && lo.x <= n.minHi.x && lo.y >= n.minLo.y && lo.y <= n.minHi.y &&
+          hi.x >= n.maxLo.x && hi.x <= n.maxHi.x && hi.y >= n.maxLo.y && hi.y <= n.maxHi.y) {
+        Collider& c = colliders_[id.index];
+        c.desc.position = position;
+        c.hasMove = false;
+        c.geom.center = center;
+        hot_[id.index].geom.center = center;
+        if (n.staticTrigger) staticTriggersDirty_ = true;
+        return;
+      }
+    }
+  }
   Collider* c = Find(id);
   if (!c) return;
   c->desc.position = position;
   c->hasMove = false;
   c->geom.center = position + c->desc.offset;
-  // Most moves keep a collider in the cells it was listed in: then only the
-  // centre changes (the rest of its hot record is already in step) and the
-  // grid stays as it is. Anything else takes the full refit.
-  // (The spans fail every comparison for a non-finite centre.)
-  if (c->desc.enabled && c->inGrid && !c->oversize) {
-    const Aabb b = BoundsOf(c->geom);
-    if (b.min.x >= c->minLo.x && b.min.x <= c->minHi.x && b.min.y >= c->minLo.y &&
-        b.min.y <= c->minHi.y && b.max.x >= c->maxLo.x && b.max.x <= c->maxHi.x &&
-        b.max.y >= c->maxLo.y && b.max.y <= c->maxHi.y) {
-      Hot& h = hot_[id.index];
-      h.geom.center = c->geom.center;
-      if (IsStaticTrigger(h)) staticTriggersDirty_ = true;
-      return;
-    }
-  }
   Refit(id.index);
 }
 

@@ -77,6 +77,7 @@ class PhysicsWorld {
   // Starts fetching the collider's records, ahead of a SetPosition.
   void Prefetch(ColliderId id) const {
     if (id.index < colliders_.size()) {
+      __builtin_prefetch(&nudges_[id.index]);
       __builtin_prefetch(&colliders_[id.index]);
       __builtin_prefetch(&hot_[id.index]);
     }
@@ -142,9 +143,18 @@ class PhysicsWorld {
     bool oversize = false;
     Vec2 movePosition{};
     SpatialGrid::CellRange cells{};
-    // While listed in `cells`: the corners of its bounds may lie anywhere
+  };
+  // All that a move within a collider's cells reads, in one cache line per
+  // slot (SetPosition's common case). Kept by SyncHot and Refit.
+  struct alignas(64) Nudge {
+    Vec2 offset{};
+    Vec2 ext{};  // the half extents of its bounds (BoundsOf)
+    // While listed in its cells: the corners of its bounds may lie anywhere
     // in [minLo, minHi] and [maxLo, maxHi] without changing those cells.
     Vec2 minLo{}, minHi{}, maxLo{}, maxHi{};
+    std::uint32_t generation = 0;
+    bool quick = false;  // alive, enabled and listed in (few) cells
+    bool staticTrigger = false;
   };
   // What the grid walks read of each slot, kept apart from the full records
   // so that a walk touches little memory. Mirrors `colliders_` (SyncHot).
@@ -197,6 +207,7 @@ class PhysicsWorld {
     return (h.trigger ? kMovingTrigger : kMover) | (h.listened ? kListenedRole : 0);
   }
   void SetInGrid(std::uint32_t slot, bool inGrid);
+  void SyncNudge(std::uint32_t slot);
   void RebuildTriggerIndex();
   // The grid cells of a shape however many they are; false when they cannot
   // be listed (non-finite or astronomically large bounds).
@@ -229,6 +240,7 @@ class PhysicsWorld {
   std::vector<Collider> colliders_;
   std::vector<Hot> hot_;                // by slot
   std::vector<std::uint8_t> roles_;     // by slot: RoleOf(hot_[slot])
+  std::vector<Nudge> nudges_;           // by slot
   std::vector<std::uint32_t> stamps_;   // by slot: the Gather call that last visited it
   std::vector<std::uint32_t> freeSlots_;
   std::vector<std::uint32_t> oversize_;

@@ -144,6 +144,27 @@ TEST_F(PhysicsComponents, BodyOnAParentMovesTheCollidersOfItsChildren) {
   (void)creep;
 }
 
+// A body's move is synced as the step applies it; its transform must still
+// report every later change, whether or not it was listed before the move.
+TEST_F(PhysicsComponents, BodyMovesStayTrackedAfterTheStepAppliesThem) {
+  const std::uint32_t mask = LayerBit(kCreepLayer);
+  for (const bool movedBefore : {false, true}) {
+    GameObject* go = Object("walker", {0, 0}, kCreepLayer);
+    auto* c = go->AddComponent<CircleCollider2D>();
+    c->SetRadius(0.25f);
+    auto* rb = go->AddComponent<Rigidbody2D>();
+    if (movedBefore) go->transform().localPosition = {10, 0};  // listed before the step
+    rb->MovePosition({20, 0});
+    Step();
+    EXPECT_EQ(Physics2D::OverlapPoint({20, 0}, mask), c) << movedBefore;
+    go->transform().localPosition = {30, 0};
+    EXPECT_EQ(Physics2D::OverlapPoint({30, 0}, mask), c) << movedBefore;
+    EXPECT_EQ(Physics2D::OverlapPoint({20, 0}, mask), nullptr) << movedBefore;
+    Destroy(go);
+    Step();
+  }
+}
+
 TEST_F(PhysicsComponents, DestroyingAnObjectInContactNeverCallsItsOwnerBack) {
   struct Case {
     const char* name;
