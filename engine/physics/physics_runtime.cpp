@@ -267,10 +267,19 @@ void PhysicsRuntime::FixedStep() {
   const std::size_t listedBefore = changed.size();
   const std::size_t n = moves_.size();
   for (std::size_t i = 0; i < n; ++i) {
-    // Bodies and their objects lie all over memory: fetched ahead (the
-    // object's address is read from the body fetched earlier).
-    if (i + 8 < n) __builtin_prefetch(moves_[i + 8]);
-    if (i + 4 < n) __builtin_prefetch(&moves_[i + 4]->transform());
+    // Bodies, their objects, colliders and world records lie all over
+    // memory: each is fetched ahead, through the ones fetched earlier.
+    if (i + 12 < n) __builtin_prefetch(moves_[i + 12]);
+    if (i + 9 < n) __builtin_prefetch(&moves_[i + 9]->transform());
+    if (i + 6 < n)
+      if (const Collider2D* c = moves_[i + 6]->transform().colliders_) {
+        __builtin_prefetch(c);
+        __builtin_prefetch(&c->runtime_);
+        __builtin_prefetch(&c->syncedLayer_);
+      }
+    if (i + 3 < n)
+      if (const Collider2D* c = moves_[i + 3]->transform().colliders_; c && c->runtime_)
+        c->runtime_->world_.Prefetch(c->id_);
     Rigidbody2D* rb = moves_[i];
     if (!rb->hasMove_) continue;
     rb->hasMove_ = false;

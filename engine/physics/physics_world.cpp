@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <stdexcept>
 
 namespace engine::physics {
@@ -566,7 +567,20 @@ void PhysicsWorld::Step() {
   const bool noStaticTrigger = staticTriggerCount_ == 0;
   const bool noListenedStaticTrigger = listenedStaticTriggerCount_ == 0;
   const std::uint32_t slots = static_cast<std::uint32_t>(roles_.size());
+  // Most slots are idle or plain movers that nobody hears: eight of them
+  // are passed over at a time, by their role bytes outside `passable`.
+  const std::uint64_t passable = noStaticTrigger || noListenedStaticTrigger
+                                     ? ~(0x0101010101010101ull * kMover)
+                                     : ~0ull;
   for (std::uint32_t slot = 0; slot < slots; ++slot) {
+    if ((slot & 7) == 0 && slot + 8 <= slots) {
+      std::uint64_t eight;
+      std::memcpy(&eight, roles_.data() + slot, sizeof eight);
+      if ((eight & passable) == 0) {
+        slot += 7;
+        continue;
+      }
+    }
     const std::uint8_t role = roles_[slot];
     if (role == kIdle) continue;
     // A mover with no static trigger it could be heard with has nothing to look up.
