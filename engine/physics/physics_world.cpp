@@ -228,7 +228,7 @@ void PhysicsWorld::Refit(std::uint32_t slot) {
     grid_.CellSpan(range.y0, n.minLo.y, n.minHi.y);
     grid_.CellSpan(range.x1, n.maxLo.x, n.maxHi.x);
     grid_.CellSpan(range.y1, n.maxLo.y, n.maxHi.y);
-    grid_.Insert(slot, range);
+    grid_.Insert(slot, range, static_cast<std::uint8_t>(c.desc.layer));
   } else {
     c.oversize = true;
     oversize_.push_back(slot);
@@ -308,7 +308,14 @@ void PhysicsWorld::SetSize(ColliderId id, Vec2 size) {
 }
 
 void PhysicsWorld::SetLayer(ColliderId id, int layer) {
-  ChangeDesc(id, false, [&](ColliderDesc& d) { d.layer = layer; });
+  const ColliderDesc* before = Get(id);
+  const bool relist = before && before->layer != layer;
+  ChangeDesc(id, false, [&](ColliderDesc& d) { d.layer = layer; });  // throws for a bad layer
+  // The grid's entries carry the layer: a collider on a new one is listed afresh.
+  if (relist) {
+    Unlink(id.index);
+    Refit(id.index);
+  }
 }
 
 void PhysicsWorld::SetTrigger(ColliderId id, bool isTrigger) {
@@ -392,7 +399,14 @@ void PhysicsWorld::Gather(const Aabb& box, LayerMask mask, F&& f) {
   };
   SpatialGrid::CellRange range;
   if (grid_.RangeOf(box, grid_.bucketCount(), range)) {
-    grid_.ForEach(range, visit);
+    // The grid's entries are tagged with their layers (and only enabled
+    // colliders are listed): it passes over the other layers' entries
+    // itself, and what it gives is in the mask.
+    grid_.ForEach(range, mask, [&](std::uint32_t slot) {
+      if (stamps_[slot] == stamp) return;
+      stamps_[slot] = stamp;
+      f(slot);
+    });
     for (std::uint32_t slot : oversize_) visit(slot);
   } else {
     // A query wider than the grid itself: a plain scan is cheaper.

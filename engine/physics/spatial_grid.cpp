@@ -38,7 +38,7 @@ void SpatialGrid::WorkOutSpan(std::int32_t cell, float& lo, float& hi) const {
   }
 }
 
-void SpatialGrid::Insert(std::uint32_t item, const CellRange& range) {
+void SpatialGrid::Insert(std::uint32_t item, const CellRange& range, std::uint8_t tag) {
   for (std::int32_t cy = range.y0; cy <= range.y1; ++cy) {
     for (std::int32_t cx = range.x0; cx <= range.x1; ++cx) {
       // Each block in use holds an entry, so a pool with a block per entry
@@ -51,12 +51,14 @@ void SpatialGrid::Insert(std::uint32_t item, const CellRange& range) {
       std::uint32_t& head = heads_[Bucket(cx, cy)];
       if (head != kNone && nodes_[head].count < kPerNode) {
         Node& n = nodes_[head];
-        n.items[n.count++] = item;
+        n.items[n.count] = item;
+        n.tags[n.count++] = tag;
         continue;
       }
       const std::uint32_t node = freeNodes_;
       freeNodes_ = nodes_[node].next;
       nodes_[node].items[0] = item;
+      nodes_[node].tags[0] = tag;
       nodes_[node].count = 1;
       nodes_[node].next = head;
       head = node;
@@ -75,7 +77,9 @@ void SpatialGrid::Remove(std::uint32_t item, const CellRange& range) {
           if (node.items[i] != item) continue;
           // The gap is filled with the first block's last entry.
           Node& first = nodes_[head];
-          node.items[i] = first.items[--first.count];
+          --first.count;
+          node.items[i] = first.items[first.count];
+          node.tags[i] = first.tags[first.count];
           if (first.count == 0) {
             const std::uint32_t freed = head;
             head = first.next;

@@ -3,6 +3,9 @@
 // `cellSize` maps to one of a fixed number of buckets holding item indices.
 // Several cells may share a bucket, and an item spanning several cells is
 // listed once per cell, so callers de-duplicate what they visit.
+// Each entry carries a small tag (0..31; the world puts the collider's layer
+// there), so that a walk can pass over entries by tag without reading the
+// items themselves.
 // Buckets are linked lists of small blocks of entries over one shared pool
 // (a walk reads a few blocks instead of chasing one link per entry). The
 // pool holds at least as many blocks as the grid ever held entries, so
@@ -93,17 +96,20 @@ class SpatialGrid {
     hi = m.hi;
   }
 
-  void Insert(std::uint32_t item, const CellRange& range);
+  // `tag`: 0..31.
+  void Insert(std::uint32_t item, const CellRange& range, std::uint8_t tag = 0);
   void Remove(std::uint32_t item, const CellRange& range);
 
-  // Calls f(item) for every entry of every cell of the range (duplicates included).
+  // Calls f(item) for every entry of every cell of the range (duplicates
+  // included) whose tag's bit (1 << tag) is in `tags`.
   template <class F>
-  void ForEach(const CellRange& range, F&& f) const {
+  void ForEach(const CellRange& range, std::uint32_t tags, F&& f) const {
     for (std::int32_t cy = range.y0; cy <= range.y1; ++cy) {
       for (std::int32_t cx = range.x0; cx <= range.x1; ++cx) {
         for (std::uint32_t n = heads_[Bucket(cx, cy)]; n != kNone; n = nodes_[n].next) {
           const Node& node = nodes_[n];
-          for (std::uint32_t i = 0; i < node.count; ++i) f(node.items[i]);
+          for (std::uint32_t i = 0; i < node.count; ++i)
+            if (tags & (1u << node.tags[i])) f(node.items[i]);
         }
       }
     }
@@ -135,12 +141,14 @@ class SpatialGrid {
   static constexpr std::uint32_t kNone = 0xFFFFFFFFu;
   // A block of a bucket's entries. Only a bucket's first block may be
   // partly filled; a removal fills its gap from there.
-  static constexpr std::uint32_t kPerNode = 6;
+  static constexpr std::uint32_t kPerNode = 5;
   struct Node {
     std::uint32_t items[kPerNode];
-    std::uint32_t count;
+    std::uint8_t tags[kPerNode];
+    std::uint8_t count;
     std::uint32_t next;
   };
+  static_assert(sizeof(Node) == 32);
 
   float cellSize_;
   float invCellSize_;

@@ -238,11 +238,12 @@ TEST(PhysicsWorldGrid, MatchesAPlainScan) {
   std::array<ColliderId, 512> out{};
   std::array<CastHit, 512> castOut{};
   std::size_t compared = 0;
-  for (int round = 0; round < 300; ++round) {
-    // Churn: move, resize, remove, re-add.
-    for (int k = 0; k < 5; ++k) {
+  for (int round = 0; round < 400; ++round) {
+    // Churn: move, resize, remove, re-add, change layers.
+    for (int k = 0; k < 6; ++k) {
       const ColliderId id = live[rng() % live.size()];
-      switch (rng() % 5) {
+      switch (rng() % 6) {
+        case 5: w.SetLayer(id, static_cast<int>(rng() % 4)); break;
         case 0: w.SetPosition(id, {uni(-30, 30), uni(-30, 30)}); break;
         case 1: w.MovePosition(id, {uni(-30, 30), uni(-30, 30)}); break;
         case 2: w.SetEnabled(id, rng() % 2 == 0); break;
