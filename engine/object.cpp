@@ -194,8 +194,7 @@ void GameObject::RefreshActiveBelow() {
   }
 }
 
-void GameObject::SetActive(bool active) {
-  if (active == activeSelf_) return;
+void GameObject::ChangeActive(bool active) {
   bool was = activeInHierarchy();
   activeSelf_ = active;
   const Transform* p = transform_.parent_;

@@ -393,8 +393,12 @@ class GameObject : public Object {
   // re-parenting refresh the objects below them.
   bool activeInHierarchy() const { return activeCacheValid_ ? activeInHierarchy_ : RefreshActiveCache(); }
   // Activation runs "enabled" / "disabled" callbacks down the hierarchy;
-  // deactivation also stops every routine of the behaviours below.
-  void SetActive(bool active);
+  // deactivation also stops every routine of the behaviours below. Setting
+  // the state it already has does nothing (and costs no call: game code
+  // repeats it on every step for display parts such as health bars).
+  void SetActive(bool active) {
+    if (active != activeSelf_) ChangeActive(active);
+  }
   bool CompareTag(const std::string& t) const { return tag == t; }
 
   // Adds a component. On a live object the component's "created" and
@@ -444,7 +448,12 @@ class GameObject : public Object {
       if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyPending_) out.push_back(t);
     for (Transform* ch : transform_.children_) ch->gameObject()->GetComponentsInChildren<T>(out, includeInactive);
   }
-  const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  // The list's buffer comes from the objects' pool, next to the components
+  // themselves: every component search and activation reads it first, and
+  // from the general heap it would be one more wait on memory each time.
+  using ComponentList =
+      std::vector<std::unique_ptr<Component>, BlockAllocator<std::unique_ptr<Component>, detail::ObjectPool>>;
+  const ComponentList& components() const { return components_; }
 
   bool destroyPending() const { return destroyPending_; }
   bool persistent() const { return persistent_; }
@@ -455,6 +464,8 @@ class GameObject : public Object {
   friend class Engine;
   friend void MarkPersistent(GameObject* obj);
   void Attach(std::unique_ptr<Component> c);
+  // SetActive to the state it does not have.
+  void ChangeActive(bool active);
   void PropagateActive(bool becameActive);
   // Computes this object's cached state from its own flag and its parent's.
   bool RefreshActiveCache() const;
@@ -464,7 +475,7 @@ class GameObject : public Object {
 
   Scene* scene_;
   Transform transform_;
-  std::vector<std::unique_ptr<Component>> components_;
+  ComponentList components_;
   bool activeSelf_ = true;
   // activeInHierarchy(), valid when activeCacheValid_. A new object computes
   // it on first use (it may have been parented without a call of ours).

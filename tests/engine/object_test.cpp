@@ -192,4 +192,44 @@ TEST_F(EngineTest, InactiveObjectsWaitForTheirCreatedCallback) {
   EXPECT_EQ(g_calls.back(), "c:OnDisable");
 }
 
+// Pooled display parts are set to the state they already have on every step:
+// that must neither call back nor stop their routines.
+TEST_F(EngineTest, SettingTheActiveStateAnObjectHasChangesNothing) {
+  engine.scenes().LoadScene(1);
+  engine.Frame(0);
+  auto* p = CreateObject("bar")->AddComponent<Probe>();
+  p->id = "bar";
+  RoutineHandle wait = p->StartRoutine([]() -> Routine { co_await WaitForSeconds(100); }());
+  g_calls.clear();
+  p->gameObject()->SetActive(true);
+  EXPECT_TRUE(g_calls.empty());
+  EXPECT_TRUE(p->IsRoutineRunning(wait));
+  p->gameObject()->SetActive(false);
+  p->gameObject()->SetActive(false);
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"bar:OnDisable"}));
+  EXPECT_FALSE(p->IsRoutineRunning(wait));
+}
+
+// Component lists grow inside the objects' pool while other objects take
+// blocks from it too: every list keeps its own components, in order, through
+// growth and removals.
+TEST_F(EngineTest, ComponentListsKeepTheirComponentsWhileGrowingSideBySide) {
+  engine.scenes().LoadScene(1);
+  engine.Frame(0);
+  std::vector<GameObject*> objects;
+  for (int o = 0; o < 4; ++o) objects.push_back(CreateObject("o" + std::to_string(o)));
+  for (int k = 0; k < 20; ++k)
+    for (int o = 0; o < 4; ++o) objects[o]->AddComponent<Probe>()->id = std::to_string(o) + "." + std::to_string(k);
+  for (int o = 0; o < 4; ++o)
+    for (int k = o; k < 20; k += 4) Destroy(objects[o]->components()[k].get());
+  engine.Frame(0);
+  for (int o = 0; o < 4; ++o) {
+    std::vector<std::string> ids, expected;
+    for (const auto& c : objects[o]->components()) ids.push_back(static_cast<Probe*>(c.get())->id);
+    for (int k = 0; k < 20; ++k)
+      if (k < o || (k - o) % 4 != 0) expected.push_back(std::to_string(o) + "." + std::to_string(k));
+    EXPECT_EQ(ids, expected) << "object " << o;
+  }
+}
+
 }  // namespace
