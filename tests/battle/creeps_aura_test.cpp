@@ -160,6 +160,28 @@ TEST_F(CreepAuras, SupportRoutineBuffsCreepsInRangeItselfIncludedAndDeathClearsA
   EXPECT_TRUE(near->buffList.empty());
 }
 
+// What a renewal must leave as the remove-then-add pair leaves it: the
+// totals, the immunities, the records in order and the sources in order.
+void ExpectSameBuffs(const MoveCreep& renew, const MoveCreep& pair) {
+  auto kinds = [](const MoveCreep& m) {
+    std::vector<SkillCreepType> k;
+    for (size_t i = 0; i < m.buffSkills.size(); ++i) k.push_back(m.buffSkills[i].skillCreeptype);
+    return k;
+  };
+  auto sources = [](const MoveCreep& m) {
+    std::vector<CreepData*> s;
+    for (const auto& r : m.creepBuff) s.push_back(r.get());
+    return s;
+  };
+  EXPECT_EQ(renew.hasteBuff, pair.hasteBuff);
+  EXPECT_EQ(renew.regenAuraRate, pair.regenAuraRate);
+  EXPECT_EQ(renew.imuneSlow, pair.imuneSlow);
+  EXPECT_EQ(renew.imuneStun, pair.imuneStun);
+  EXPECT_EQ(renew.buffList, pair.buffList);
+  EXPECT_EQ(kinds(renew), kinds(pair));
+  EXPECT_EQ(sources(renew), sources(pair));
+}
+
 // RenewBuffList is the Support routine's remove-then-add of a source still
 // in range: from every starting list it must leave what the pair leaves.
 TEST_F(CreepAuras, RenewLeavesWhatRemoveThenAddLeaves) {
@@ -190,16 +212,6 @@ TEST_F(CreepAuras, RenewLeavesWhatRemoveThenAddLeaves) {
       {3, {immune, immune}, immune},
       {1, {weak}, plain},               // not a Support creep: nothing
   };
-  auto kinds = [](const MoveCreep& m) {
-    std::vector<SkillCreepType> k;
-    for (size_t i = 0; i < m.buffSkills.size(); ++i) k.push_back(m.buffSkills[i].skillCreeptype);
-    return k;
-  };
-  auto sources = [](const MoveCreep& m) {
-    std::vector<CreepData*> s;
-    for (const auto& r : m.creepBuff) s.push_back(r.get());
-    return s;
-  };
   for (size_t i = 0; i < cases.size(); ++i) {
     SCOPED_TRACE("case " + std::to_string(i));
     const Case& c = cases[i];
@@ -212,14 +224,45 @@ TEST_F(CreepAuras, RenewLeavesWhatRemoveThenAddLeaves) {
     pair->RemoveBuffList(*c.renewed->creepData);
     pair->AddBuffList(*c.renewed->creepData);
     renew->RenewBuffList(*c.renewed->creepData);
-    EXPECT_EQ(renew->hasteBuff, pair->hasteBuff);
-    EXPECT_EQ(renew->regenAuraRate, pair->regenAuraRate);
-    EXPECT_EQ(renew->imuneSlow, pair->imuneSlow);
-    EXPECT_EQ(renew->imuneStun, pair->imuneStun);
-    EXPECT_EQ(renew->buffList, pair->buffList);
-    EXPECT_EQ(kinds(*renew), kinds(*pair));
-    EXPECT_EQ(sources(*renew), sources(*pair));
+    ExpectSameBuffs(*renew, *pair);
   }
+}
+
+// Renewals in a row (as the passes of several Support creeps come) walk the
+// receiver's own copy of its source list; each must still leave what the
+// pair leaves, also once a listed source has been destroyed meanwhile.
+TEST_F(CreepAuras, RenewalsInARowLeaveWhatThePairsLeave) {
+  AddKind({.id = 1, .speed = 0});
+  AddKind({.id = 7, .speed = 0, .type = CreepType::Support, .skills = {Skill(SkillCreepType::HasteAura, 20), Skill(SkillCreepType::RegenAura, 5)}});
+  AddKind({.id = 8, .speed = 0, .type = CreepType::Support, .skills = {Skill(SkillCreepType::HasteAura, 30)}});
+  AddKind({.id = 9, .speed = 0, .type = CreepType::Support, .skills = {Skill(SkillCreepType::ImuneAura), Skill(SkillCreepType::RegenAura, 9)}});
+  MoveCreep* weak = Walker(7, road);
+  MoveCreep* strong = Walker(8, road);
+  MoveCreep* immune = Walker(9, road);
+  MoveCreep* pair = Walker(1, road);
+  MoveCreep* renew = Walker(1, road);
+  auto both = [&](MoveCreep* src) {
+    pair->RemoveBuffList(*src->creepData);
+    pair->AddBuffList(*src->creepData);
+    renew->RenewBuffList(*src->creepData);
+    ExpectSameBuffs(*renew, *pair);
+  };
+  const std::vector<MoveCreep*> order = {weak, strong, weak, immune, strong, strong, weak, immune};
+  for (size_t i = 0; i < order.size(); ++i) {
+    SCOPED_TRACE("renewal " + std::to_string(i));
+    both(order[i]);
+  }
+  EXPECT_EQ(renew->hasteBuff, 30);
+  // The strong source goes while listed: its handle reads empty, and the
+  // next renewal drops it and its haste.
+  engine::Destroy(strong->gameObject());
+  engine.DestroyQueuedNow();
+  for (MoveCreep* src : {weak, immune, weak}) {
+    SCOPED_TRACE("after the destruction");
+    both(src);
+  }
+  EXPECT_EQ(renew->hasteBuff, 20);
+  EXPECT_EQ(renew->creepBuff.size(), 2u);
 }
 
 TEST_F(CreepAuras, SupportRoutineDropsCreepsThatLeaveItsRangeAndKeepsTheOthers) {
