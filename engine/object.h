@@ -188,7 +188,10 @@ class Transform {
 
   GameObject* gameObject() const { return gameObject_; }
   Transform* parent() const { return parent_; }
-  const std::vector<Transform*>& children() const { return children_; }
+  // The list's buffer comes from the objects' pool, next to the objects:
+  // the walks down the hierarchy read it for every node.
+  using ChildList = std::vector<Transform*, BlockAllocator<Transform*, detail::ObjectPool>>;
+  const ChildList& children() const { return children_; }
   int childCount() const { return static_cast<int>(children_.size()); }
   Transform* GetChild(int i) const { return children_.at(i); }
   Transform* Find(const std::string& childName) const;  // direct children only
@@ -267,7 +270,7 @@ class Transform {
 
   GameObject* gameObject_;
   Transform* parent_ = nullptr;
-  std::vector<Transform*> children_;
+  ChildList children_;
   std::uint32_t watchers_ = 0;
   bool changeListed_ = false;
   std::uint32_t changeIndex_ = 0;      // its entry in ChangeList() while listed
