@@ -263,8 +263,6 @@ void PhysicsRuntime::SyncTransforms() {
 }
 
 void PhysicsRuntime::FixedStep() {
-  std::vector<Transform*>& changed = Transform::ChangeList();
-  const std::size_t listedBefore = changed.size();
   const std::size_t n = moves_.size();
   for (std::size_t i = 0; i < n; ++i) {
     // Bodies, their objects, colliders and world records lie all over
@@ -285,18 +283,18 @@ void PhysicsRuntime::FixedStep() {
     rb->hasMove_ = false;
     Transform& t = rb->transform();
     const float z = t.position().z;
+    // The colliders that move with the body are synced right after the
+    // move, while their records are at hand, instead of through the change
+    // list: the transform counts as listed during the move. Nothing else
+    // moves in between, and the world's results do not depend on the order
+    // of its updates, so this is the same as syncing them in the pass below.
+    // (A transform listed before stays listed and is synced there.)
+    const bool listed = t.changeListed_;
+    t.changeListed_ = true;
     t.SetPosition({rb->target_.x, rb->target_.y, z});
-    // The colliders that move with the body are synced now, while their
-    // records are at hand, instead of in the pass below. Nothing else moves
-    // in between, and the world's results do not depend on the order of
-    // its updates, so this is the same as syncing them later. The move
-    // listed only this transform (at the end): it comes off the list below.
-    if (t.changeListed_ && t.changeIndex_ >= listedBefore) {
-      t.changeListed_ = false;
-      SyncBelow(t);
-    }
+    t.changeListed_ = listed;
+    if (!listed && t.watchers_ != 0) SyncBelow(t);
   }
-  changed.resize(listedBefore);
   moves_.clear();
   SyncTransforms();
   world_.Step();
