@@ -183,6 +183,18 @@ class Transform {
   Transform& operator=(const Transform&) = delete;
 
   TrackedVector3 localPosition{this, {}};
+
+ private:
+  // What a position read or write of this transform also reads, next to
+  // the position, so that the many objects moved and followed on every
+  // step cost few cache lines.
+  Transform* parent_ = nullptr;
+  std::uint32_t watchers_ = 0;
+  bool changeListed_ = false;
+  mutable std::int8_t identityChain_ = -1;  // IdentityChain(): 1 yes, 0 no, -1 not known
+  mutable bool selfIdentity_ = false;       // IsIdentity(*this) when identityChain_ was learnt
+
+ public:
   TrackedFloat localRotation{this, 0};  // degrees, counter-clockwise
   TrackedVector3 localScale{this, {1, 1, 1}};
 
@@ -269,14 +281,9 @@ class Transform {
   void ForgetIdentityChains();
 
   GameObject* gameObject_;
-  Transform* parent_ = nullptr;
   ChildList children_;
-  std::uint32_t watchers_ = 0;
-  bool changeListed_ = false;
   std::uint32_t changeIndex_ = 0;      // its entry in ChangeList() while listed
   Collider2D* colliders_ = nullptr;    // the in-world colliders on this object (the physics' list)
-  mutable std::int8_t identityChain_ = -1;  // IdentityChain(): 1 yes, 0 no, -1 not known
-  mutable bool selfIdentity_ = false;       // IsIdentity(*this) when identityChain_ was learnt
 };
 
 inline void TrackedVector3::Changed() {
@@ -379,6 +386,19 @@ class Component : public Object {
 };
 
 class GameObject : public Object {
+  // First, with the transform after them: the state that whoever follows
+  // this object reads on every step (active, position, then the name), in
+  // as few cache lines as the layout allows.
+  bool activeSelf_ = true;
+  // activeInHierarchy(), valid when activeCacheValid_. A new object computes
+  // it on first use (it may have been parented without a call of ours).
+  mutable bool activeInHierarchy_ = true;
+  mutable bool activeCacheValid_ = false;
+  bool destroyPending_ = false;
+  bool persistent_ = false;
+  bool building_ = false;  // inside a template/scene build: callbacks wait
+  Transform transform_;
+
  public:
   GameObject(Scene* scene, std::string name);
   ~GameObject() override;
@@ -477,16 +497,7 @@ class GameObject : public Object {
   void RefreshActiveBelow();
 
   Scene* scene_;
-  Transform transform_;
   ComponentList components_;
-  bool activeSelf_ = true;
-  // activeInHierarchy(), valid when activeCacheValid_. A new object computes
-  // it on first use (it may have been parented without a call of ours).
-  mutable bool activeInHierarchy_ = true;
-  mutable bool activeCacheValid_ = false;
-  bool destroyPending_ = false;
-  bool persistent_ = false;
-  bool building_ = false;  // inside a template/scene build: callbacks wait
 };
 
 template <class T>
