@@ -57,6 +57,12 @@ TowerCreepAuras TowerCreepAuras::Of(const TowerData& tower) {
 
 namespace {
 
+// Drops the handles whose creep is gone, keeping the others' order.
+template <class List>
+void DropEmptyHandles(List& list) {
+  list.erase(std::remove_if(list.begin(), list.end(), [](const auto& c) { return !c; }), list.end());
+}
+
 template <class List, class Kind>
 bool Has(const List& list, Kind k) {
   return std::find(list.begin(), list.end(), k) != list.end();
@@ -219,7 +225,7 @@ void MoveCreep::RenewBuffList(CreepData& creep) {
   else
     creepBuff.emplace_back(&creep);
   // The recomputation drops the handles that read empty.
-  if (dead) std::erase_if(creepBuff, [](const engine::Ref<CreepData>& c) { return !c; });
+  if (dead) DropEmptyHandles(creepBuff);
   t.Add(creep);
   ApplyBuffTally(t);
 }
@@ -250,7 +256,7 @@ void MoveCreep::UpdateBuffList() {
     UpdateBuffListNoticed();
     return;
   }
-  std::erase_if(creepBuff, [](const engine::Ref<CreepData>& c) { return !c; });
+  DropEmptyHandles(creepBuff);
   BuffTally t;
   for (const engine::Ref<CreepData>& c : creepBuff) t.Add(*c);
   ApplyBuffTally(t);
@@ -258,7 +264,7 @@ void MoveCreep::UpdateBuffList() {
 
 void MoveCreep::UpdateBuffListNoticed() {
   ClearBuffList();
-  std::erase_if(creepBuff, [](const engine::Ref<CreepData>& c) { return !c; });
+  DropEmptyHandles(creepBuff);
   for (const engine::Ref<CreepData>& c : creepBuff) {
     MoveCreep* source = c->movement ? c->movement : c->GetComponent<MoveCreep>();
     if (!source) continue;

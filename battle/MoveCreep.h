@@ -18,6 +18,8 @@
 #include <functional>
 #include <vector>
 
+#include <boost/container/small_vector.hpp>
+
 #include "battle/CreepAura.h"
 #include "battle/TowerData.h"
 #include "battle/path/path_finder_core.h"
@@ -87,7 +89,9 @@ class MoveCreep final : public engine::Behaviour {
 
   // --- auras (CreepAura.cpp) ---
   std::vector<engine::Ref<MoveCreep>> creepsAffected;      // creeps this Support creep buffs
-  std::vector<engine::Ref<CreepData>> creepBuff;           // Support creeps buffing this one
+  // Support creeps buffing this one. Held inside the component: every
+  // support pass walks the lists of all the creeps around it.
+  boost::container::small_vector<engine::Ref<CreepData>, 16> creepBuff;
   std::vector<CreepBuff> buffList;
   ObservedList<CreepSkills> buffSkills;
   std::vector<engine::Ref<engine::GameObject>> towersAffected;  // towers this AOE creep weakens
