@@ -106,6 +106,10 @@ class CreepData final : public engine::Behaviour {
   MoveCreep* movement = nullptr;
   int32_t currentLevelIndex = 0;
   std::vector<CreepLevel> levels;
+  // Every change of health (each step's healing too) rescales the bar:
+  // kept next to the health fields.
+  engine::Ref<engine::GameObject> healthBar, healthBarBackground;  // set in the template
+  float originalScaleBar = 1;
   bool dead = false;
   int32_t prefabID = 0;
   int32_t instanceID = 0;
@@ -125,8 +129,6 @@ class CreepData final : public engine::Behaviour {
   // The built-in sprite look (set in the template).
   engine::Ref<engine::Animator> animator;
   engine::Ref<engine::SpriteRenderer> spriteRenderer;
-  engine::Ref<engine::GameObject> healthBar, healthBarBackground;  // set in the template
-  float originalScaleBar = 1;
   bool selected = false;
   bool alied = false;
 
