@@ -62,6 +62,15 @@ struct LifeToken {
 };
 
 namespace detail {
+// Counts the objects really destroyed, from 1: a handle that saw its object
+// alive at some count knows it still is while the count stays the same,
+// without reading the token (objects die rarely, handles are read all the
+// time).
+inline std::atomic<std::uint64_t> g_lifeEpoch{1};
+inline std::uint64_t LifeEpoch() { return g_lifeEpoch.load(std::memory_order_relaxed); }
+}  // namespace detail
+
+namespace detail {
 // Objects, components and their life tokens come from one pool per thread,
 // carved in creation order: an object and the components built with it sit
 // side by side for the walks of every step (see block_pool.h).
@@ -74,7 +83,10 @@ inline BlockPool& ObjectPool() {
 class Object {
  public:
   Object() : life_(std::allocate_shared<LifeToken>(BlockAllocator<LifeToken, detail::ObjectPool>())) {}
-  virtual ~Object() { life_->alive = false; }
+  virtual ~Object() {
+    life_->alive = false;
+    detail::g_lifeEpoch.fetch_add(1, std::memory_order_relaxed);
+  }
   Object(const Object&) = delete;
   Object& operator=(const Object&) = delete;
   // The virtual destructor hands the dynamic type's size back.
@@ -98,18 +110,47 @@ class Ref {
   }
   template <class U>
   Ref(const Ref<U>& o) : Ref(static_cast<T*>(o.get())) {}  // NOLINT
+  Ref(const Ref&) = default;
+  Ref& operator=(const Ref&) = default;
+  // A moved-from handle reads empty.
+  Ref(Ref&& o) noexcept : life_(std::move(o.life_)), ptr_(o.ptr_), seen_(o.seen_) { o.Forget(); }
+  Ref& operator=(Ref&& o) noexcept {
+    if (this != &o) {
+      life_ = std::move(o.life_);
+      ptr_ = o.ptr_;
+      seen_ = o.seen_;
+      o.Forget();
+    }
+    return *this;
+  }
 
-  T* get() const { return life_ && life_->alive ? ptr_ : nullptr; }
+  T* get() const {
+    const std::uint64_t epoch = detail::LifeEpoch();
+    if (seen_ == epoch) return ptr_;
+    if (!life_ || !life_->alive) return nullptr;
+    seen_ = epoch;
+    return ptr_;
+  }
   T* operator->() const { return get(); }
   T& operator*() const { return *get(); }
   explicit operator bool() const { return get() != nullptr; }
   bool operator==(const Ref& o) const { return get() == o.get(); }
   bool operator==(const T* p) const { return get() == p; }
-  void reset() { life_.reset(); ptr_ = nullptr; }
+  void reset() {
+    life_.reset();
+    Forget();
+  }
 
  private:
+  void Forget() {
+    ptr_ = nullptr;
+    seen_ = 0;
+  }
   std::shared_ptr<LifeToken> life_;
   T* ptr_ = nullptr;
+  // The destroy count (detail::g_lifeEpoch) at which the object was last
+  // seen alive; 0: not seen yet.
+  mutable std::uint64_t seen_ = 0;
 };
 
 class Transform;

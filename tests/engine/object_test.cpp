@@ -233,3 +233,44 @@ TEST_F(EngineTest, ComponentListsKeepTheirComponentsWhileGrowingSideBySide) {
 }
 
 }  // namespace
+
+// Handles read alive without their token while no object has died since;
+// every death, anywhere, makes them look again. Copies and moves keep that
+// exact: a moved-from handle reads empty even though it saw its object alive.
+TEST_F(EngineTest, HandlesFollowEveryDeathWhateverTheyLastSaw) {
+  engine.scenes().LoadScene(1);
+  engine.Frame(1.0 / 60);
+  Scene* scene = engine.scenes().active();
+  GameObject* a = scene->CreateObject("a");
+  GameObject* b = scene->CreateObject("b2");
+  GameObject* c = scene->CreateObject("c");
+  Ref<GameObject> ra(a), rb(b), rc(c);
+  EXPECT_EQ(ra.get(), a);  // seen alive now
+  EXPECT_EQ(rb.get(), b);
+  Ref<GameObject> copy = ra;
+  Ref<GameObject> moved = std::move(rc);
+  EXPECT_EQ(rc.get(), nullptr);
+  EXPECT_FALSE(rc);
+  EXPECT_EQ(moved.get(), c);
+
+  Destroy(b);
+  engine.Frame(1.0 / 60);
+  EXPECT_EQ(rb.get(), nullptr);
+  EXPECT_EQ(ra.get(), a);  // another's death: looked again, still alive
+  EXPECT_EQ(copy.get(), a);
+
+  Destroy(a);
+  engine.Frame(1.0 / 60);
+  EXPECT_EQ(ra.get(), nullptr);
+  EXPECT_EQ(copy.get(), nullptr);
+  EXPECT_EQ(moved.get(), c);
+  Ref<GameObject>& same = moved;
+  moved = std::move(same);  // a self-move keeps it
+  EXPECT_EQ(moved.get(), c);
+  Ref<GameObject> target;
+  target = std::move(moved);
+  EXPECT_EQ(moved.get(), nullptr);
+  EXPECT_EQ(target.get(), c);
+  target.reset();
+  EXPECT_EQ(target.get(), nullptr);
+}
