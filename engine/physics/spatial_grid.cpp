@@ -16,7 +16,7 @@ SpatialGrid::SpatialGrid(float cellSize, std::uint32_t bucketCount) {
   std::uint32_t n = 1;
   while (n < bucketCount && n < (1u << 24)) n <<= 1;
   mask_ = n - 1;
-  heads_.assign(n, kNone);
+  heads_.assign(n, Node{});
 }
 
 void SpatialGrid::WorkOutSpan(std::int32_t cell, float& lo, float& hi) const {
@@ -48,20 +48,18 @@ void SpatialGrid::Insert(std::uint32_t item, const CellRange& range, std::uint8_
         nodes_.back().next = freeNodes_;
         freeNodes_ = static_cast<std::uint32_t>(nodes_.size() - 1);
       }
-      std::uint32_t& head = heads_[Bucket(cx, cy)];
-      if (head != kNone && nodes_[head].count < kPerNode) {
-        Node& n = nodes_[head];
-        n.items[n.count] = item;
-        n.tags[n.count++] = tag;
-        continue;
+      Node& head = heads_[Bucket(cx, cy)];
+      if (head.count == kPerNode) {
+        // A full first block moves to a pooled block behind it, and the
+        // first block starts afresh.
+        const std::uint32_t node = freeNodes_;
+        freeNodes_ = nodes_[node].next;
+        nodes_[node] = head;
+        head.count = 0;
+        head.next = node;
       }
-      const std::uint32_t node = freeNodes_;
-      freeNodes_ = nodes_[node].next;
-      nodes_[node].items[0] = item;
-      nodes_[node].tags[0] = tag;
-      nodes_[node].count = 1;
-      nodes_[node].next = head;
-      head = node;
+      head.items[head.count] = item;
+      head.tags[head.count++] = tag;
     }
   }
 }
@@ -69,27 +67,26 @@ void SpatialGrid::Insert(std::uint32_t item, const CellRange& range, std::uint8_
 void SpatialGrid::Remove(std::uint32_t item, const CellRange& range) {
   for (std::int32_t cy = range.y0; cy <= range.y1; ++cy) {
     for (std::int32_t cx = range.x0; cx <= range.x1; ++cx) {
-      std::uint32_t& head = heads_[Bucket(cx, cy)];
-      bool found = false;
-      for (std::uint32_t n = head; n != kNone && !found; n = nodes_[n].next) {
-        Node& node = nodes_[n];
-        for (std::uint32_t i = 0; i < node.count; ++i) {
-          if (node.items[i] != item) continue;
+      Node& head = heads_[Bucket(cx, cy)];
+      for (Node* node = &head;; node = &nodes_[node->next]) {
+        std::uint32_t i = 0;
+        while (i < node->count && node->items[i] != item) ++i;
+        if (i < node->count) {
           // The gap is filled with the first block's last entry.
-          Node& first = nodes_[head];
-          --first.count;
-          node.items[i] = first.items[first.count];
-          node.tags[i] = first.tags[first.count];
-          if (first.count == 0) {
-            const std::uint32_t freed = head;
-            head = first.next;
-            first.next = freeNodes_;
+          --head.count;
+          node->items[i] = head.items[head.count];
+          node->tags[i] = head.tags[head.count];
+          if (head.count == 0 && head.next != kNone) {
+            // An emptied first block takes over the (full) block behind it.
+            const std::uint32_t freed = head.next;
+            head = nodes_[freed];
+            nodes_[freed].next = freeNodes_;
             freeNodes_ = freed;
           }
           --entries_;
-          found = true;
           break;
         }
+        if (node->next == kNone) break;
       }
     }
   }

@@ -6,11 +6,13 @@
 // Each entry carries a small tag (0..31; the world puts the collider's layer
 // there), so that a walk can pass over entries by tag without reading the
 // items themselves.
-// Buckets are linked lists of small blocks of entries over one shared pool
-// (a walk reads a few blocks instead of chasing one link per entry). The
-// pool holds at least as many blocks as the grid ever held entries, so
-// insert and remove allocate only when the grid holds more entries than
-// ever before, however the items crowd into single cells.
+// Buckets are lists of small blocks of entries: each bucket's first block
+// sits in the bucket array itself (a walk starts reading entries at once),
+// the others come from one shared pool (a walk reads a few blocks instead of
+// chasing one link per entry). The pool holds at least as many blocks as
+// the grid ever held entries, so insert and remove allocate only when the
+// grid holds more entries than ever before, however the items crowd into
+// single cells.
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -33,7 +35,7 @@ class SpatialGrid {
   explicit SpatialGrid(float cellSize = 1.0f, std::uint32_t bucketCount = 4096);
 
   float cellSize() const { return cellSize_; }
-  std::uint32_t bucketCount() const { return static_cast<std::uint32_t>(heads_.size()); }
+  std::uint32_t bucketCount() const { return mask_ + 1; }
 
   // Cells covered by `box`. Returns false (range left empty) when the box
   // is not finite or spans more than `maxCells` cells.
@@ -106,10 +108,10 @@ class SpatialGrid {
   void ForEach(const CellRange& range, std::uint32_t tags, F&& f) const {
     for (std::int32_t cy = range.y0; cy <= range.y1; ++cy) {
       for (std::int32_t cx = range.x0; cx <= range.x1; ++cx) {
-        for (std::uint32_t n = heads_[Bucket(cx, cy)]; n != kNone; n = nodes_[n].next) {
-          const Node& node = nodes_[n];
-          for (std::uint32_t i = 0; i < node.count; ++i)
-            if (tags & (1u << node.tags[i])) f(node.items[i]);
+        for (const Node* node = &heads_[Bucket(cx, cy)];; node = &nodes_[node->next]) {
+          for (std::uint32_t i = 0; i < node->count; ++i)
+            if (tags & (1u << node->tags[i])) f(node->items[i]);
+          if (node->next == kNone) break;
         }
       }
     }
@@ -140,21 +142,21 @@ class SpatialGrid {
 
   static constexpr std::uint32_t kNone = 0xFFFFFFFFu;
   // A block of a bucket's entries. Only a bucket's first block may be
-  // partly filled; a removal fills its gap from there.
+  // partly filled (or empty); a removal fills its gap from there.
   static constexpr std::uint32_t kPerNode = 5;
   struct Node {
     std::uint32_t items[kPerNode];
     std::uint8_t tags[kPerNode];
-    std::uint8_t count;
-    std::uint32_t next;
+    std::uint8_t count = 0;
+    std::uint32_t next = kNone;  // the next block, in nodes_
   };
   static_assert(sizeof(Node) == 32);
 
   float cellSize_;
   float invCellSize_;
   std::uint32_t mask_;
-  std::vector<std::uint32_t> heads_;  // first node of each bucket
-  std::vector<Node> nodes_;
+  std::vector<Node> heads_;           // the first block of each bucket
+  std::vector<Node> nodes_;           // the further blocks
   std::uint32_t freeNodes_ = kNone;   // list of unused nodes
   std::uint32_t entries_ = 0;         // entries listed now
 };
