@@ -68,9 +68,7 @@ namespace detail {
 // time).
 inline std::atomic<std::uint64_t> g_lifeEpoch{1};
 inline std::uint64_t LifeEpoch() { return g_lifeEpoch.load(std::memory_order_relaxed); }
-}  // namespace detail
 
-namespace detail {
 // Objects, components and their life tokens come from one pool per thread,
 // carved in creation order: an object and the components built with it sit
 // side by side for the walks of every step (see block_pool.h).

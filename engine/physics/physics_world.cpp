@@ -162,46 +162,48 @@ void PhysicsWorld::Unlink(std::uint32_t slot) {
   hot_[slot].cells = {};
 }
 
-void PhysicsWorld::SyncHot(std::uint32_t slot) {
-  const Collider& c = colliders_[slot];
+template <class F>
+void PhysicsWorld::ChangeHot(std::uint32_t slot, F&& change) {
   Hot& h = hot_[slot];
-  const bool wasStaticTrigger = IsStaticTrigger(h);
   CountStaticTrigger(h, -1);
-  h.geom = c.geom;
-  h.serial = c.serial;
-  h.bit = c.alive && c.desc.enabled ? LayerBit(c.desc.layer) : 0;
-  h.layer = static_cast<std::uint8_t>(c.desc.layer);
-  h.trigger = c.desc.isTrigger;
-  h.kinematic = c.desc.body == BodyType::Kinematic;
-  h.listened = c.desc.listened;
-  h.inGrid = c.inGrid;
-  h.cells = c.cells;
-  h.generation = c.generation;
+  change(h);
   roles_[slot] = RoleOf(h);
   CountStaticTrigger(h, 1);
+  SyncNudge(slot);
+}
+
+void PhysicsWorld::SyncHot(std::uint32_t slot) {
+  const Collider& c = colliders_[slot];
+  const bool wasStaticTrigger = IsStaticTrigger(hot_[slot]);
+  ChangeHot(slot, [&](Hot& h) {
+    h.geom = c.geom;
+    h.serial = c.serial;
+    h.bit = c.alive && c.desc.enabled ? LayerBit(c.desc.layer) : 0;
+    h.layer = static_cast<std::uint8_t>(c.desc.layer);
+    h.trigger = c.desc.isTrigger;
+    h.kinematic = c.desc.body == BodyType::Kinematic;
+    h.listened = c.desc.listened;
+    h.inGrid = c.inGrid;
+    h.cells = c.cells;
+    h.generation = c.generation;
+  });
   // Every change of a static trigger (its place in or out of the grid
   // included: Refit and Destroy call here around it) passes through here.
-  if (wasStaticTrigger || IsStaticTrigger(h)) staticTriggersDirty_ = true;
-  SyncNudge(slot);
+  if (wasStaticTrigger || IsStaticTrigger(hot_[slot])) staticTriggersDirty_ = true;
 }
 
 void PhysicsWorld::SyncNudge(std::uint32_t slot) {
   const Collider& c = colliders_[slot];
   Nudge& n = nudges_[slot];
   n.offset = c.desc.offset;
-  n.ext = c.geom.shape == Shape::Box ? c.geom.half : Vec2{c.geom.radius, c.geom.radius};
+  n.ext = HalfExtents(c.geom);
   n.generation = c.generation;
   n.quick = c.alive && c.desc.enabled && c.inGrid && !c.oversize;
   n.staticTrigger = IsStaticTrigger(hot_[slot]);
 }
 
 void PhysicsWorld::SetInGrid(std::uint32_t slot, bool inGrid) {
-  Hot& h = hot_[slot];
-  CountStaticTrigger(h, -1);
-  h.inGrid = inGrid;
-  roles_[slot] = RoleOf(h);
-  CountStaticTrigger(h, 1);
-  SyncNudge(slot);
+  ChangeHot(slot, [&](Hot& h) { h.inGrid = inGrid; });
 }
 
 // Puts the collider where its shape now is in the spatial index (or takes it

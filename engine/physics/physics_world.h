@@ -206,6 +206,10 @@ class PhysicsWorld {
     if (!h.bit || !h.kinematic || !h.inGrid) return kIdle;
     return (h.trigger ? kMovingTrigger : kMover) | (h.listened ? kListenedRole : 0);
   }
+  // Applies `change` to the slot's hot record and brings what is derived
+  // from it up to date: its role, the static-trigger counts, its nudge record.
+  template <class F>
+  void ChangeHot(std::uint32_t slot, F&& change);
   void SetInGrid(std::uint32_t slot, bool inGrid);
   void SyncNudge(std::uint32_t slot);
   void RebuildTriggerIndex();

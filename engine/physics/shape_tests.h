@@ -25,8 +25,11 @@ struct Aabb {
 // The overlap tests below run for every candidate of every query and
 // contact search, so they are inline.
 
+// Half the width and height of the shape's bounds.
+inline Vec2 HalfExtents(const ShapeGeom& s) { return s.shape == Shape::Box ? s.half : Vec2{s.radius, s.radius}; }
+
 inline Aabb BoundsOf(const ShapeGeom& s) {
-  const Vec2 h = s.shape == Shape::Box ? s.half : Vec2{s.radius, s.radius};
+  const Vec2 h = HalfExtents(s);
   return {s.center - h, s.center + h};
 }
 

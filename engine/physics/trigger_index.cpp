@@ -8,7 +8,7 @@ void TriggerIndex::Add(const ShapeGeom& geom, std::uint64_t serial, std::uint32_
                        std::uint8_t layer, bool listened, const CellRange& cells, bool listed) {
   Record r;
   r.center = geom.center;
-  r.ext = geom.shape == Shape::Box ? geom.half : Vec2{geom.radius, geom.radius};
+  r.ext = HalfExtents(geom);
   r.serial = serial;
   r.x0 = cells.x0;
   r.y0 = cells.y0;

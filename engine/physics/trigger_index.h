@@ -65,8 +65,6 @@ class TriggerIndex {
   // Bins the records added since Clear.
   void Build();
 
-  bool empty() const { return records_.empty() && loose_.empty(); }
-
   // Calls f(record) once for each record binned in one of `range`'s cells,
   // and for each loose record.
   template <class F>
