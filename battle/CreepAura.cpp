@@ -57,6 +57,9 @@ TowerCreepAuras TowerCreepAuras::Of(const TowerData& tower) {
 
 namespace {
 
+// The movement component of a support source, whose auras it carries.
+MoveCreep* SourceOf(const CreepData& c) { return c.movement ? c.movement : c.GetComponent<MoveCreep>(); }
+
 // Drops the handles whose creep is gone, keeping the others' order.
 template <class List>
 void DropEmptyHandles(List& list) {
@@ -142,27 +145,21 @@ bool MoveCreep::BuffNoticesHeard() const {
 // skills if an immunity aura went, all of them while one applies. When
 // nobody hears the steps, that end state is gathered here and written at once.
 void MoveCreep::BuffTally::Add(const CreepData& c) {
-  const MoveCreep* source = c.movement ? c.movement : c.GetComponent<MoveCreep>();
+  const MoveCreep* source = SourceOf(c);
   if (!source) return;
   const AuraCreepSkills& aura = source->auraSkills;
-  if (aura.hasteAura) {
-    if (haste < 0) {
-      haste = n;
-      kinds[n] = CreepBuff::HasteAura;
-      records[n++] = aura.hasteSkill;
-    } else if (records[haste].hasteRate < aura.hasteSkill.hasteRate) {
-      records[haste] = aura.hasteSkill;
+  // The first record of a kind is listed; a later, stronger one replaces it.
+  auto strongest = [&](int& at, CreepBuff kind, const CreepSkills& skill, int32_t CreepSkills::*rate) {
+    if (at < 0) {
+      at = n;
+      kinds[n] = kind;
+      records[n++] = skill;
+    } else if (records[at].*rate < skill.*rate) {
+      records[at] = skill;
     }
-  }
-  if (aura.regenAura) {
-    if (regen < 0) {
-      regen = n;
-      kinds[n] = CreepBuff::RegenAura;
-      records[n++] = aura.regenAuraSkill;
-    } else if (records[regen].regenAuraRate < aura.regenAuraSkill.regenAuraRate) {
-      records[regen] = aura.regenAuraSkill;
-    }
-  }
+  };
+  if (aura.hasteAura) strongest(haste, CreepBuff::HasteAura, aura.hasteSkill, &CreepSkills::hasteRate);
+  if (aura.regenAura) strongest(regen, CreepBuff::RegenAura, aura.regenAuraSkill, &CreepSkills::regenAuraRate);
   if (aura.imuneAura && !imune) {
     imune = true;
     kinds[n] = CreepBuff::ImuneAura;
@@ -184,9 +181,10 @@ void MoveCreep::RenewBuffList(CreepData& creep) {
   // the one a new entry would hold, without taking and dropping a share of
   // its life token.
   if (BuffNoticesHeard()) {
-    auto first = std::find_if(creepBuff.begin(), creepBuff.end(), [&](const engine::Ref<CreepData>& c) { return c.get() == &creep; });
+    auto isSource = [&](const engine::Ref<CreepData>& c) { return c.get() == &creep; };
+    auto first = std::find_if(creepBuff.begin(), creepBuff.end(), isSource);
     if (first != creepBuff.end()) {
-      if (std::find_if(first + 1, creepBuff.end(), [&](const engine::Ref<CreepData>& c) { return c.get() == &creep; }) != creepBuff.end()) return;
+      if (std::find_if(first + 1, creepBuff.end(), isSource) != creepBuff.end()) return;
       std::rotate(first, first + 1, creepBuff.end());
     } else {
       creepBuff.emplace_back(&creep);
@@ -266,7 +264,7 @@ void MoveCreep::UpdateBuffListNoticed() {
   ClearBuffList();
   DropEmptyHandles(creepBuff);
   for (const engine::Ref<CreepData>& c : creepBuff) {
-    MoveCreep* source = c->movement ? c->movement : c->GetComponent<MoveCreep>();
+    MoveCreep* source = SourceOf(*c);
     if (!source) continue;
     const AuraCreepSkills& aura = source->auraSkills;
     if (aura.hasteAura) {
