@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <string_view>
 
 #include "battle/CreepData.h"
 #include "battle/MoveCreep.h"
@@ -34,8 +35,17 @@ T* Registered() {
   return T::HasInstance() ? T::InstanceIfAny() : nullptr;
 }
 
-const std::string kEnemyCreep = "EnemyCreep";
-const std::string kAliedCreep = "AliedCreep";
+constexpr char kEnemyCreepTag[] = "EnemyCreep";
+constexpr char kAliedCreepTag[] = "AliedCreep";
+const std::string kEnemyCreep = kEnemyCreepTag;
+const std::string kAliedCreep = kAliedCreepTag;
+
+// `go` carries the tag `tag`; with the tag's length known here, the compare
+// is a few loads, not a call.
+template <std::size_t N>
+bool Tagged(const engine::GameObject& go, const char (&tag)[N]) {
+  return std::string_view(go.tag) == std::string_view(tag, N - 1);
+}
 constexpr int kInstantAttempts = 10;
 
 engine::Vector3 MoveTowards(engine::Vector3 cur, engine::Vector3 target, float maxDelta) {
@@ -97,6 +107,10 @@ struct BulletBehavior::Source {
 };
 
 const std::string& BulletBehavior::EnemyTag() const { return alied ? kEnemyCreep : kAliedCreep; }
+
+bool BulletBehavior::IsEnemy(const engine::GameObject& go) const {
+  return alied ? Tagged(go, kEnemyCreepTag) : Tagged(go, kAliedCreepTag);
+}
 
 void BulletBehavior::Awake() {
   sprite_ = GetComponent<engine::SpriteRenderer>();
@@ -261,13 +275,18 @@ void BulletBehavior::TryShowCrit(bool showCrit) {
 
 // ---------------------------------------------------------------- flight
 
-bool BulletBehavior::NamedAsAimed(const engine::GameObject& t) const {
-  // A stamp belongs to one name state of one object, so an equal stamp is the
-  // very name seen equal before.
-  if (t.name.revision() == nameSeen_) return true;
+bool BulletBehavior::NameMatches(const engine::GameObject& t) const {
   if (t.name != targetName) return false;
   nameSeen_ = t.name.revision();
   return true;
+}
+
+float BulletBehavior::StepLength() {
+  if (speed != stepSpeed_) {
+    stepSpeed_ = speed;
+    stepLength_ = speed * FixedStep();
+  }
+  return stepLength_;
 }
 
 void BulletBehavior::TakeName(const engine::GameObject& t) {
@@ -321,8 +340,8 @@ void BulletBehavior::FixedUpdate() {
   // 3. Facing turn.
   if (slowBullet) RotateBullet();
   // 4. Move.
-  pos_ = MoveTowards(pos_, targetPosition, speed * FixedStep());
-  transform().SetPosition(pos_);
+  pos_ = MoveTowards(pos_, targetPosition, StepLength());
+  gameObject()->transform().SetPosition(pos_);
   // 5. Attack test.
   switch (weaponType) {
     case BulletBehaviour::Missile:
@@ -370,7 +389,7 @@ bool BulletBehavior::NewTarget() {
   int32_t bestGold = 0;
   for (engine::Collider2D* c : hits_) {
     engine::GameObject* go = c->gameObject();
-    if (!go->CompareTag(EnemyTag())) continue;
+    if (!IsEnemy(*go)) continue;
     CreepData* cd = go->GetComponent<CreepData>();
     const int32_t gold = (cd && cd->HasLevel()) ? cd->currentLevel().rewardGold : 0;
     if (!best || gold > bestGold) {
@@ -391,7 +410,7 @@ bool BulletBehavior::NewTarget() {
 void BulletBehavior::OnTriggerEnter2D(engine::Collider2D* other) {
   if (!active || !other) return;
   engine::GameObject* go = other->gameObject();
-  if (!go->CompareTag(EnemyTag())) return;
+  if (!IsEnemy(*go)) return;
   CreepData* cd = go->GetComponent<CreepData>();
   if (turretSkills.laser) {
     LaserContact(go, cd);
@@ -456,15 +475,17 @@ void BulletBehavior::ExplodeBullet(engine::GameObject* enemy) {
 }
 
 void BulletBehavior::BasicSkills(engine::GameObject* enemy) {
-  MoveCreep* move = enemy->GetComponent<MoveCreep>();
+  // A stun roll only stuns when the projectile carries a stun record.
+  const bool stuns = turretSkills.stunHit && turretSkills.stun;
+  // Only a slow or a stun needs the creep's mover.
+  MoveCreep* move = (turretSkills.slow || stuns) ? enemy->GetComponent<MoveCreep>() : nullptr;
   if (turretSkills.slow) {
     newDamage += turretSkills.slowSkill.slowDamage;
     if (move)
       move->SlowCreep(turretSkills.slowSkill.slowDuration, static_cast<float>(turretSkills.slowSkill.slowRatio),
                       false);
   }
-  // A stun roll only stuns when the projectile carries a stun record.
-  if (turretSkills.stunHit && turretSkills.stun) {
+  if (stuns) {
     newDamage += turretSkills.stunSkill.stunDamage;
     if (move) move->StunCreep(turretSkills.stunSkill.stunDuration, true);
   }
@@ -482,7 +503,7 @@ void BulletBehavior::CheckColisionSplash(int32_t aoe) {
                                       engine::physics::LayerBit(ConstantsTD::layerCreep), hits_);
   for (engine::Collider2D* c : hits_) {
     engine::GameObject* go = c->gameObject();
-    if (go->CompareTag(EnemyTag())) BasicSkills(go);
+    if (IsEnemy(*go)) BasicSkills(go);
   }
 }
 
@@ -493,7 +514,7 @@ void BulletBehavior::NewTargetBounce(int32_t bounceAoe, int32_t damageReduction)
   float bestDist = 0;
   for (engine::Collider2D* c : hits_) {
     engine::GameObject* go = c->gameObject();
-    if (!go->CompareTag(EnemyTag())) continue;
+    if (!IsEnemy(*go)) continue;
     if (std::find(enemyHitedBounce.begin(), enemyHitedBounce.end(), go) != enemyHitedBounce.end()) continue;
     const float d = engine::Vector3::Distance(go->transform().position(), pos_);
     if (!best || d < bestDist) {

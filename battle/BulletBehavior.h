@@ -15,6 +15,7 @@
 // keep their capacity across activations.
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -54,24 +55,35 @@ struct BulletResourceHooks {
 
 class BulletBehavior final : public engine::Behaviour {
   // The fields every flight step reads are declared first, together, so that
-  // they share a few cache lines (hundreds of projectiles fly at once).
-  engine::Vector3 pos_;     // the flight's own position (exact aim tests)
-  bool hadTarget_ = false;  // launched at a creep rather than at a point
+  // they share as few cache lines as they can (hundreds of projectiles fly
+  // at once).
   // The stamp (ObjectName::revision) of a name seen equal to targetName, 0
   // for none: while the target's name still carries it, the name is known
   // unchanged without comparing the text.
   mutable std::uint64_t nameSeen_ = 0;
+  engine::Vector3 pos_;  // the flight's own position (exact aim tests)
+  // The distance flown per fixed step, speed times the match's fixed step,
+  // and the speed it was computed for (NaN: none yet). The fixed step does
+  // not change, so a flight multiplies only when its speed changes.
+  float stepLength_ = 0;
+  float stepSpeed_ = std::numeric_limits<float>::quiet_NaN();
+  bool hadTarget_ = false;  // launched at a creep rather than at a point
 
  public:
+  // --- flight state ---
+  bool slowBullet = false;
+  BulletBehaviour weaponType = BulletBehaviour::Missile;
   // --- filled by the shooter before initialising ---
   engine::Ref<engine::GameObject> target;      // creep aimed at, or none
   engine::Vector3 targetPosition;
-  engine::Vector3 from{0, 1, 0};               // the firing tower's up direction
 
   // --- flight state ---
   float speed = 1;
-  bool slowBullet = false;
-  BulletBehaviour weaponType = BulletBehaviour::Missile;
+
+  // --- filled by the shooter before initialising ---
+  engine::Vector3 from{0, 1, 0};               // the firing tower's up direction
+
+  // --- flight state ---
   // The target's name at launch (written only by this class, together with
   // nameSeen_).
   std::string targetName;
@@ -127,6 +139,8 @@ class BulletBehavior final : public engine::Behaviour {
   void TryShowCrit(bool showCrit);
   // The tag of the creeps this projectile acts on.
   const std::string& EnemyTag() const;
+  // `go` carries EnemyTag().
+  bool IsEnemy(const engine::GameObject& go) const;
 
   void Awake() override;
   void OnEnable() override;
@@ -139,8 +153,15 @@ class BulletBehavior final : public engine::Behaviour {
   void SetEndPointLine(int32_t distanceTravel);
   void FaceTarget();
   bool TargetValid() const;  // exists, active and still carries targetName
-  // `t` (not null) still carries targetName.
-  bool NamedAsAimed(const engine::GameObject& t) const;
+  // `t` (not null) still carries targetName. A stamp belongs to one name
+  // state of one object, so an equal stamp is the very name seen equal
+  // before; only another stamp needs the text compared.
+  bool NamedAsAimed(const engine::GameObject& t) const {
+    return t.name.revision() == nameSeen_ || NameMatches(t);
+  }
+  bool NameMatches(const engine::GameObject& t) const;
+  // The distance flown on this step.
+  float StepLength();
   // Aims at `t` (not null) under its present name.
   void TakeName(const engine::GameObject& t);
   void Deactivate();

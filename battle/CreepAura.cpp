@@ -15,27 +15,46 @@
 
 namespace td {
 
+bool AuraCreepSkills::SameSupportAuras(const AuraCreepSkills& o) const {
+  return hasteAura == o.hasteAura && regenAura == o.regenAura && imuneAura == o.imuneAura &&
+         (!hasteAura || hasteSkill == o.hasteSkill) && (!regenAura || regenAuraSkill == o.regenAuraSkill) &&
+         (!imuneAura || imuneAuraSkill == o.imuneAuraSkill);
+}
+
 void AuraCreepSkills::Clear() {
+  if (hasteAura || regenAura || imuneAura) SupportAurasChanged();
   hasteAura = regenAura = imuneAura = weaknessAura = coldAura = blindAura = false;
   nothing = true;
 }
 
 void AuraCreepSkills::UpdateAuraSkills(const std::shared_ptr<std::vector<CreepSkills>>& skillList) {
-  Clear();
+  // A pooled creep mostly comes back as the kind and level it was: the
+  // buffs worked out from it then stay right.
+  AuraCreepSkills before;
+  before.hasteAura = hasteAura;
+  before.regenAura = regenAura;
+  before.imuneAura = imuneAura;
+  before.hasteSkill = hasteSkill;
+  before.regenAuraSkill = regenAuraSkill;
+  before.imuneAuraSkill = imuneAuraSkill;
+  hasteAura = regenAura = imuneAura = weaknessAura = coldAura = blindAura = false;
+  nothing = true;
   skills = skillList;
-  if (!skillList) return;
-  for (const CreepSkills& s : *skillList) {
-    switch (s.skillCreeptype) {
-      case SkillCreepType::WeaknessAura: weaknessAura = true; weaknessSkill = s; break;
-      case SkillCreepType::BlindAura: blindAura = true; blindSkill = s; break;
-      case SkillCreepType::ColdAura: coldAura = true; coldSkill = s; break;
-      case SkillCreepType::ImuneAura: imuneAura = true; imuneAuraSkill = s; break;
-      case SkillCreepType::HasteAura: hasteAura = true; hasteSkill = s; break;
-      case SkillCreepType::RegenAura: regenAura = true; regenAuraSkill = s; break;
-      default: continue;
+  if (skillList) {
+    for (const CreepSkills& s : *skillList) {
+      switch (s.skillCreeptype) {
+        case SkillCreepType::WeaknessAura: weaknessAura = true; weaknessSkill = s; break;
+        case SkillCreepType::BlindAura: blindAura = true; blindSkill = s; break;
+        case SkillCreepType::ColdAura: coldAura = true; coldSkill = s; break;
+        case SkillCreepType::ImuneAura: imuneAura = true; imuneAuraSkill = s; break;
+        case SkillCreepType::HasteAura: hasteAura = true; hasteSkill = s; break;
+        case SkillCreepType::RegenAura: regenAura = true; regenAuraSkill = s; break;
+        default: continue;
+      }
+      nothing = false;
     }
-    nothing = false;
   }
+  if (!SameSupportAuras(before)) SupportAurasChanged();
 }
 
 TowerCreepAuras TowerCreepAuras::Of(const TowerData& tower) {
@@ -134,7 +153,7 @@ void MoveCreep::RemoveBuffList(CreepData& creep) {
 
 bool MoveCreep::BuffNoticesHeard() const {
   if (buffSkills.Updated.Count() > 1 || buffSkills.Changed.Count() > 0) return true;
-  return creepData && uiHooks.checkCreepBuffs && !(uiHooks.creepPanelIdle && uiHooks.creepPanelIdle());
+  return uiHooks.checkCreepBuffs && creepData && !(uiHooks.creepPanelIdle && uiHooks.creepPanelIdle());
 }
 
 // Clearing the records and adding them back source by source leaves, once
@@ -156,15 +175,38 @@ void MoveCreep::BuffTally::Add(const CreepData& c) {
       records[n++] = skill;
     } else if (records[at].*rate < skill.*rate) {
       records[at] = skill;
+    } else if (records[at].*rate == skill.*rate && !(records[at] == skill)) {
+      sameRecordTies = false;
     }
   };
+  if (aura.regenAura && !aura.hasteAura) regenWithoutHaste = true;
+  if (aura.imuneAura && !aura.hasteAura) imuneWithoutHaste = true;
+  if (aura.imuneAura && !aura.regenAura) imuneWithoutRegen = true;
   if (aura.hasteAura) strongest(haste, CreepBuff::HasteAura, aura.hasteSkill, &CreepSkills::hasteRate);
   if (aura.regenAura) strongest(regen, CreepBuff::RegenAura, aura.regenAuraSkill, &CreepSkills::regenAuraRate);
-  if (aura.imuneAura && !imune) {
-    imune = true;
-    kinds[n] = CreepBuff::ImuneAura;
-    records[n++] = aura.imuneAuraSkill;
+  if (aura.imuneAura) {
+    if (!imune) {
+      imune = true;
+      imuneAt = n;
+      kinds[n] = CreepBuff::ImuneAura;
+      records[n++] = aura.imuneAuraSkill;
+    } else if (!(records[imuneAt] == aura.imuneAuraSkill)) {
+      sameRecordTies = false;
+    }
   }
+}
+
+// The records are the same for every order of the sources met when (a) of
+// each kind, the strongest records met are all equal (the first of them is
+// kept) and the immunity records too, and (b) the kinds come in the same
+// order whichever source comes first: a source's kinds are listed haste,
+// regeneration, immunity, so every source with a later kind that is listed
+// must have the earlier ones too.
+bool MoveCreep::BuffTally::OrderFree() const {
+  if (!sameRecordTies) return false;
+  if (haste >= 0 && (regenWithoutHaste || imuneWithoutHaste)) return false;
+  if (regen >= 0 && imuneWithoutRegen) return false;
+  return true;
 }
 
 bool MoveCreep::BuffTally::SameRecords(const BuffTally& o) const {
@@ -192,11 +234,39 @@ void MoveCreep::RenewBuffList(CreepData& creep) {
     UpdateBuffListNoticed();
     return;
   }
-  // Unheard, one walk does it all: it looks for the source, shifts the
-  // entries behind it forward by one, and tallies the other living sources
-  // in order; a second entry of the source undoes the shift.
-  BuffTally t;
   bool dead = false;
+  if (appliedBuffsKnown_ && appliedOrderFree_ && appliedRevision_ == AuraCreepSkills::SupportRevision()) {
+    // The sources' order does not matter to the buffs: a source that was
+    // listed once and moves to the end changes nothing but the list's
+    // order, unless an entry reads empty.
+    const SourceMove move = MoveSourceToEnd(creep, dead, nullptr);
+    if (move == SourceMove::ListedTwice) return;
+    if (move == SourceMove::Moved && !dead) {
+      // Taking the records away and adding them back: the rates come out as
+      // they were, the immunity as a present immunity aura leaves it.
+      if (appliedImune_) imuneStun = imuneSlow = true;
+      return;
+    }
+    if (dead) DropEmptyHandles(creepBuff);
+    BuffTally t;
+    for (const engine::Ref<CreepData>& c : creepBuff) t.Add(*c);
+    ApplyBuffTally(t);
+    return;
+  }
+  // Unheard, one walk does it all: it moves the source and tallies the
+  // other living sources in order.
+  BuffTally t;
+  if (MoveSourceToEnd(creep, dead, &t) == SourceMove::ListedTwice) return;
+  // The recomputation drops the handles that read empty.
+  if (dead) DropEmptyHandles(creepBuff);
+  t.Add(creep);
+  ApplyBuffTally(t);
+}
+
+MoveCreep::SourceMove MoveCreep::MoveSourceToEnd(CreepData& creep, bool& dead, BuffTally* tally) {
+  // One walk looks for the source, shifts the entries behind it forward by
+  // one and notes the entries that read empty; a second entry of the source
+  // undoes the shift.
   const std::size_t n = creepBuff.size();
   std::size_t first = n;
   engine::Ref<CreepData> held;
@@ -206,7 +276,7 @@ void MoveCreep::RenewBuffList(CreepData& creep) {
       if (first != n) {
         for (std::size_t i = r - 1; i > first; --i) creepBuff[i] = std::move(creepBuff[i - 1]);
         creepBuff[first] = std::move(held);
-        return;
+        return SourceMove::ListedTwice;
       }
       first = r;
       held = std::move(creepBuff[r]);
@@ -214,18 +284,16 @@ void MoveCreep::RenewBuffList(CreepData& creep) {
     }
     if (!c)
       dead = true;
-    else
-      t.Add(*c);
+    else if (tally)
+      tally->Add(*c);
     if (first != n) creepBuff[r - 1] = std::move(creepBuff[r]);
   }
-  if (first != n)
-    creepBuff[n - 1] = std::move(held);
-  else
+  if (first == n) {
     creepBuff.emplace_back(&creep);
-  // The recomputation drops the handles that read empty.
-  if (dead) DropEmptyHandles(creepBuff);
-  t.Add(creep);
-  ApplyBuffTally(t);
+    return SourceMove::Appended;
+  }
+  creepBuff[n - 1] = std::move(held);
+  return SourceMove::Moved;
 }
 
 void MoveCreep::ApplyBuffTally(const BuffTally& t) {
@@ -242,6 +310,9 @@ void MoveCreep::ApplyBuffTally(const BuffTally& t) {
   if (t.haste >= 0) hasteBuff += t.records[t.haste].hasteRate;
   if (t.regen >= 0) regenAuraRate += t.records[t.regen].regenAuraRate;
   if (t.imune) UpdateImuneAura(false);
+  appliedOrderFree_ = t.OrderFree();
+  appliedRevision_ = AuraCreepSkills::SupportRevision();
+  appliedImune_ = t.imune;
   if (appliedBuffsKnown_ && t.SameRecords(appliedBuffs_)) return;
   buffList.assign(t.kinds, t.kinds + t.n);
   buffSkills.Base().assign(t.records, t.records + t.n);
@@ -441,7 +512,7 @@ engine::Routine MoveCreep::AOECreepRoutine() {
     hits_.clear();
     const int n = engine::Physics2D::OverlapCircleAll(position().xy(), GetRange(), maskTower, hits_);
     if (n > 0) {
-      next.clear();
+      next.clear();  // empty already, unless a pass was cut short
       for (engine::Collider2D* c : hits_) {
         engine::GameObject* t = c ? c->gameObject() : nullptr;
         if (!t || !TowerActive(*t)) continue;
@@ -453,6 +524,7 @@ engine::Routine MoveCreep::AOECreepRoutine() {
       for (const auto& old : towersAffected)
         if (old && TowerActive(*old)) RemoveTowerDebuff(*old, *creepData);
       towersAffected.swap(next);
+      next.clear();  // the last list's handles go while their storage is at hand
     } else {
       for (const auto& old : towersAffected)
         if (old && TowerActive(*old)) RemoveTowerDebuff(*old, *creepData);
@@ -470,7 +542,7 @@ engine::Routine MoveCreep::SupportCreepRoutine() {
     hits_.clear();
     const int n = engine::Physics2D::OverlapCircleAll(position().xy(), GetRange(), maskCreep, hits_);
     if (n > 0) {
-      next.clear();
+      next.clear();  // empty already, unless a pass was cut short
       // Creeps still in range carry this pass's mark; the ones that left
       // are those of the last pass without it.
       const std::uint64_t pass = ++supportPasses_;
@@ -513,6 +585,7 @@ engine::Routine MoveCreep::SupportCreepRoutine() {
       for (const auto& old : creepsAffected)
         if (MoveCreep* o = old.get(); o && o->supportPass_ != pass) o->RemoveBuffList(*creepData);
       creepsAffected.swap(next);
+      next.clear();  // the last list's handles go while their storage is at hand
     } else {
       for (const auto& old : creepsAffected)
         if (old) old->RemoveBuffList(*creepData);

@@ -6,6 +6,7 @@
 // CreepAura.cpp: AOE creeps weaken the towers around them, Support creeps
 // strengthen the creeps around them (themselves included), and a creep keeps
 // only the strongest haste / regeneration / slow aura of each kind.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -33,6 +34,17 @@ struct AuraCreepSkills {
   // list (a later skill of a kind replaces an earlier one).
   void UpdateAuraSkills(const std::shared_ptr<std::vector<CreepSkills>>& skillList);
   void Clear();
+
+  // Counts the changes of any creep's support auras (haste, regeneration and
+  // immunity, flag and record): a creep's support buffs worked out from its
+  // sources stay right while it holds. Write these fields through
+  // UpdateAuraSkills and Clear only, which keep the count.
+  static std::uint64_t SupportRevision() { return supportRevision_; }
+  static void SupportAurasChanged() { ++supportRevision_; }
+
+ private:
+  bool SameSupportAuras(const AuraCreepSkills& o) const;
+  inline static std::uint64_t supportRevision_ = 1;
 };
 
 // The slow, damage and stun auras of an AOE tower's current level, as a

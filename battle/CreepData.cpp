@@ -164,8 +164,16 @@ void CreepData::CurrentHealth(float v) {
     t.localScale = {maxHealth > 0 ? originalScaleBar * v / maxHealth : 0.0f, t.localScale.y, t.localScale.z};
   }
   const bool show = v != maxHealth;
-  if (engine::GameObject* bar = healthBar.get()) bar->SetActive(show);
-  if (engine::GameObject* bg = healthBarBackground.get()) bg->SetActive(show);
+  engine::GameObject* bar = healthBar.get();
+  engine::GameObject* bg = healthBarBackground.get();
+  const std::uint64_t epoch = engine::detail::LifeEpoch();
+  if (show == barShown_ && epoch == shownEpoch_ && bar == shownBar_ && bg == shownBackground_) return;
+  if (bar) bar->SetActive(show);
+  if (bg) bg->SetActive(show);
+  shownEpoch_ = epoch;
+  barShown_ = show;
+  shownBar_ = bar;
+  shownBackground_ = bg;
 }
 
 void CreepData::Hit(int32_t dmg, engine::GameObject* target) { Hit(static_cast<float>(dmg), target); }

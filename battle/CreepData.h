@@ -89,6 +89,14 @@ class CreepData final : public engine::Behaviour {
   // written in place during a life; binding and each new life read it anew.
   mutable const CreepLevel* maxHealthLevel_ = nullptr;
   mutable float maxHealth_ = 0;
+  // The bar and background objects last shown or hidden, how, and the
+  // destroy count then (no other object can have taken their place while it
+  // holds): a change of health that leaves them as they are does not reach
+  // their objects. Only CreepData shows and hides its bar.
+  const engine::GameObject* shownBar_ = nullptr;
+  const engine::GameObject* shownBackground_ = nullptr;
+  std::uint64_t shownEpoch_ = 0;
+  bool barShown_ = false;
   // maxHealth of the current level (HasLevel() holds).
   float MaxHealth() const {
     const CreepLevel* lv = &levels[static_cast<size_t>(currentLevelIndex)];

@@ -51,6 +51,8 @@ void MoveCreep::Awake() {
 }
 
 void MoveCreep::OnDestroy() {
+  // Its auras no longer reach the creeps it buffs.
+  AuraCreepSkills::SupportAurasChanged();
   if (creepData && creepData->movement == this) creepData->movement = nullptr;
 }
 

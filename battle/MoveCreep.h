@@ -63,7 +63,6 @@ class MoveCreep final : public engine::Behaviour {
   // --- movement ---
   engine::Rigidbody2D* thisRigidybody = nullptr;
   CreepData* creepData = nullptr;
-  engine::Ref<engine::GameObject> stunImg;
   PathTD* path = nullptr;
   int waypointID = 0;
   const Route* subPath = nullptr;  // the section's points (see above)
@@ -77,6 +76,8 @@ class MoveCreep final : public engine::Behaviour {
   int regenRate = 0, regenAuraRate = 0, dpsAuraRate = 0;
   float finalSpeedRate = 0;
   bool imuneStun = false, imuneSlow = false;
+  // (The fields above are those of every step.)
+  engine::Ref<engine::GameObject> stunImg;
   float timeStun = 0, timeSlow = 0;
   engine::Vector3 startPosition;
   bool rotate = true;
@@ -89,11 +90,30 @@ class MoveCreep final : public engine::Behaviour {
 
   // --- auras (CreepAura.cpp) ---
   std::vector<engine::Ref<MoveCreep>> creepsAffected;      // creeps this Support creep buffs
+  // A support pass reads, of every creep in range, the subscribers of
+  // buffSkills (at its start), the fields below and creepBuff: declared
+  // together, so that they take few cache lines.
+  ObservedList<CreepSkills> buffSkills;
+
+ private:
+  // Support passes, numbered across all creeps; a creep in range of a pass
+  // carries its number.
+  std::uint64_t supportPass_ = 0;
+  // appliedBuffs_ (below) came from sources whose order does not matter, at
+  // this support revision (AuraCreepSkills::SupportRevision): while it
+  // holds and no source is added, dropped or emptied, moving a source within
+  // creepBuff leaves the buffs as they are.
+  std::uint64_t appliedRevision_ = 0;
+  bool appliedBuffsKnown_ = false;
+  bool appliedOrderFree_ = false;
+  bool appliedImune_ = false;  // appliedBuffs_.imune
+
+ public:
   // Support creeps buffing this one. Held inside the component: every
-  // support pass walks the lists of all the creeps around it.
+  // support pass walks the lists of all the creeps around it. Written by the
+  // aura operations only.
   boost::container::small_vector<engine::Ref<CreepData>, 16> creepBuff;
   std::vector<CreepBuff> buffList;
-  ObservedList<CreepSkills> buffSkills;
   std::vector<engine::Ref<engine::GameObject>> towersAffected;  // towers this AOE creep weakens
   std::vector<TowerRef> towerDebuff;                       // AOE towers reaching this creep
   std::vector<CreepDebuff> debuffList;
@@ -176,20 +196,27 @@ class MoveCreep final : public engine::Behaviour {
   struct BuffTally {
     CreepBuff kinds[3];
     CreepSkills records[3];
-    int n = 0, haste = -1, regen = -1;
+    int n = 0, haste = -1, regen = -1, imuneAt = -1;
     bool imune = false;
+    // Whether the sources met so far could come in any order and leave the
+    // same records (see OrderFree in CreepAura.cpp).
+    bool sameRecordTies = true;
+    bool regenWithoutHaste = false, imuneWithoutHaste = false, imuneWithoutRegen = false;
     // Takes the next source's auras (CreepAura.cpp).
     void Add(const CreepData& c);
     bool SameRecords(const BuffTally& o) const;
+    bool OrderFree() const;
   };
   void ApplyBuffTally(const BuffTally& t);
+  // Moves the source's entry in creepBuff to the end, or appends one when it
+  // has none; a source listed twice stays where it is. `dead`: an entry read
+  // empty. With `tally`, the other living sources are tallied in order.
+  enum class SourceMove { Moved, Appended, ListedTwice };
+  SourceMove MoveSourceToEnd(CreepData& creep, bool& dead, BuffTally* tally);
   bool IsAppliedDebuff(CreepDebuff d) const;
   int SameNameCount(const TowerData& t) const;
 
-  // Support passes, numbered across all creeps; a creep in range of a pass
-  // carries its number.
-  inline static std::uint64_t supportPasses_ = 0;
-  std::uint64_t supportPass_ = 0;
+  inline static std::uint64_t supportPasses_ = 0;  // see supportPass_
   bool faceLeft_ = false;
   bool subscribed_ = false;
   engine::RoutineHandle slowTimer_, stunTimer_;
@@ -199,8 +226,7 @@ class MoveCreep final : public engine::Behaviour {
   // appliedBuffsKnown_ (the lists are written only by the aura operations):
   // an unheard recomputation takes the old rates from here and leaves lists
   // that would not change untouched, without reaching their storage.
-  BuffTally appliedBuffs_;
-  bool appliedBuffsKnown_ = false;
+  BuffTally appliedBuffs_;  // with appliedBuffsKnown_ (above)
   std::vector<engine::Collider2D*> hits_;
   // Scratch of the AOE and Support routines, swapped with the affected lists.
   std::vector<engine::Ref<engine::GameObject>> nextTowersAffected_;

@@ -64,8 +64,9 @@ int OverlapAll(std::vector<Collider2D*>& results, Query&& query) {
     ids = Scratch(rt->idScratch(), static_cast<std::size_t>(rt->world().LastQueryTotal()));
     n = query(rt->world(), ids);
   }
-  results.resize(static_cast<std::size_t>(n));
-  for (int i = 0; i < n; ++i) results[i] = rt->ColliderOf(ids[i]);
+  // Appended rather than resized: the vector is empty and keeps its room,
+  // so nothing is filled in only to be overwritten.
+  for (int i = 0; i < n; ++i) results.push_back(rt->ColliderOf(ids[i]));
   return n;
 }
 

@@ -180,6 +180,16 @@ void ExpectSameBuffs(const MoveCreep& renew, const MoveCreep& pair) {
   EXPECT_EQ(renew.buffList, pair.buffList);
   EXPECT_EQ(kinds(renew), kinds(pair));
   EXPECT_EQ(sources(renew), sources(pair));
+  if (renew.buffSkills.size() == pair.buffSkills.size())
+    for (size_t i = 0; i < pair.buffSkills.size(); ++i) EXPECT_TRUE(renew.buffSkills[i] == pair.buffSkills[i]) << i;
+}
+
+// `renew` renews `src`; `pair` gets the remove-then-add that stands for it.
+void RenewBeside(MoveCreep& pair, MoveCreep& renew, MoveCreep& src) {
+  pair.RemoveBuffList(*src.creepData);
+  pair.AddBuffList(*src.creepData);
+  renew.RenewBuffList(*src.creepData);
+  ExpectSameBuffs(renew, pair);
 }
 
 // RenewBuffList is the Support routine's remove-then-add of a source still
@@ -221,10 +231,7 @@ TEST_F(CreepAuras, RenewLeavesWhatRemoveThenAddLeaves) {
       pair->AddBuffList(*src->creepData);
       renew->AddBuffList(*src->creepData);
     }
-    pair->RemoveBuffList(*c.renewed->creepData);
-    pair->AddBuffList(*c.renewed->creepData);
-    renew->RenewBuffList(*c.renewed->creepData);
-    ExpectSameBuffs(*renew, *pair);
+    RenewBeside(*pair, *renew, *c.renewed);
   }
 }
 
@@ -241,12 +248,7 @@ TEST_F(CreepAuras, RenewalsInARowLeaveWhatThePairsLeave) {
   MoveCreep* immune = Walker(9, road);
   MoveCreep* pair = Walker(1, road);
   MoveCreep* renew = Walker(1, road);
-  auto both = [&](MoveCreep* src) {
-    pair->RemoveBuffList(*src->creepData);
-    pair->AddBuffList(*src->creepData);
-    renew->RenewBuffList(*src->creepData);
-    ExpectSameBuffs(*renew, *pair);
-  };
+  auto both = [&](MoveCreep* src) { RenewBeside(*pair, *renew, *src); };
   const std::vector<MoveCreep*> order = {weak, strong, weak, immune, strong, strong, weak, immune};
   for (size_t i = 0; i < order.size(); ++i) {
     SCOPED_TRACE("renewal " + std::to_string(i));
@@ -263,6 +265,48 @@ TEST_F(CreepAuras, RenewalsInARowLeaveWhatThePairsLeave) {
   }
   EXPECT_EQ(renew->hasteBuff, 20);
   EXPECT_EQ(renew->creepBuff.size(), 2u);
+}
+
+// A receiver renewed again and again may keep what it worked out while the
+// order of its sources cannot matter; it must not once the order does (two
+// equally strong haste records that differ: the first one met is kept) or
+// once a listed source comes back with other auras.
+TEST_F(CreepAuras, RenewalsFollowTheOrderWhereItMattersAndChangedSourceAuras) {
+  CreepSkills otherHaste = Skill(SkillCreepType::HasteAura, 20);
+  otherHaste.AOE = 1;
+  AddKind({.id = 1, .speed = 0});
+  AddKind({.id = 6, .speed = 0, .type = CreepType::Support, .skills = {otherHaste}});
+  AddKind({.id = 7, .speed = 0, .type = CreepType::Support, .skills = {Skill(SkillCreepType::HasteAura, 20)}});
+  AddKind({.id = 8, .speed = 0, .type = CreepType::Support, .skills = {Skill(SkillCreepType::HasteAura, 20), Skill(SkillCreepType::RegenAura, 5)}});
+  AddKind({.id = 9, .speed = 0, .type = CreepType::Support, .skills = {Skill(SkillCreepType::RegenAura, 9)}});
+  MoveCreep* pair = Walker(1, road);
+  MoveCreep* renew = Walker(1, road);
+  auto both = [&](MoveCreep* src) { RenewBeside(*pair, *renew, *src); };
+  {
+    SCOPED_TRACE("equal rates, different records");
+    MoveCreep* a = Walker(6, road);
+    MoveCreep* b = Walker(7, road);
+    for (MoveCreep* src : {a, b, a, b, b, a}) both(src);
+    EXPECT_EQ(renew->buffSkills[0].AOE, 0);  // b was met first
+    both(b);
+    EXPECT_EQ(renew->buffSkills[0].AOE, 1);
+    for (MoveCreep* src : {a, b}) {
+      pair->RemoveBuffList(*src->creepData);
+      renew->RemoveBuffList(*src->creepData);
+    }
+  }
+  {
+    SCOPED_TRACE("a listed source's auras change");
+    MoveCreep* a = Walker(8, road);
+    MoveCreep* b = Walker(8, road);
+    for (MoveCreep* src : {a, b, a, b}) both(src);
+    ASSERT_TRUE(b->creepData->SetCreep(1, 9));
+    b->ResetCreep();
+    both(b);
+    EXPECT_EQ(renew->regenAuraRate, 9);
+    both(a);
+    EXPECT_EQ(renew->buffList, (std::vector<CreepBuff>{CreepBuff::RegenAura, CreepBuff::HasteAura}));
+  }
 }
 
 TEST_F(CreepAuras, SupportRoutineDropsCreepsThatLeaveItsRangeAndKeepsTheOthers) {

@@ -28,6 +28,28 @@ TEST_F(ProjectilesFlight, MissileFollowsItsTargetAndHitsOnArrival) {
   EXPECT_FLOAT_EQ(Lost(creep), 7);
 }
 
+// A step flies speed x fixed step: a speed changed in flight counts from the
+// next step, and a pooled projectile launched again flies at its new level's
+// speed, not its last flight's.
+TEST_F(ProjectilesFlight, StepLengthFollowsTheSpeedInFlightAndOnReuse) {
+  ScriptedTower* tower = Tower({0, 0}, {TowerType::Turret});
+  MoveCreep* creep = Creep("c1", {4, 0});
+  BulletBehavior* b = Fire(Bullet(tower, BulletBehaviour::Missile, creep->gameObject(), {0, 0, 0}),
+                           Level(BulletBehaviour::Missile, 7, 10));
+  Step();
+  EXPECT_NEAR(b->transform().position().x, 0.2f, 1e-5);
+  b->speed = 5;
+  Step();
+  EXPECT_NEAR(b->transform().position().x, 0.3f, 1e-5);
+  b->gameObject()->SetActive(false);
+
+  BulletBehavior* again = Fire(Bullet(tower, BulletBehaviour::Missile, creep->gameObject(), {0, 0, 0}),
+                               Level(BulletBehaviour::Missile, 7, 20));
+  ASSERT_EQ(again, b);  // the pool hands the same projectile out again
+  Step();
+  EXPECT_NEAR(b->transform().position().x, 0.4f, 1e-5);
+}
+
 TEST_F(ProjectilesFlight, MissileWhoseTargetIsReusedUnderANewNameVanishesWithoutAHit) {
   ScriptedTower* tower = Tower({0, 0}, {TowerType::Turret});
   MoveCreep* creep = Creep("c1", {2, 0});

@@ -196,6 +196,14 @@ TEST_F(PhysicsQueries, MovePositionWaitsForTheStep) {
   world.SetPosition(creep2, {9, 9});
   world.Step();
   EXPECT_EQ(world.Center(creep2), (Vec2{9, 9}));
+  // The same when the new place keeps the collider in its cells (the quick
+  // move): the waiting move is dropped, and the full record follows.
+  world.MovePosition(creep2, {1, 1});
+  world.SetPosition(creep2, {9.05f, 9});
+  world.Step();
+  EXPECT_EQ(world.Center(creep2), (Vec2{9.05f, 9}));
+  EXPECT_EQ(world.Get(creep2)->position, (Vec2{9.05f, 9}));
+  EXPECT_EQ(Point({9.25f, 9}, LayerBit(kCreep)), (std::vector{creep2}));
 }
 
 TEST(PhysicsWorldInput, RejectsBadShapesAndLayers) {
@@ -217,6 +225,7 @@ TEST(PhysicsWorldInput, RejectsBadShapesAndLayers) {
 // hash collisions between far cells, moves, removals and slot reuse.
 TEST(PhysicsWorldGrid, MatchesAPlainScan) {
   std::mt19937 rng(7);
+  std::mt19937 nudgeRng(11);
   auto uni = [&](float a, float b) { return std::uniform_real_distribution<float>(a, b)(rng); };
   PhysicsWorld w(0.5f);
   std::vector<ColliderId> live;
@@ -259,6 +268,14 @@ TEST(PhysicsWorldGrid, MatchesAPlainScan) {
             w.SetSize(id, {uni(0, 3), uni(0, 3)});
           }
       }
+    }
+    // Small moves, most of which keep a collider in its cells; drawn apart
+    // so that the churn above stays as it was.
+    for (int k = 0; k < 6; ++k) {
+      const ColliderId id = live[nudgeRng() % live.size()];
+      const Vec2 p = w.Get(id)->position;
+      const float dx = std::uniform_real_distribution<float>(-0.05f, 0.05f)(nudgeRng);
+      w.SetPosition(id, {p.x + dx, p.y - dx});
     }
     w.Step();
 

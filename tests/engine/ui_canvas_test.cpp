@@ -6,6 +6,7 @@
 #include "engine/ui/event_system.h"
 #include "engine/ui/event_trigger.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/scroll_view.h"
 #include "engine/ui/selectable.h"
 #include "render_fixture.h"
 
@@ -134,6 +135,38 @@ TEST_F(CanvasTest, HitTestAndClicksGoToTheTopmostCanvas) {
   EXPECT_EQ(clicks, 2);
   EXPECT_EQ(btnGo->GetComponent<Image>()->stateTint, btn->disabledColor);
   EXPECT_TRUE(PointerOverCanvas(Screen(150, 50)));
+}
+
+TEST_F(CanvasTest, HitTestFindsWhatIsDrawnOnTopWithinACanvas) {
+  Canvas* c = MakeCanvas("c", 0);
+  GameObject* a = Element("a", c->gameObject(), {0, 0, 400, 400});
+  // a's child reaches under b, a later sibling of a: b is drawn over it.
+  // (A child's rectangle is placed from its parent's lower-left corner.)
+  GameObject* a1 = Element("a1", a, {50, 50, 300, 100});
+  GameObject* label = Element("label", a1, {10, 10, 20, 20});
+  label->GetComponent<Image>()->raycastTarget = false;
+  GameObject* b = Element("b", c->gameObject(), {300, 0, 200, 400});
+  // The mask clips its child to its own rectangle.
+  GameObject* m = Element("m", c->gameObject(), {600, 0, 200, 200});
+  m->AddComponent<RectMask2D>();
+  GameObject* m1 = Element("m1", m, {100, 0, 250, 100});
+  // An inactive element is not hit.
+  GameObject* off = Element("off", c->gameObject(), {0, 0, 960, 540});
+  off->SetActive(false);
+  struct Case {
+    float x, y;
+    GameObject* expected;
+  } cases[] = {
+      {20, 20, a},     {100, 75, a1},   {65, 65, a1},      {320, 75, b},       {450, 300, b},
+      {750, 50, m1},   {650, 150, m},   {850, 50, nullptr}, {900, 500, nullptr},
+  };
+  for (const Case& k : cases)
+    EXPECT_EQ(RaycastTop(Screen(k.x, k.y)), k.expected) << k.x << "," << k.y << " expected "
+                                                         << (k.expected ? std::string(k.expected->name) : "none");
+  // Below the top element the next one down is found.
+  b->GetComponent<Image>()->raycastTarget = false;
+  EXPECT_EQ(RaycastTop(Screen(320, 75)), a1);
+  EXPECT_EQ(RaycastTop(Screen(450, 300)), nullptr);
 }
 
 TEST_F(CanvasTest, ToggleAndEventTrigger) {
