@@ -9,6 +9,9 @@
 // huge pages where the system allows it), an object and the components built
 // with it sit side by side, and a walk over them stays within few pages.
 //
+// Blocks of a cache line or more, the large ones from the heap included,
+// start on a line.
+//
 // A freed block goes to its class's free list and the next request of that
 // class takes it back, so objects made and dropped over and over allocate
 // nothing once warm. Blocks above the largest class come from the heap
@@ -26,17 +29,21 @@ class BlockPool {
   static constexpr std::size_t kGrain = 16;
   static constexpr std::size_t kClasses = 128;  // blocks up to 2 KiB
   static constexpr std::size_t kChunk = std::size_t{2} << 20;
+  static constexpr std::size_t kLine = 64;
 
   static std::size_t ClassOf(std::size_t n) { return n == 0 ? 0 : (n - 1) / kGrain; }
 
   void* Allocate(std::size_t n) {
     const std::size_t c = ClassOf(n);
-    if (c >= kClasses) return ::operator new(n);
+    if (c >= kClasses) return ::operator new(n, std::align_val_t{kLine});
     if (FreeBlock* b = free_[c]) {
       free_[c] = b->next;
       return b;
     }
     const std::size_t size = (c + 1) * kGrain;
+    // Blocks of a cache line or more start on a line, so that the fields an
+    // object's layout puts in its first line share one line.
+    if (size >= kLine) next_ = end_ - (static_cast<std::size_t>(end_ - next_) & ~(kLine - 1));
     if (static_cast<std::size_t>(end_ - next_) < size) NewChunk();
     void* p = next_;
     next_ += size;
@@ -47,7 +54,7 @@ class BlockPool {
     if (!p) return;
     const std::size_t c = ClassOf(n);
     if (c >= kClasses) {
-      ::operator delete(p);
+      ::operator delete(p, std::align_val_t{kLine});
       return;
     }
     auto* b = static_cast<FreeBlock*>(p);

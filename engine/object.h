@@ -232,6 +232,7 @@ class Transform {
   bool changeListed_ = false;
   mutable std::int8_t identityChain_ = -1;  // IdentityChain(): 1 yes, 0 no, -1 not known
   mutable bool selfIdentity_ = false;       // IsIdentity(*this) when identityChain_ was learnt
+  Collider2D* colliders_ = nullptr;         // the in-world colliders on this object (the physics' list)
 
  public:
   TrackedFloat localRotation{this, 0};  // degrees, counter-clockwise
@@ -322,7 +323,6 @@ class Transform {
   GameObject* gameObject_;
   ChildList children_;
   std::uint32_t changeIndex_ = 0;      // its entry in ChangeList() while listed
-  Collider2D* colliders_ = nullptr;    // the in-world colliders on this object (the physics' list)
 };
 
 inline void TrackedVector3::Changed() {
@@ -425,9 +425,10 @@ class Component : public Object {
 };
 
 class GameObject : public Object {
-  // First, with the transform after them: the state that whoever follows
-  // this object reads on every step (active, position, then the name), in
-  // as few cache lines as the layout allows.
+  // First, with the layer and the transform after them: the state that
+  // whoever follows or moves this object reads on every step (active,
+  // layer, position, parent, watchers, colliders), in the object's first two
+  // cache lines (objects start on a line, see BlockPool).
   bool activeSelf_ = true;
   // activeInHierarchy(), valid when activeCacheValid_. A new object computes
   // it on first use (it may have been parented without a call of ours).
@@ -436,6 +437,12 @@ class GameObject : public Object {
   bool destroyPending_ = false;
   bool persistent_ = false;
   bool building_ = false;  // inside a template/scene build: callbacks wait
+
+ public:
+  // Read by the physics sync of every moved collider, next to the flags.
+  TrackedLayer layer{&transform_, 0};  // 0..31 for a collider to take part in physics
+
+ private:
   Transform transform_;
 
  public:
@@ -444,7 +451,6 @@ class GameObject : public Object {
 
   ObjectName name;
   std::string tag = "Untagged";
-  TrackedLayer layer{&transform_, 0};  // 0..31 for a collider to take part in physics
 
   Transform& transform() { return transform_; }
   const Transform& transform() const { return transform_; }

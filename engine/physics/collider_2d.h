@@ -57,17 +57,19 @@ class Collider2D : public Behaviour {
 
  private:
   friend class physics::PhysicsRuntime;
+  // What the sync of a moved object reads, in the line after the
+  // behaviour's own: the world, the handle, the next collider of the same
+  // object (the transform's list, while in the world) and what the world
+  // last got from the object.
   std::shared_ptr<physics::PhysicsRuntime> runtime_;
   physics::ColliderId id_;
+  Collider2D* nextOnTransform_ = nullptr;
+  Vector2 syncedPosition_{};
+  int syncedLayer_ = 0;
   physics::ColliderId lastId_;  // the last handle it had, kept after removal
   Vector2 offset_{};
   bool isTrigger_ = false;
   Rigidbody2D* rigidbody_ = nullptr;
-  // While in the world: the next collider of the same object (the
-  // transform's list), and what the world last got from the object.
-  Collider2D* nextOnTransform_ = nullptr;
-  Vector2 syncedPosition_{};
-  int syncedLayer_ = 0;
 };
 
 class CircleCollider2D final : public Collider2D {

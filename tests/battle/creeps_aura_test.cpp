@@ -180,8 +180,9 @@ void ExpectSameBuffs(const MoveCreep& renew, const MoveCreep& pair) {
   EXPECT_EQ(renew.buffList, pair.buffList);
   EXPECT_EQ(kinds(renew), kinds(pair));
   EXPECT_EQ(sources(renew), sources(pair));
-  if (renew.buffSkills.size() == pair.buffSkills.size())
+  if (renew.buffSkills.size() == pair.buffSkills.size()) {
     for (size_t i = 0; i < pair.buffSkills.size(); ++i) EXPECT_TRUE(renew.buffSkills[i] == pair.buffSkills[i]) << i;
+  }
 }
 
 // `renew` renews `src`; `pair` gets the remove-then-add that stands for it.
