@@ -60,11 +60,6 @@ float FromToAngle(engine::Vector3 from, engine::Vector3 to) {
   return (std::atan2(to.y, to.x) - std::atan2(from.y, from.x)) * engine::mathf::kRad2Deg;
 }
 
-float FixedStep() {
-  if (MatchManager* m = Registered<MatchManager>()) return m->FixedDeltaGameTime();
-  return engine::Time::fixedDeltaTime();
-}
-
 const engine::AudioClip* Clip(const SoundRef& ref) { return ref.empty() ? nullptr : engine::LoadAudioClip(ref); }
 
 }  // namespace
@@ -279,14 +274,6 @@ bool BulletBehavior::NameMatches(const engine::GameObject& t) const {
   if (t.name != targetName) return false;
   nameSeen_ = t.name.revision();
   return true;
-}
-
-float BulletBehavior::StepLength() {
-  if (speed != stepSpeed_) {
-    stepSpeed_ = speed;
-    stepLength_ = speed * FixedStep();
-  }
-  return stepLength_;
 }
 
 void BulletBehavior::TakeName(const engine::GameObject& t) {

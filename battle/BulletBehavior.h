@@ -15,7 +15,6 @@
 // keep their capacity across activations.
 #include <cstdint>
 #include <functional>
-#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,6 +25,7 @@
 #include "engine/behaviour.h"
 #include "engine/object.h"
 #include "engine/scene.h"
+#include "engine/time.h"
 
 namespace engine {
 class AnimatorController;
@@ -55,30 +55,28 @@ struct BulletResourceHooks {
 
 class BulletBehavior final : public engine::Behaviour {
   // The fields every flight step reads are declared first, together, so that
-  // they share as few cache lines as they can (hundreds of projectiles fly
-  // at once).
+  // they share the line after the behaviour's own (hundreds of projectiles
+  // fly at once): 48 bytes, then the target handle's first 16.
   // The stamp (ObjectName::revision) of a name seen equal to targetName, 0
   // for none: while the target's name still carries it, the name is known
   // unchanged without comparing the text.
   mutable std::uint64_t nameSeen_ = 0;
   engine::Vector3 pos_;  // the flight's own position (exact aim tests)
-  // The distance flown per fixed step, speed times the match's fixed step,
-  // and the speed it was computed for (NaN: none yet). The fixed step does
-  // not change, so a flight multiplies only when its speed changes.
-  float stepLength_ = 0;
-  float stepSpeed_ = std::numeric_limits<float>::quiet_NaN();
+
+ public:
+  // --- filled by the shooter before initialising ---
+  engine::Vector3 targetPosition;
+  // --- flight state ---
+  float speed = 1;
+  BulletBehaviour weaponType = BulletBehaviour::Missile;
+  bool slowBullet = false;
+
+ private:
   bool hadTarget_ = false;  // launched at a creep rather than at a point
 
  public:
-  // --- flight state ---
-  bool slowBullet = false;
-  BulletBehaviour weaponType = BulletBehaviour::Missile;
   // --- filled by the shooter before initialising ---
   engine::Ref<engine::GameObject> target;      // creep aimed at, or none
-  engine::Vector3 targetPosition;
-
-  // --- flight state ---
-  float speed = 1;
 
   // --- filled by the shooter before initialising ---
   engine::Vector3 from{0, 1, 0};               // the firing tower's up direction
@@ -161,7 +159,9 @@ class BulletBehavior final : public engine::Behaviour {
   }
   bool NameMatches(const engine::GameObject& t) const;
   // The distance flown on this step.
-  float StepLength();
+  // The distance flown per fixed step: speed times the match's fixed step
+  // (MatchManager::FixedDeltaGameTime, which is the engine's).
+  float StepLength() const { return speed * engine::Time::fixedDeltaTime(); }
   // Aims at `t` (not null) under its present name.
   void TakeName(const engine::GameObject& t);
   void Deactivate();

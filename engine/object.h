@@ -111,7 +111,7 @@ class Ref {
   Ref(const Ref&) = default;
   Ref& operator=(const Ref&) = default;
   // A moved-from handle reads empty.
-  Ref(Ref&& o) noexcept : life_(std::move(o.life_)), ptr_(o.ptr_), seen_(o.seen_) { o.Forget(); }
+  Ref(Ref&& o) noexcept : ptr_(o.ptr_), seen_(o.seen_), life_(std::move(o.life_)) { o.Forget(); }
   Ref& operator=(Ref&& o) noexcept {
     if (this != &o) {
       life_ = std::move(o.life_);
@@ -144,11 +144,13 @@ class Ref {
     ptr_ = nullptr;
     seen_ = 0;
   }
-  std::shared_ptr<LifeToken> life_;
+  // What get() reads while nothing has died comes first: a holder that lays
+  // out its fields for a step needs only these 16 bytes in its line.
   T* ptr_ = nullptr;
   // The destroy count (detail::g_lifeEpoch) at which the object was last
   // seen alive; 0: not seen yet.
   mutable std::uint64_t seen_ = 0;
+  std::shared_ptr<LifeToken> life_;
 };
 
 class Transform;
