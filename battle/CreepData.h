@@ -81,22 +81,31 @@ struct CreepMatchHooks {
 
 class CreepData final : public engine::Behaviour {
   // The health rules of every step read these: declared first, together,
-  // so that they share a cache line.
+  // so that a step's healing at full health reads one cache line past the
+  // behaviour's own, and a change of health one more (the bar's handles).
   float currentHealth = 0;
+  mutable float maxHealth_ = 0;
   // The current level's maxHealth as last read and the level entry it was
   // read from: every step's healing compares against it, and the levels sit
   // in storage of their own. A bound creep's levels are its own clone, not
   // written in place during a life; binding and each new life read it anew.
   mutable const CreepLevel* maxHealthLevel_ = nullptr;
-  mutable float maxHealth_ = 0;
-  // The bar and background objects last shown or hidden, how, and the
-  // destroy count then (no other object can have taken their place while it
-  // holds): a change of health that leaves them as they are does not reach
-  // their objects. Only CreepData shows and hides its bar.
+
+ public:
+  int32_t currentLevelIndex = 0;
+  float originalScaleBar = 1;
+  std::vector<CreepLevel> levels;
+  bool dead = false;
+
+ private:
+  bool barShown_ = false;
+  // The bar and background objects last shown or hidden, how (barShown_),
+  // and the destroy count then (no other object can have taken their place
+  // while it holds): a change of health that leaves them as they are does
+  // not reach their objects. Only CreepData shows and hides its bar.
+  std::uint64_t shownEpoch_ = 0;
   const engine::GameObject* shownBar_ = nullptr;
   const engine::GameObject* shownBackground_ = nullptr;
-  std::uint64_t shownEpoch_ = 0;
-  bool barShown_ = false;
   // maxHealth of the current level (HasLevel() holds).
   float MaxHealth() const {
     const CreepLevel* lv = &levels[static_cast<size_t>(currentLevelIndex)];
@@ -108,17 +117,13 @@ class CreepData final : public engine::Behaviour {
   }
 
  public:
+  // Every change of health (each step's healing too) rescales the bar:
+  // kept next to the health fields.
+  engine::Ref<engine::GameObject> healthBar, healthBarBackground;  // set in the template
   // This object's movement component, set when it wakes: the support auras
   // read it for every source creep on every recomputation, without a search
   // through the object's components.
   MoveCreep* movement = nullptr;
-  int32_t currentLevelIndex = 0;
-  std::vector<CreepLevel> levels;
-  // Every change of health (each step's healing too) rescales the bar:
-  // kept next to the health fields.
-  engine::Ref<engine::GameObject> healthBar, healthBarBackground;  // set in the template
-  float originalScaleBar = 1;
-  bool dead = false;
   int32_t prefabID = 0;
   int32_t instanceID = 0;
   std::shared_ptr<ScriptableCreep> scriptableCreep;  // this life's own clone
