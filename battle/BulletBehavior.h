@@ -158,7 +158,6 @@ class BulletBehavior final : public engine::Behaviour {
     return t.name.revision() == nameSeen_ || NameMatches(t);
   }
   bool NameMatches(const engine::GameObject& t) const;
-  // The distance flown on this step.
   // The distance flown per fixed step: speed times the match's fixed step
   // (MatchManager::FixedDeltaGameTime, which is the engine's).
   float StepLength() const { return speed * engine::Time::fixedDeltaTime(); }

@@ -21,24 +21,21 @@ bool AuraCreepSkills::SameSupportAuras(const AuraCreepSkills& o) const {
          (!imuneAura || imuneAuraSkill == o.imuneAuraSkill);
 }
 
-void AuraCreepSkills::Clear() {
-  if (hasteAura || regenAura || imuneAura) SupportAurasChanged();
+void AuraCreepSkills::ClearFlags() {
   hasteAura = regenAura = imuneAura = weaknessAura = coldAura = blindAura = false;
   nothing = true;
+}
+
+void AuraCreepSkills::Clear() {
+  if (hasteAura || regenAura || imuneAura) SupportAurasChanged();
+  ClearFlags();
 }
 
 void AuraCreepSkills::UpdateAuraSkills(const std::shared_ptr<std::vector<CreepSkills>>& skillList) {
   // A pooled creep mostly comes back as the kind and level it was: the
   // buffs worked out from it then stay right.
-  AuraCreepSkills before;
-  before.hasteAura = hasteAura;
-  before.regenAura = regenAura;
-  before.imuneAura = imuneAura;
-  before.hasteSkill = hasteSkill;
-  before.regenAuraSkill = regenAuraSkill;
-  before.imuneAuraSkill = imuneAuraSkill;
-  hasteAura = regenAura = imuneAura = weaknessAura = coldAura = blindAura = false;
-  nothing = true;
+  const AuraCreepSkills before = *this;
+  ClearFlags();
   skills = skillList;
   if (skillList) {
     for (const CreepSkills& s : *skillList) {
@@ -247,10 +244,7 @@ void MoveCreep::RenewBuffList(CreepData& creep) {
       if (appliedImune_) imuneStun = imuneSlow = true;
       return;
     }
-    if (dead) DropEmptyHandles(creepBuff);
-    BuffTally t;
-    for (const engine::Ref<CreepData>& c : creepBuff) t.Add(*c);
-    ApplyBuffTally(t);
+    RecountBuffs();
     return;
   }
   // Unheard, one walk does it all: it moves the source and tallies the
@@ -325,6 +319,10 @@ void MoveCreep::UpdateBuffList() {
     UpdateBuffListNoticed();
     return;
   }
+  RecountBuffs();
+}
+
+void MoveCreep::RecountBuffs() {
   DropEmptyHandles(creepBuff);
   BuffTally t;
   for (const engine::Ref<CreepData>& c : creepBuff) t.Add(*c);

@@ -44,6 +44,7 @@ struct AuraCreepSkills {
 
  private:
   bool SameSupportAuras(const AuraCreepSkills& o) const;
+  void ClearFlags();  // every aura flag off, nothing set; the count untouched
   inline static std::uint64_t supportRevision_ = 1;
 };
 

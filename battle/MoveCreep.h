@@ -208,6 +208,9 @@ class MoveCreep final : public engine::Behaviour {
     bool OrderFree() const;
   };
   void ApplyBuffTally(const BuffTally& t);
+  // The unheard recomputation: drops the handles that read empty, tallies
+  // the sources in order and applies the tally.
+  void RecountBuffs();
   // Moves the source's entry in creepBuff to the end, or appends one when it
   // has none; a source listed twice stays where it is. `dead`: an entry read
   // empty. With `tally`, the other living sources are tallied in order.
