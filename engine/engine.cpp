@@ -126,17 +126,6 @@ void ForEachBit(const std::vector<std::uint64_t>& bits, size_t n, F&& visit) {
   }
 }
 
-// The first set bit at or after i, or n when none is below n.
-[[gnu::always_inline]] inline size_t NextBit(const std::vector<std::uint64_t>& bits, size_t i, size_t n) {
-  while (i < n) {
-    const size_t w = i / 64;
-    const std::uint64_t word = bits[w] & (~std::uint64_t{0} << (i % 64));
-    if (word) return std::min(n, w * 64 + static_cast<size_t>(std::countr_zero(word)));
-    i = (w + 1) * 64;
-  }
-  return n;
-}
-
 void SetBit(std::vector<std::uint64_t>& bits, size_t i, bool on) {
   const std::uint64_t bit = std::uint64_t{1} << (i % 64);
   if (on)
@@ -176,21 +165,27 @@ void Engine::ForEachStarted(const RunSet& set, F&& call) {
   // waits on memory with no room to overlap it between the calls: a cursor
   // runs ahead of the walk and asks for the behaviours early.
   constexpr int kAhead = 6;
-  size_t ahead = 0;
+  const size_t words = (n + 63) / 64;
+  // The cursor only gives hints: it takes each word as it was when it got
+  // there, and a behaviour it missed or passed is merely not asked for early.
+  size_t aheadWord = 0;
+  std::uint64_t aheadBits = words ? bits[0] : 0;
   auto prefetch = [&] {
-    ahead = NextBit(bits, ahead, n);
-    if (ahead < n) __builtin_prefetch(behaviours_[ahead++]);
+    while (!aheadBits) {
+      if (++aheadWord >= words) return;
+      aheadBits = bits[aheadWord];
+    }
+    const size_t i = aheadWord * 64 + static_cast<size_t>(std::countr_zero(aheadBits));
+    aheadBits &= aheadBits - 1;
+    if (i < n) __builtin_prefetch(behaviours_[i]);
   };
   for (int k = 0; k < kAhead; ++k) prefetch();
-  // Bits are read as the walk goes (see ForEachBit).
-  for (size_t i = NextBit(bits, 0, n); i < n; i = NextBit(bits, i + 1, n)) {
+  ForEachBit(bits, n, [&](size_t i) {
     prefetch();
     Behaviour* b = behaviours_[i];
     // The behaviour's own flags share the cache line its call needs.
     if (b && b->started_ && b->enabled_ && b->enableCalled_ && !b->destroyPending()) call(b);
-    // A cursor overtaken (bits set behind it) goes on from the walk.
-    ahead = std::max(ahead, i + 1);
-  }
+  });
 }
 
 void Engine::StartPending() {

@@ -8,6 +8,7 @@
 // Destroy() takes effect at the end of the frame.
 #include <atomic>
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -159,17 +160,30 @@ namespace physics {
 class PhysicsRuntime;
 }
 
+namespace detail {
+// Which tracked value a tracked value is. A tracked value holds no pointer
+// to its transform: it is always the same member of a transform (or, for the
+// layer, of the transform's object), so its transform lies at a fixed
+// distance from its own address (TrackedOwner, after GameObject). Without
+// the pointers, all that a move or a position read needs of an object fits
+// its first cache line.
+enum class TrackedSlot : std::uint8_t { Position, Rotation, Scale, Layer };
+template <TrackedSlot S>
+Transform& TrackedOwner(void* self);
+}  // namespace detail
+
 // A local value of a Transform (position or scale). It reads and converts
 // like a Vector3; every assignment tells its transform, so the physics learns
 // of moved objects instead of comparing every collider's transform each time.
 // Assign whole values: a component written through the plain Vector3
 // (`localPosition.x = 1`) is not seen, neither by the physics nor by the
-// transforms' cached knowledge of which parent chains are identities. A copy
-// is a plain value again, tied to no transform.
+// transforms' cached knowledge of which parent chains are identities. It
+// exists only as a transform's member: a copy is a plain Vector3.
+template <detail::TrackedSlot S>
 class TrackedVector3 : public Vector3 {
  public:
-  TrackedVector3(Transform* owner, Vector3 v) : Vector3(v), owner_(owner) {}
-  TrackedVector3(const TrackedVector3& o) : Vector3(o), owner_(nullptr) {}
+  explicit TrackedVector3(Vector3 v) : Vector3(v) {}
+  TrackedVector3(const TrackedVector3&) = delete;
   TrackedVector3& operator=(const TrackedVector3& o) { return *this = static_cast<const Vector3&>(o); }
   TrackedVector3& operator=(const Vector3& v) {
     Vector3::operator=(v);
@@ -181,19 +195,17 @@ class TrackedVector3 : public Vector3 {
 
  private:
   void Changed();
-  Transform* owner_;
 };
 
 // The same for a plain number: the rotation (a float) and an object's layer
 // (an int, so the physics syncs the layers of the colliders it has to instead
 // of comparing every collider's layer each time). Writing the value it holds
-// changes nothing and tells nothing. A copy is a plain value again, tied to
-// no transform.
-template <class T>
+// changes nothing and tells nothing. A copy is a plain number.
+template <class T, detail::TrackedSlot S>
 class TrackedValue {
  public:
-  TrackedValue(Transform* owner, T v) : value_(v), owner_(owner) {}
-  TrackedValue(const TrackedValue& o) : value_(o.value_), owner_(nullptr) {}
+  explicit TrackedValue(T v) : value_(v) {}
+  TrackedValue(const TrackedValue&) = delete;
   TrackedValue& operator=(const TrackedValue& o) { return *this = o.value_; }
   TrackedValue& operator=(T v) {
     if (v == value_) return *this;
@@ -210,10 +222,9 @@ class TrackedValue {
  private:
   void Changed();
   T value_;
-  Transform* owner_;
 };
-using TrackedFloat = TrackedValue<float>;
-using TrackedLayer = TrackedValue<int>;
+using TrackedFloat = TrackedValue<float, detail::TrackedSlot::Rotation>;
+using TrackedLayer = TrackedValue<int, detail::TrackedSlot::Layer>;
 
 // Position, rotation (degrees about z) and scale, relative to the parent.
 class Transform {
@@ -223,22 +234,22 @@ class Transform {
   Transform(const Transform&) = delete;
   Transform& operator=(const Transform&) = delete;
 
-  TrackedVector3 localPosition{this, {}};
+  TrackedVector3<detail::TrackedSlot::Position> localPosition{{}};
 
  private:
   // What a position read or write of this transform also reads, next to
   // the position, so that the many objects moved and followed on every
   // step cost few cache lines.
-  Transform* parent_ = nullptr;
-  std::uint32_t watchers_ = 0;
   bool changeListed_ = false;
   mutable std::int8_t identityChain_ = -1;  // IdentityChain(): 1 yes, 0 no, -1 not known
   mutable bool selfIdentity_ = false;       // IsIdentity(*this) when identityChain_ was learnt
-  Collider2D* colliders_ = nullptr;         // the in-world colliders on this object (the physics' list)
+  Transform* parent_ = nullptr;
+  std::uint32_t watchers_ = 0;
+  Collider2D* colliders_ = nullptr;  // the in-world colliders on this object (the physics' list)
 
  public:
-  TrackedFloat localRotation{this, 0};  // degrees, counter-clockwise
-  TrackedVector3 localScale{this, {1, 1, 1}};
+  TrackedFloat localRotation{0};  // degrees, counter-clockwise
+  TrackedVector3<detail::TrackedSlot::Scale> localScale{{1, 1, 1}};
 
   GameObject* gameObject() const { return gameObject_; }
   Transform* parent() const { return parent_; }
@@ -279,8 +290,9 @@ class Transform {
   friend class GameObject;
   friend class Scene;
   friend class Engine;
+  template <detail::TrackedSlot>
   friend class TrackedVector3;
-  template <class>
+  template <class, detail::TrackedSlot>
   friend class TrackedValue;
   friend class physics::PhysicsRuntime;
 
@@ -327,13 +339,6 @@ class Transform {
   std::uint32_t changeIndex_ = 0;      // its entry in ChangeList() while listed
 };
 
-inline void TrackedVector3::Changed() {
-  if (owner_) owner_->LocalChanged();
-}
-template <class T>
-inline void TrackedValue<T>::Changed() {
-  if (owner_) owner_->LocalChanged();
-}
 
 // An object's name: a std::string that stamps every assignment with a number
 // no other name state ever had. A holder that remembered the name together
@@ -429,23 +434,26 @@ class Component : public Object {
 class GameObject : public Object {
   // First, with the layer and the transform after them: the state that
   // whoever follows or moves this object reads on every step (active,
-  // layer, position, parent, watchers, colliders), in the object's first two
-  // cache lines (objects start on a line, see BlockPool).
+  // layer, position, identity flags, parent, watchers), in the object's first
+  // cache line, and its colliders at the start of the second (objects start
+  // on a line, see BlockPool).
   bool activeSelf_ = true;
   // activeInHierarchy(), valid when activeCacheValid_. A new object computes
   // it on first use (it may have been parented without a call of ours).
   mutable bool activeInHierarchy_ = true;
   mutable bool activeCacheValid_ = false;
   bool destroyPending_ = false;
-  bool persistent_ = false;
-  bool building_ = false;  // inside a template/scene build: callbacks wait
 
  public:
   // Read by the physics sync of every moved collider, next to the flags.
-  TrackedLayer layer{&transform_, 0};  // 0..31 for a collider to take part in physics
+  TrackedLayer layer{0};  // 0..31 for a collider to take part in physics
 
  private:
+  template <detail::TrackedSlot>
+  friend Transform& detail::TrackedOwner(void* self);
   Transform transform_;
+  bool persistent_ = false;
+  bool building_ = false;  // inside a template/scene build: callbacks wait
 
  public:
   GameObject(Scene* scene, std::string name);
@@ -546,6 +554,31 @@ class GameObject : public Object {
   Scene* scene_;
   ComponentList components_;
 };
+
+namespace detail {
+// A tracked value's transform, from the value's own address (see TrackedSlot).
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winvalid-offsetof"
+template <TrackedSlot S>
+inline Transform& TrackedOwner(void* self) {
+  char* at = static_cast<char*>(self);
+  if constexpr (S == TrackedSlot::Position) return *reinterpret_cast<Transform*>(at - offsetof(Transform, localPosition));
+  if constexpr (S == TrackedSlot::Rotation) return *reinterpret_cast<Transform*>(at - offsetof(Transform, localRotation));
+  if constexpr (S == TrackedSlot::Scale) return *reinterpret_cast<Transform*>(at - offsetof(Transform, localScale));
+  if constexpr (S == TrackedSlot::Layer)
+    return reinterpret_cast<GameObject*>(at - offsetof(GameObject, layer))->transform_;
+}
+#pragma GCC diagnostic pop
+}  // namespace detail
+
+template <detail::TrackedSlot S>
+inline void TrackedVector3<S>::Changed() {
+  detail::TrackedOwner<S>(this).LocalChanged();
+}
+template <class T, detail::TrackedSlot S>
+inline void TrackedValue<T, S>::Changed() {
+  detail::TrackedOwner<S>(this).LocalChanged();
+}
 
 template <class T>
 T* Component::GetComponent() const { return gameObject_->GetComponent<T>(); }

@@ -57,7 +57,7 @@ TEST_F(PhysicsSync, EveryKindOfTransformWriteMovesTheCollider) {
       {"grandparent rotation", [](Transform& g, Transform&, Transform&) { g.localRotation = -90; }, {0, -1}},
       {"copy of a parent's value assigned back",
        [](Transform&, Transform& p, Transform&) {
-         auto v = p.localPosition;  // a plain copy: writing it moves nothing
+         Vector3 v = p.localPosition;  // a plain copy: writing it moves nothing
          v += {0, 3, 0};
          p.localPosition = v;
        },
