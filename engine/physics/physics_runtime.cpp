@@ -203,7 +203,7 @@ void PhysicsRuntime::DropMove(Rigidbody2D& body) { std::erase(moves_, &body); }
 
 void PhysicsRuntime::SyncBelow(const Transform& t) {
   std::uint32_t own = 0;
-  for (Collider2D* c = t.colliders_; c; c = c->nextOnTransform_, ++own) c->runtime_->Sync(*c);
+  for (Collider2D* c = t.colliders_; c; c = c->nextOnTransform_, ++own) c->runtime_->Sync(*c, t);
   // The watchers beyond this object's own colliders sit below it; without
   // any the children need no visit.
   if (own == t.watchers_) return;
@@ -211,9 +211,8 @@ void PhysicsRuntime::SyncBelow(const Transform& t) {
     if (child->watchers_) SyncBelow(*child);
 }
 
-void PhysicsRuntime::Sync(Collider2D& c) {
-  const GameObject* go = c.gameObject();
-  const Transform& t = go->transform();
+void PhysicsRuntime::Sync(Collider2D& c, const Transform& t) {
+  const GameObject* go = t.gameObject();
   // A root's world position is its local one: no call needed.
   const Vector2 p = t.parent() ? t.position().xy() : t.localPosition.xy();
   if (p != c.syncedPosition_) {
@@ -241,13 +240,14 @@ void PhysicsRuntime::SyncTransforms() {
     // later ones through the earlier (already fetched) ones.
     // (Not through a null entry: a prefetch of address 0 is slow.)
     if (i + 8 < n)
-      if (const Transform* ahead = changed[i + 8]) __builtin_prefetch(ahead);
+      if (const Transform* ahead = changed[i + 8]) {
+        __builtin_prefetch(ahead);
+        __builtin_prefetch(&ahead->colliders_);
+      }
     if (i + 4 < n)
       if (const Transform* ahead = changed[i + 4]; ahead && ahead->colliders_) {
-        // The sync reads the component's object and its own block of fields
-        // (which may span two lines).
+        // The sync reads the component's own block of physics fields.
         const Collider2D* c = ahead->colliders_;
-        __builtin_prefetch(c);
         __builtin_prefetch(&c->runtime_);
         __builtin_prefetch(&c->syncedLayer_);
       }
@@ -267,21 +267,25 @@ void PhysicsRuntime::FixedStep() {
   for (std::size_t i = 0; i < n; ++i) {
     // Bodies, their objects, colliders and world records lie all over
     // memory: each is fetched ahead, through the ones fetched earlier.
-    if (i + 12 < n) __builtin_prefetch(moves_[i + 12]);
-    if (i + 9 < n) __builtin_prefetch(&moves_[i + 9]->transform());
+    if (i + 12 < n) __builtin_prefetch(&moves_[i + 12]->hasMove_);
+    if (i + 9 < n)
+      if (const Transform* t = moves_[i + 9]->bodyTransform_) {
+        __builtin_prefetch(t);
+        __builtin_prefetch(&t->colliders_);
+      }
     if (i + 6 < n)
-      if (const Collider2D* c = moves_[i + 6]->transform().colliders_) {
-        __builtin_prefetch(c);
+      if (const Transform* t = moves_[i + 6]->bodyTransform_; t && t->colliders_) {
+        const Collider2D* c = t->colliders_;
         __builtin_prefetch(&c->runtime_);
         __builtin_prefetch(&c->syncedLayer_);
       }
     if (i + 3 < n)
-      if (const Collider2D* c = moves_[i + 3]->transform().colliders_; c && c->runtime_)
-        c->runtime_->world_.Prefetch(c->id_);
+      if (const Transform* t = moves_[i + 3]->bodyTransform_; t && t->colliders_)
+        if (const Collider2D* c = t->colliders_; c->runtime_) c->runtime_->world_.Prefetch(c->id_);
     Rigidbody2D* rb = moves_[i];
     if (!rb->hasMove_) continue;
     rb->hasMove_ = false;
-    Transform& t = rb->transform();
+    Transform& t = *rb->bodyTransform_;
     const float z = t.position().z;
     // The colliders that move with the body are synced right after the
     // move, while their records are at hand, instead of through the change

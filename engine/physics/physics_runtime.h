@@ -97,8 +97,10 @@ class PhysicsRuntime {
  private:
   // Syncs the colliders on `t` and below it, each with its own runtime.
   static void SyncBelow(const Transform& t);
-  // Gives the world the collider's present position and layer.
-  void Sync(Collider2D& c);
+  // Gives the world the collider's present position and layer; `t` is the
+  // transform of its object (whose collider list holds it), so the sync
+  // reads nothing of the component but its own physics fields.
+  void Sync(Collider2D& c, const Transform& t);
   struct Entry {
     std::uint32_t generation = 0;
     Collider2D* collider = nullptr;

@@ -19,6 +19,11 @@ void Rigidbody2D::MovePosition(Vector2 position) {
   }
 }
 
+void Rigidbody2D::OnAttached() {
+  Behaviour::OnAttached();
+  bodyTransform_ = &transform();
+}
+
 void Rigidbody2D::OnEnable() {
   if (!runtime_) runtime_ = physics::PhysicsRuntime::Current();
   simulated_ = true;

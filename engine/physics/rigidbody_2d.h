@@ -30,6 +30,7 @@ class Rigidbody2D final : public Behaviour {
   // A recorded move not yet applied.
   bool hasPendingMove() const { return hasMove_; }
 
+  void OnAttached() override;
   void OnEnable() override;
   void OnDisable() override;
 
@@ -38,10 +39,12 @@ class Rigidbody2D final : public Behaviour {
 
  private:
   friend class physics::PhysicsRuntime;
+  // All that a move and the step that applies it read, in one cache line.
   std::shared_ptr<physics::PhysicsRuntime> runtime_;
   Vector2 target_{};
   bool hasMove_ = false;
   bool simulated_ = false;
+  Transform* bodyTransform_ = nullptr;  // its object's, known once attached
 };
 
 }  // namespace engine
