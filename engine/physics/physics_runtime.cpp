@@ -267,20 +267,21 @@ void PhysicsRuntime::FixedStep() {
   for (std::size_t i = 0; i < n; ++i) {
     // Bodies, their objects, colliders and world records lie all over
     // memory: each is fetched ahead, through the ones fetched earlier.
-    if (i + 12 < n) __builtin_prefetch(&moves_[i + 12]->hasMove_);
-    if (i + 9 < n)
-      if (const Transform* t = moves_[i + 9]->bodyTransform_) {
+    constexpr std::size_t kStage = 5;  // moves between the fetch stages
+    if (i + 4 * kStage < n) __builtin_prefetch(&moves_[i + 4 * kStage]->hasMove_);
+    if (i + 3 * kStage < n)
+      if (const Transform* t = moves_[i + 3 * kStage]->bodyTransform_) {
         __builtin_prefetch(t);
         __builtin_prefetch(&t->colliders_);
       }
-    if (i + 6 < n)
-      if (const Transform* t = moves_[i + 6]->bodyTransform_; t && t->colliders_) {
+    if (i + 2 * kStage < n)
+      if (const Transform* t = moves_[i + 2 * kStage]->bodyTransform_; t && t->colliders_) {
         const Collider2D* c = t->colliders_;
         __builtin_prefetch(&c->runtime_);
         __builtin_prefetch(&c->syncedLayer_);
       }
-    if (i + 3 < n)
-      if (const Transform* t = moves_[i + 3]->bodyTransform_; t && t->colliders_)
+    if (i + kStage < n)
+      if (const Transform* t = moves_[i + kStage]->bodyTransform_; t && t->colliders_)
         if (const Collider2D* c = t->colliders_; c->runtime_) c->runtime_->world_.Prefetch(c->id_);
     Rigidbody2D* rb = moves_[i];
     if (!rb->hasMove_) continue;
