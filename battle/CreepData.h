@@ -81,9 +81,10 @@ struct CreepMatchHooks {
 
 class CreepData final : public engine::Behaviour {
   // The health rules of every step read these: declared first, together,
-  // so that a step's healing at full health reads one cache line past the
-  // behaviour's own, and a change of health one more (the bar's handles).
-  float currentHealth = 0;
+  // on the line after the behaviour's own, so that a step's healing at full
+  // health reads that one line, and a change of health one more (the bar's
+  // handles).
+  alignas(64) float currentHealth = 0;
   mutable float maxHealth_ = 0;
   // The current level's maxHealth as last read and the level entry it was
   // read from: every step's healing compares against it, and the levels sit

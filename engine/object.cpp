@@ -128,9 +128,10 @@ Vector3 Transform::lossyScale() const {
 
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   if (newParent == parent_ || newParent == this) return;
+  GameObject* const go = gameObject();
   Vector3 world = position();
   float worldRot = rotation();
-  bool wasActive = gameObject_->activeInHierarchy();
+  bool wasActive = go->activeInHierarchy();
   // The colliders below now depend on the new parents instead of the old.
   const std::uint32_t watchers = watchers_;
   if (parent_ && watchers) parent_->AddWatchers(-std::int64_t(watchers));
@@ -140,13 +141,13 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   if (parent_) parent_->children_.push_back(this);
   if (parent_ && watchers) parent_->AddWatchers(watchers);
   NoteChange();
-  gameObject_->RefreshActiveBelow();
+  go->RefreshActiveBelow();
   if (worldPositionStays) {
     SetPosition(world);
     SetRotation(worldRot);
   }
-  bool nowActive = gameObject_->activeInHierarchy();
-  if (wasActive != nowActive && !gameObject_->building_) gameObject_->PropagateActive(nowActive);
+  bool nowActive = go->activeInHierarchy();
+  if (wasActive != nowActive && !go->building_) go->PropagateActive(nowActive);
 }
 
 void Transform::SetSiblingIndex(int index) {
@@ -165,20 +166,19 @@ int Transform::GetSiblingIndex() const {
 
 // ---------------------------------------------------------------- Component
 
-Transform& Component::transform() const { return gameObject_->transform(); }
 const std::string& Component::name() const { return gameObject_->name; }
 const std::string& Component::tag() const { return gameObject_->tag; }
 bool Component::CompareTag(const std::string& t) const { return gameObject_->tag == t; }
 
 // ---------------------------------------------------------------- GameObject
 
-GameObject::GameObject(Scene* scene, std::string n) : transform_(this), name(std::move(n)), scene_(scene) {}
+GameObject::GameObject(Scene* scene, std::string n) : transform_(), name(std::move(n)), scene_(scene) {}
 
 GameObject::~GameObject() = default;
 
 bool GameObject::RefreshActiveCache() const {
   const Transform* p = transform_.parent_;
-  activeInHierarchy_ = activeSelf_ && (!p || p->gameObject_->activeInHierarchy());
+  activeInHierarchy_ = activeSelf_ && (!p || p->gameObject()->activeInHierarchy());
   activeCacheValid_ = true;
   return activeInHierarchy_;
 }
@@ -186,7 +186,7 @@ bool GameObject::RefreshActiveCache() const {
 void GameObject::RefreshActiveBelow() {
   RefreshActiveCache();
   for (Transform* ch : transform_.children_) {
-    GameObject* child = ch->gameObject_;
+    GameObject* child = ch->gameObject();
     // Below an object inactive itself nothing follows this one: all stay
     // inactive (and an unset cache is computed on first use).
     if (!child->activeSelf_) continue;
@@ -198,7 +198,7 @@ void GameObject::ChangeActive(bool active) {
   bool was = activeInHierarchy();
   activeSelf_ = active;
   const Transform* p = transform_.parent_;
-  const bool now = active && (!p || p->gameObject_->activeInHierarchy());
+  const bool now = active && (!p || p->gameObject()->activeInHierarchy());
   if (now != was)
     RefreshActiveBelow();
   else
@@ -233,7 +233,7 @@ void GameObject::PropagateActive(bool becameActive) {
     }
   }
   for (size_t i = 0; i < transform_.children_.size(); ++i) {
-    GameObject* child = transform_.children_[i]->gameObject_;
+    GameObject* child = transform_.children_[i]->gameObject();
     if (child->activeSelf_ && !child->building_) child->PropagateActive(becameActive);
   }
 }

@@ -58,8 +58,12 @@ void ForgetMissesFor(const Component* attached);
 
 // Shared by an object and every Ref to it; `alive` turns false when the object
 // is really destroyed (end of frame after Destroy, or its scene unloading).
+// `holders` counts the object (while it lives) and the handles that hold the
+// token; the last one gives it back to the pool. Objects and handles belong
+// to one thread, so the count is a plain number.
 struct LifeToken {
   bool alive = true;
+  std::uint32_t holders = 1;
 };
 
 namespace detail {
@@ -77,11 +81,59 @@ inline BlockPool& ObjectPool() {
   static thread_local BlockPool pool;
   return pool;
 }
+
+// A held share of a life token: one pointer, where a shared_ptr would take
+// two (every object carries one in its first cache line).
+class LifeShare {
+ public:
+  LifeShare() = default;
+  static LifeShare Make() {
+    LifeShare s;
+    s.token_ = new (ObjectPool().Allocate(sizeof(LifeToken))) LifeToken();
+    return s;
+  }
+  LifeShare(const LifeShare& o) noexcept : token_(o.token_) {
+    if (token_) ++token_->holders;
+  }
+  LifeShare(LifeShare&& o) noexcept : token_(o.token_) { o.token_ = nullptr; }
+  LifeShare& operator=(const LifeShare& o) noexcept {
+    if (o.token_) ++o.token_->holders;
+    Release();
+    token_ = o.token_;
+    return *this;
+  }
+  LifeShare& operator=(LifeShare&& o) noexcept {
+    if (this != &o) {
+      Release();
+      token_ = o.token_;
+      o.token_ = nullptr;
+    }
+    return *this;
+  }
+  ~LifeShare() { Release(); }
+
+  LifeToken* get() const { return token_; }
+  LifeToken* operator->() const { return token_; }
+  explicit operator bool() const { return token_ != nullptr; }
+  void reset() noexcept {
+    Release();
+    token_ = nullptr;
+  }
+
+ private:
+  void Release() noexcept {
+    if (token_ && --token_->holders == 0) {
+      token_->~LifeToken();
+      ObjectPool().Free(token_, sizeof(LifeToken));
+    }
+  }
+  LifeToken* token_ = nullptr;
+};
 }  // namespace detail
 
 class Object {
  public:
-  Object() : life_(std::allocate_shared<LifeToken>(BlockAllocator<LifeToken, detail::ObjectPool>())) {}
+  Object() : life_(detail::LifeShare::Make()) {}
   virtual ~Object() {
     life_->alive = false;
     detail::g_lifeEpoch.fetch_add(1, std::memory_order_relaxed);
@@ -92,10 +144,10 @@ class Object {
   static void* operator new(std::size_t n) { return detail::ObjectPool().Allocate(n); }
   static void operator delete(void* p, std::size_t n) noexcept { detail::ObjectPool().Free(p, n); }
 
-  const std::shared_ptr<LifeToken>& life() const { return life_; }
+  const detail::LifeShare& life() const { return life_; }
 
  private:
-  std::shared_ptr<LifeToken> life_;
+  detail::LifeShare life_;
 };
 
 // Weak handle to an engine object (GameObject or component).
@@ -151,7 +203,7 @@ class Ref {
   // The destroy count (detail::g_lifeEpoch) at which the object was last
   // seen alive; 0: not seen yet.
   mutable std::uint64_t seen_ = 0;
-  std::shared_ptr<LifeToken> life_;
+  detail::LifeShare life_;
 };
 
 class Transform;
@@ -229,7 +281,7 @@ using TrackedLayer = TrackedValue<int, detail::TrackedSlot::Layer>;
 // Position, rotation (degrees about z) and scale, relative to the parent.
 class Transform {
  public:
-  explicit Transform(GameObject* owner) : gameObject_(owner) {}
+  Transform() = default;
   ~Transform();
   Transform(const Transform&) = delete;
   Transform& operator=(const Transform&) = delete;
@@ -245,13 +297,16 @@ class Transform {
   mutable bool selfIdentity_ = false;       // IsIdentity(*this) when identityChain_ was learnt
   Transform* parent_ = nullptr;
   std::uint32_t watchers_ = 0;
+  std::uint32_t changeIndex_ = 0;    // its entry in ChangeList() while listed
   Collider2D* colliders_ = nullptr;  // the in-world colliders on this object (the physics' list)
 
  public:
   TrackedFloat localRotation{0};  // degrees, counter-clockwise
   TrackedVector3<detail::TrackedSlot::Scale> localScale{{1, 1, 1}};
 
-  GameObject* gameObject() const { return gameObject_; }
+  // A transform is always its object's member (GameObject::transform()):
+  // the object lies at a fixed distance, and no pointer to it is kept.
+  GameObject* gameObject() const;
   Transform* parent() const { return parent_; }
   // The list's buffer comes from the objects' pool, next to the objects:
   // the walks down the hierarchy read it for every node.
@@ -334,9 +389,7 @@ class Transform {
   }
   void ForgetIdentityChains();
 
-  GameObject* gameObject_;
   ChildList children_;
-  std::uint32_t changeIndex_ = 0;      // its entry in ChangeList() while listed
 };
 
 
@@ -571,6 +624,14 @@ inline Transform& TrackedOwner(void* self) {
 #pragma GCC diagnostic pop
 }  // namespace detail
 
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winvalid-offsetof"
+inline GameObject* Transform::gameObject() const {
+  return reinterpret_cast<GameObject*>(reinterpret_cast<char*>(const_cast<Transform*>(this)) -
+                                       offsetof(GameObject, transform_));
+}
+#pragma GCC diagnostic pop
+
 template <detail::TrackedSlot S>
 inline void TrackedVector3<S>::Changed() {
   detail::TrackedOwner<S>(this).LocalChanged();
@@ -579,6 +640,8 @@ template <class T, detail::TrackedSlot S>
 inline void TrackedValue<T, S>::Changed() {
   detail::TrackedOwner<S>(this).LocalChanged();
 }
+
+inline Transform& Component::transform() const { return gameObject_->transform(); }
 
 template <class T>
 T* Component::GetComponent() const { return gameObject_->GetComponent<T>(); }

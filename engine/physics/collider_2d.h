@@ -57,6 +57,9 @@ class Collider2D : public Behaviour {
 
  private:
   friend class physics::PhysicsRuntime;
+  // Read by contacts and body changes only: it fills the rest of the
+  // behaviour's own line.
+  Rigidbody2D* rigidbody_ = nullptr;
   // What the sync of a moved object reads, in the line after the
   // behaviour's own: the world, the handle, the next collider of the same
   // object (the transform's list, while in the world) and what the world
@@ -69,7 +72,6 @@ class Collider2D : public Behaviour {
   physics::ColliderId lastId_;  // the last handle it had, kept after removal
   Vector2 offset_{};
   bool isTrigger_ = false;
-  Rigidbody2D* rigidbody_ = nullptr;
 };
 
 class CircleCollider2D final : public Collider2D {

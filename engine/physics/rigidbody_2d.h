@@ -39,8 +39,10 @@ class Rigidbody2D final : public Behaviour {
 
  private:
   friend class physics::PhysicsRuntime;
-  // All that a move and the step that applies it read, in one cache line.
-  std::shared_ptr<physics::PhysicsRuntime> runtime_;
+  // All that a move and the step that applies it read, in one cache line:
+  // the line after the behaviour's own (objects of a line or more start on
+  // a line, see BlockPool).
+  alignas(64) std::shared_ptr<physics::PhysicsRuntime> runtime_;
   Vector2 target_{};
   bool hasMove_ = false;
   bool simulated_ = false;

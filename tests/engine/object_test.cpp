@@ -263,6 +263,16 @@ TEST_F(EngineTest, HandlesFollowEveryDeathWhateverTheyLastSaw) {
   engine.Frame(1.0 / 60);
   EXPECT_EQ(ra.get(), nullptr);
   EXPECT_EQ(copy.get(), nullptr);
+  // Copies made after the death read empty too, and the last of the
+  // handles left gives the token back (a self-assignment keeps it).
+  Ref<GameObject> late = copy;
+  ra.reset();
+  copy.reset();
+  Ref<GameObject>& alias = late;
+  late = alias;
+  EXPECT_EQ(late.get(), nullptr);
+  late = Ref<GameObject>(c);
+  EXPECT_EQ(late.get(), c);
   EXPECT_EQ(moved.get(), c);
   Ref<GameObject>& same = moved;
   moved = std::move(same);  // a self-move keeps it
