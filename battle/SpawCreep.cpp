@@ -15,7 +15,9 @@ namespace td {
 
 // ------------------------------------------------- EnemyDestructionDelegate
 
-void EnemyDestructionDelegate::Add(const void* owner, Handler fn) { enemyDelegate.push_back({owner, std::move(fn)}); }
+void EnemyDestructionDelegate::Add(engine::Behaviour* owner, Handler fn) {
+  enemyDelegate.push_back({owner, std::move(fn), owner});
+}
 
 void EnemyDestructionDelegate::Remove(const void* owner) {
   for (Entry& e : enemyDelegate)
@@ -27,7 +29,7 @@ void EnemyDestructionDelegate::OnDisable() {
   const std::size_t n = enemyDelegate.size();
   for (std::size_t i = 0; i < n && i < enemyDelegate.size(); ++i) {
     Handler fn = enemyDelegate[i].fn;
-    if (fn) fn(gameObject());
+    if (fn && enemyDelegate[i].alive) fn(gameObject());
   }
   std::erase_if(enemyDelegate, [](const Entry& e) { return !e.fn; });
 }

@@ -44,9 +44,12 @@ class EnemyDestructionDelegate : public engine::Behaviour {
   struct Entry {
     const void* owner;
     Handler fn;
+    // The owner itself: a handler whose owner is gone (a scene unloading
+    // takes its objects in any order) is not called.
+    engine::Ref<engine::Behaviour> alive;
   };
   std::vector<Entry> enemyDelegate;
-  void Add(const void* owner, Handler fn);
+  void Add(engine::Behaviour* owner, Handler fn);
   void Remove(const void* owner);
   void OnDisable() override;
 };

@@ -157,7 +157,6 @@ class CreepsFixture : public ::testing::Test {
   }
   double Now() const { return engine::Time::timeAsDouble(); }
 
-  engine::Engine engine;
   std::map<int, std::shared_ptr<ScriptableCreep>> kinds;
   std::shared_ptr<CreepMatchHooks> creepHooks;
   std::vector<engine::GameObject*> pool;
@@ -168,6 +167,9 @@ class CreepsFixture : public ::testing::Test {
   GameNetwork network = GameNetwork::Singleplayer;
   GameMode mode = GameMode::Training;
   std::vector<std::string> banners;
+  // Last, so that it goes first: the objects it destroys on its way out
+  // still call the hooks above, which write into these members.
+  engine::Engine engine;
 };
 
 }  // namespace td::creeps_test

@@ -213,5 +213,23 @@ TEST_F(CreepSpawning, ChallengeIsWonOnceTheLastWavesCreepsAreGone) {
   }
 }
 
+TEST_F(CreepsFixture, DestructionHandlersOfOwnersAlreadyGoneAreNotCalled) {
+  // A scene unloading takes its objects in any order: a spawner may go
+  // before the creeps it watches.
+  engine::Scene* scene = engine.scenes().active();
+  engine::GameObject* creep = scene->CreateObject("creep");
+  auto* del = creep->AddComponent<EnemyDestructionDelegate>();
+  engine::GameObject* kept = scene->CreateObject("kept");
+  engine::GameObject* gone = scene->CreateObject("gone");
+  int keptCalls = 0, goneCalls = 0;
+  del->Add(kept->AddComponent<RangeCreep>(), [&](engine::GameObject*) { ++keptCalls; });
+  del->Add(gone->AddComponent<RangeCreep>(), [&](engine::GameObject*) { ++goneCalls; });
+  engine::Destroy(gone);
+  Step();
+  creep->SetActive(false);
+  EXPECT_EQ(keptCalls, 1);
+  EXPECT_EQ(goneCalls, 0);
+}
+
 }  // namespace
 }  // namespace td::creeps_test
