@@ -14,6 +14,7 @@
 #include <string>
 #include <type_traits>
 #include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "engine/block_pool.h"
@@ -554,14 +555,14 @@ class GameObject : public Object {
         if (&typeid(*c) == &typeid(T) && !c->destroyPending_) return static_cast<T*>(c.get());
     }
     for (const auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyPending_) return t;
+      if (auto* t = As<T>(c.get()); t && !c->destroyPending_) return t;
     return nullptr;
   }
   template <class T>
   std::vector<T*> GetComponents() const {
     std::vector<T*> out;
     for (const auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyPending_) out.push_back(t);
+      if (auto* t = As<T>(c.get()); t && !c->destroyPending_) out.push_back(t);
     return out;
   }
   template <class T>
@@ -576,9 +577,14 @@ class GameObject : public Object {
   void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
     if (!includeInactive && !activeInHierarchy()) return;
     for (const auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyPending_) out.push_back(t);
+      if (auto* t = As<T>(c.get()); t && !c->destroyPending_) out.push_back(t);
     for (Transform* ch : transform_.children_) ch->gameObject()->GetComponentsInChildren<T>(out, includeInactive);
   }
+  // The component (not null) as a T, or null: dynamic_cast<T*>, but a type
+  // of component costs a table look-up, not a walk through its bases, once
+  // it has been met (the searches above ask every component they pass).
+  template <class T>
+  static T* As(Component* c);
   // The list's buffer comes from the objects' pool, next to the components
   // themselves: every component search and activation reads it first, and
   // from the general heap it would be one more wait on memory each time.
@@ -642,6 +648,35 @@ inline void TrackedValue<T, S>::Changed() {
 }
 
 inline Transform& Component::transform() const { return gameObject_->transform(); }
+
+template <class T>
+T* GameObject::As(Component* c) {
+  // Whether a component is a T, and where in it the T sits, follow from its
+  // type alone: the cast is made once per type and its outcome kept, in a
+  // small table per T and per thread. Each set of the table holds two types,
+  // the last met in front, so two types that fall on one set both stay.
+  constexpr std::intptr_t kNoT = INTPTR_MIN;
+  struct Seen {
+    const std::type_info* type;
+    std::intptr_t offset;  // from the component to its T, or kNoT
+  };
+  constexpr unsigned kSetBits = 5;
+  thread_local Seen seen[1u << kSetBits][2] = {};
+  const std::type_info* type = &typeid(*c);
+  const auto key = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(type));
+  Seen* set = seen[(key * 0x9E3779B97F4A7C15ull) >> (64 - kSetBits)];
+  const auto at = reinterpret_cast<std::intptr_t>(c);
+  if (set[0].type != type) {
+    if (set[1].type == type) {
+      std::swap(set[0], set[1]);
+    } else {
+      set[1] = set[0];
+      T* t = dynamic_cast<T*>(c);
+      set[0] = {type, t ? reinterpret_cast<std::intptr_t>(t) - at : kNoT};
+    }
+  }
+  return set[0].offset == kNoT ? nullptr : reinterpret_cast<T*>(at + set[0].offset);
+}
 
 template <class T>
 T* Component::GetComponent() const { return gameObject_->GetComponent<T>(); }

@@ -176,7 +176,7 @@ void PhysicsRuntime::ResolveBody(Collider2D& c) {
   Rigidbody2D* body = nullptr;
   for (Transform* t = &c.transform(); t && !body; t = t->parent()) {
     for (const auto& comp : t->gameObject()->components()) {
-      auto* rb = dynamic_cast<Rigidbody2D*>(comp.get());
+      auto* rb = GameObject::As<Rigidbody2D>(comp.get());
       if (rb && rb->simulated_ && !rb->destroyPending()) {
         body = rb;
         break;
@@ -191,7 +191,7 @@ void PhysicsRuntime::ResolveBody(Collider2D& c) {
 
 void PhysicsRuntime::RefreshBodiesBelow(GameObject& root) {
   for (const auto& comp : root.components())
-    if (auto* c = dynamic_cast<Collider2D*>(comp.get()); c && c->id_) ResolveBody(*c);
+    if (auto* c = GameObject::As<Collider2D>(comp.get()); c && c->id_) ResolveBody(*c);
   for (Transform* child : root.transform().children()) RefreshBodiesBelow(*child->gameObject());
 }
 

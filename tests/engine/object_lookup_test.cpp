@@ -1,9 +1,12 @@
 // The cached lookups of objects: activeInHierarchy() against a walk up the
-// parents after any mix of activation, re-parenting and creation, and
-// GetComponent of a final component type.
+// parents after any mix of activation, re-parenting and creation,
+// GetComponent of a final component type, and the searches for a base or a
+// second base, whose outcome per component type is kept.
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "engine/engine.h"
@@ -22,6 +25,21 @@ struct Plain : Behaviour {};
 struct Sealed final : Behaviour {
   int id = 0;
 };
+
+struct Base : Behaviour {
+  int id = 0;
+};
+struct Derived : Base {};
+// An interface beside Component, at an offset inside the component.
+struct Side {
+  virtual ~Side() = default;
+  int side = 7;
+};
+struct WithSide final : Behaviour, Side {};
+// Many component types, every third one a Base: more than the table of kept
+// outcomes holds, so types share its sets and push each other out.
+template <int N>
+struct Numbered final : std::conditional_t<N % 3 == 0, Base, Behaviour> {};
 
 class ObjectLookupTest : public ::testing::Test {
  protected:
@@ -79,6 +97,52 @@ TEST_F(ObjectLookupTest, FinalComponentIsFoundInOrderAndNotWhileItsDestroyIsPend
   ASSERT_NE(go->GetComponent<Sealed>(), nullptr);
   EXPECT_EQ(go->GetComponent<Sealed>()->id, 2);
   EXPECT_EQ(scene->CreateObject("empty")->GetComponent<Sealed>(), nullptr);
+}
+
+TEST_F(ObjectLookupTest, BaseAndSideSearchesFindDerivedComponentsInOrderAndSkipOthers) {
+  GameObject* go = scene->CreateObject("holder");
+  GameObject* other = scene->CreateObject("other");
+  WithSide* withSide = go->AddComponent<WithSide>();
+  go->AddComponent<Plain>();
+  Derived* derived = go->AddComponent<Derived>();
+  Base* base = go->AddComponent<Base>();
+  Base* lone = other->AddComponent<Base>();
+  Side* side = static_cast<Side*>(withSide);
+  ASSERT_NE(static_cast<void*>(side), static_cast<void*>(withSide));
+  for (int round = 0; round < 3; ++round) {  // the first round casts, the later ones use what it kept
+    EXPECT_EQ(go->GetComponent<Base>(), derived);
+    EXPECT_EQ(go->GetComponents<Base>(), (std::vector<Base*>{derived, base}));
+    EXPECT_EQ(go->GetComponent<Derived>(), derived);
+    EXPECT_EQ(go->GetComponent<Side>(), side);
+    EXPECT_EQ(go->GetComponent<Side>()->side, 7);
+    EXPECT_EQ(other->GetComponent<Derived>(), nullptr);
+    EXPECT_EQ(other->GetComponent<Side>(), nullptr);
+    EXPECT_EQ(other->GetComponent<Base>(), lone);
+  }
+  Destroy(derived);
+  EXPECT_EQ(go->GetComponent<Base>(), base);
+  EXPECT_EQ(go->GetComponent<Derived>(), nullptr);
+}
+
+TEST_F(ObjectLookupTest, KeptOutcomesAgreeWithTheCastForManyTypesInAnyOrder) {
+  GameObject* go = scene->CreateObject("many");
+  [&]<int... N>(std::integer_sequence<int, N...>) {
+    (go->AddComponent<Numbered<N>>(), ...);
+  }(std::make_integer_sequence<int, 96>{});
+  const auto& list = go->components();
+  ASSERT_EQ(list.size(), 96u);
+  uint32_t seed = 777;
+  for (int round = 0; round < 20; ++round) {
+    for (size_t i = 0; i < list.size(); ++i) {
+      seed = seed * 1664525u + 1013904223u;
+      Component* c = list[(seed >> 8) % list.size()].get();
+      ASSERT_EQ(GameObject::As<Base>(c), dynamic_cast<Base*>(c)) << ShortTypeName(typeid(*c));
+      ASSERT_EQ(GameObject::As<Behaviour>(c), dynamic_cast<Behaviour*>(c));
+      ASSERT_EQ(GameObject::As<Side>(c), nullptr);
+    }
+  }
+  EXPECT_EQ(go->GetComponent<Base>(), GameObject::As<Base>(list[0].get()));
+  EXPECT_EQ(go->GetComponents<Base>().size(), 32u);
 }
 
 }  // namespace
