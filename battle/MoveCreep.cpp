@@ -77,8 +77,6 @@ void MoveCreep::OnDisable() {
   stunTimer_ = {};
 }
 
-Vector3 MoveCreep::position() const { return transform().position(); }
-
 void MoveCreep::stunned(bool v) {
   stunned_ = v;
   if (stunImg) stunImg->SetActive(v);

@@ -151,7 +151,7 @@ class MoveCreep final : public engine::Behaviour {
   void RotateIntoMoveDirection();
   Direction GetDirection() const;
   void ChangeDirection(Direction d);
-  engine::Vector3 position() const;
+  engine::Vector3 position() const { return transform().position(); }
 
   // --- auras ---
   void AddBuffList(CreepData& creep);

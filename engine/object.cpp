@@ -172,7 +172,7 @@ bool Component::CompareTag(const std::string& t) const { return gameObject_->tag
 
 // ---------------------------------------------------------------- GameObject
 
-GameObject::GameObject(Scene* scene, std::string n) : transform_(), name(std::move(n)), scene_(scene) {}
+GameObject::GameObject(Scene* scene, std::string n) : name(std::move(n)), scene_(scene) {}
 
 GameObject::~GameObject() = default;
 

@@ -393,7 +393,6 @@ class Transform {
   ChildList children_;
 };
 
-
 // An object's name: a std::string that stamps every assignment with a number
 // no other name state ever had. A holder that remembered the name together
 // with its stamp knows it unchanged while the stamp is the same, without
@@ -488,9 +487,8 @@ class Component : public Object {
 class GameObject : public Object {
   // First, with the layer and the transform after them: the state that
   // whoever follows or moves this object reads on every step (active,
-  // layer, position, identity flags, parent, watchers), in the object's first
-  // cache line, and its colliders at the start of the second (objects start
-  // on a line, see BlockPool).
+  // layer, position, identity flags, parent, watchers, colliders), in the
+  // object's first cache line (objects start on a line, see BlockPool).
   bool activeSelf_ = true;
   // activeInHierarchy(), valid when activeCacheValid_. A new object computes
   // it on first use (it may have been parented without a call of ours).
@@ -614,10 +612,11 @@ class GameObject : public Object {
   ComponentList components_;
 };
 
-namespace detail {
-// A tracked value's transform, from the value's own address (see TrackedSlot).
+// The members' places below are fixed: neither class has virtual bases.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Winvalid-offsetof"
+namespace detail {
+// A tracked value's transform, from the value's own address (see TrackedSlot).
 template <TrackedSlot S>
 inline Transform& TrackedOwner(void* self) {
   char* at = static_cast<char*>(self);
@@ -627,11 +626,8 @@ inline Transform& TrackedOwner(void* self) {
   if constexpr (S == TrackedSlot::Layer)
     return reinterpret_cast<GameObject*>(at - offsetof(GameObject, layer))->transform_;
 }
-#pragma GCC diagnostic pop
 }  // namespace detail
 
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Winvalid-offsetof"
 inline GameObject* Transform::gameObject() const {
   return reinterpret_cast<GameObject*>(reinterpret_cast<char*>(const_cast<Transform*>(this)) -
                                        offsetof(GameObject, transform_));
