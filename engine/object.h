@@ -281,8 +281,10 @@ using TrackedLayer = TrackedValue<int, detail::TrackedSlot::Layer>;
 
 // Position, rotation (degrees about z) and scale, relative to the parent.
 class Transform {
- public:
+  // Made only as an object's member (see gameObject(); GameObject is a friend).
   Transform() = default;
+
+ public:
   ~Transform();
   Transform(const Transform&) = delete;
   Transform& operator=(const Transform&) = delete;
