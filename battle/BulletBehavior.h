@@ -54,9 +54,10 @@ struct BulletResourceHooks {
 };
 
 class BulletBehavior final : public engine::Behaviour {
-  // The fields every flight step reads are declared first, together, so that
-  // they share the line after the behaviour's own (hundreds of projectiles
-  // fly at once): 48 bytes, then the target handle's first 16.
+  // The fields every flight step reads are declared first, together: the
+  // stamp ends the behaviour's own cache line, the rest and the target
+  // handle's pointer and count share the next one (hundreds of projectiles
+  // fly at once). Fields the shooter fills and flight state are mixed there.
   // The stamp (ObjectName::revision) of a name seen equal to targetName, 0
   // for none: while the target's name still carries it, the name is known
   // unchanged without comparing the text.
@@ -64,9 +65,8 @@ class BulletBehavior final : public engine::Behaviour {
   engine::Vector3 pos_;  // the flight's own position (exact aim tests)
 
  public:
-  // --- filled by the shooter before initialising ---
-  engine::Vector3 targetPosition;
-  // --- flight state ---
+  engine::Vector3 targetPosition;  // filled by the shooter
+  // Flight state.
   float speed = 1;
   BulletBehaviour weaponType = BulletBehaviour::Missile;
   bool slowBullet = false;
@@ -76,10 +76,8 @@ class BulletBehavior final : public engine::Behaviour {
 
  public:
   // --- filled by the shooter before initialising ---
-  engine::Ref<engine::GameObject> target;      // creep aimed at, or none
-
-  // --- filled by the shooter before initialising ---
-  engine::Vector3 from{0, 1, 0};               // the firing tower's up direction
+  engine::Ref<engine::GameObject> target;  // creep aimed at, or none
+  engine::Vector3 from{0, 1, 0};           // the firing tower's up direction
 
   // --- flight state ---
   // The target's name at launch (written only by this class, together with

@@ -240,10 +240,7 @@ void PhysicsRuntime::SyncTransforms() {
     // later ones through the earlier (already fetched) ones.
     // (Not through a null entry: a prefetch of address 0 is slow.)
     if (i + 8 < n)
-      if (const Transform* ahead = changed[i + 8]) {
-        __builtin_prefetch(ahead);
-        __builtin_prefetch(&ahead->colliders_);
-      }
+      if (const Transform* ahead = changed[i + 8]) __builtin_prefetch(ahead);  // its collider list shares that line
     if (i + 4 < n)
       if (const Transform* ahead = changed[i + 4]; ahead && ahead->colliders_) {
         // The sync reads the component's own block of physics fields.
@@ -270,10 +267,7 @@ void PhysicsRuntime::FixedStep() {
     constexpr std::size_t kStage = 5;  // moves between the fetch stages
     if (i + 4 * kStage < n) __builtin_prefetch(&moves_[i + 4 * kStage]->hasMove_);
     if (i + 3 * kStage < n)
-      if (const Transform* t = moves_[i + 3 * kStage]->bodyTransform_) {
-        __builtin_prefetch(t);
-        __builtin_prefetch(&t->colliders_);
-      }
+      if (const Transform* t = moves_[i + 3 * kStage]->bodyTransform_) __builtin_prefetch(t);  // its collider list shares that line
     if (i + 2 * kStage < n)
       if (const Transform* t = moves_[i + 2 * kStage]->bodyTransform_; t && t->colliders_) {
         const Collider2D* c = t->colliders_;
