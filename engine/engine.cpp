@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstddef>
+#include <cstring>
 
 #include "engine/log.h"
 
@@ -107,23 +109,29 @@ void Engine::ForEachBehaviour(F&& f) {
 }
 
 namespace {
-// Runs `visit(i)` for the set bits i < n of `bits`, in rising order. Bits are
-// read as the walk goes: one set further on by a visit is seen, one set
-// behind it is not; `bits` may grow (and move) during the walk.
+// Runs `visit(i)` for the set bits from <= i < n of `bits`, in rising order.
+// Bits are read as the walk goes: one set further on by a visit is seen, one
+// set behind it is not; `bits` may grow (and move) during the walk.
 template <class F>
-void ForEachBit(const std::vector<std::uint64_t>& bits, size_t n, F&& visit) {
+void ForEachBit(const std::vector<std::uint64_t>& bits, size_t from, size_t n, F&& visit) {
   const size_t words = (n + 63) / 64;
-  for (size_t w = 0; w < words; ++w) {
+  for (size_t w = from / 64; w < words; ++w) {
     const std::uint64_t inRange = n - w * 64 >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << (n - w * 64)) - 1;
-    std::uint64_t ahead = inRange;  // the bits of this word not yet passed
+    // The bits of this word not yet passed.
+    std::uint64_t ahead = w == from / 64 ? inRange & (~std::uint64_t{0} << (from % 64)) : inRange;
     for (;;) {
       const std::uint64_t found = bits[w] & ahead;
       if (!found) break;
-      const int j = std::countr_zero(found);
-      ahead &= j == 63 ? 0 : ~std::uint64_t{0} << (j + 1);
-      visit(w * 64 + static_cast<size_t>(j));
+      // All bits above the lowest one found (none when that is the top bit).
+      ahead &= std::uint64_t{0} - ((found & (std::uint64_t{0} - found)) << 1);
+      visit(w * 64 + static_cast<size_t>(std::countr_zero(found)));
     }
   }
+}
+
+template <class F>
+void ForEachBit(const std::vector<std::uint64_t>& bits, size_t n, F&& visit) {
+  ForEachBit(bits, 0, n, std::forward<F>(visit));
 }
 
 void SetBit(std::vector<std::uint64_t>& bits, size_t i, bool on) {
@@ -154,38 +162,76 @@ void Engine::ForEachInSet(const RunSet& set, F&& visit) {
   ForEachBit(set.bits, behaviours_.size(), [&](size_t i) { visit(behaviours_[i]); });
 }
 
+// The flags a pass checks are bytes of one 8-byte word of the behaviour: the
+// component's destroy flag and the behaviour's own. One load tests them all.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winvalid-offsetof"
+bool Engine::RunsNow(const Behaviour& b) {
+  constexpr std::size_t base = offsetof(Component, destroyPending_);
+  constexpr std::size_t enabled = offsetof(Behaviour, enabled_), started = offsetof(Behaviour, started_),
+                        called = offsetof(Behaviour, enableCalled_);
+  static_assert(std::endian::native == std::endian::little && sizeof(bool) == 1);
+  static_assert(enabled - base < 8 && started - base < 8 && called - base < 8);
+  constexpr auto at = [](std::size_t offset, std::uint64_t v) { return v << 8 * (offset - base); };
+  constexpr std::uint64_t mask = at(base, 0xff) | at(enabled, 0xff) | at(started, 0xff) | at(called, 0xff);
+  constexpr std::uint64_t want = at(enabled, 1) | at(started, 1) | at(called, 1);
+  std::uint64_t word;
+  std::memcpy(&word, reinterpret_cast<const char*>(&b) + base, sizeof word);
+  return (word & mask) == want;
+}
+#pragma GCC diagnostic pop
+
 template <class F>
-void Engine::ForEachStarted(const RunSet& set, F&& call) {
+void Engine::ForEachStarted(RunSet& set, F&& call) {
   const size_t n = behaviours_.size();
-  const std::vector<std::uint64_t>& bits = set.bits;
   // A set bit means the behaviour may run now: started, enabled, "enabled"
   // called (which holds only while its object is active in the hierarchy)
   // and neither it nor its object waiting to be destroyed (RefreshSets).
-  // The walk therefore reads only the behaviour itself, whose first look
-  // waits on memory with no room to overlap it between the calls: a cursor
-  // runs ahead of the walk and asks for the behaviours early.
-  constexpr int kAhead = 6;
-  const size_t words = (n + 63) / 64;
-  // The cursor only gives hints: it takes each word as it was when it got
-  // there, and a behaviour it missed or passed is merely not asked for early.
-  size_t aheadWord = 0;
-  std::uint64_t aheadBits = words ? bits[0] : 0;
-  auto prefetch = [&] {
-    while (!aheadBits) {
-      if (++aheadWord >= words) return;
-      aheadBits = bits[aheadWord];
-    }
-    const size_t i = aheadWord * 64 + static_cast<size_t>(std::countr_zero(aheadBits));
-    aheadBits &= aheadBits - 1;
-    if (i < n) __builtin_prefetch(behaviours_[i]);
-  };
-  for (int k = 0; k < kAhead; ++k) prefetch();
-  ForEachBit(bits, n, [&](size_t i) {
-    prefetch();
+  auto callIfRuns = [&](size_t i) {
     Behaviour* b = behaviours_[i];
     // The behaviour's own flags share the cache line its call needs.
-    if (b && b->started_ && b->enabled_ && b->enableCalled_ && !b->destroyPending()) call(b);
-  });
+    if (b && RunsNow(*b)) call(b);
+  };
+  if (set.walking) {  // a pass of the same set run from within a call
+    ForEachBit(set.bits, n, callIfRuns);
+    return;
+  }
+  // The walk reads only the behaviours themselves, whose first look waits
+  // on memory with no room to overlap it between the calls. So the set's
+  // members are listed first, and each is asked for a few calls early.
+  // A member whose bit a call clears is skipped when its turn comes; once a
+  // call sets any bit of the set, the rest of the walk reads the bits
+  // themselves, which sees a bit set further on.
+  std::vector<std::uint32_t>& order = set.order;
+  order.clear();
+  const size_t words = (n + 63) / 64;
+  for (size_t w = 0; w < words; ++w)
+    for (std::uint64_t bits = set.bits[w]; bits; bits &= bits - 1) {
+      const size_t i = w * 64 + static_cast<size_t>(std::countr_zero(bits));
+      if (i < n) order.push_back(static_cast<std::uint32_t>(i));
+    }
+  struct Walking {
+    bool& flag;
+    explicit Walking(bool& f) : flag(f) { flag = true; }
+    ~Walking() { flag = false; }
+  } walking(set.walking);
+  const std::uint64_t raised = set.raised;
+  constexpr size_t kAhead = 6;
+  const size_t m = order.size();
+  // (Not through a null entry: a prefetch of address 0 is slow.)
+  auto prefetch = [&](size_t k) {
+    if (const Behaviour* b = behaviours_[order[k]]) __builtin_prefetch(b);
+  };
+  for (size_t k = 0; k < std::min(kAhead, m); ++k) prefetch(k);
+  for (size_t k = 0; k < m; ++k) {
+    if (k + kAhead < m) prefetch(k + kAhead);
+    const size_t i = order[k];
+    if (set.bits[i / 64] >> (i % 64) & 1) callIfRuns(i);
+    if (set.raised != raised) {
+      ForEachBit(set.bits, i + 1, n, callIfRuns);
+      return;
+    }
+  }
 }
 
 void Engine::StartPending() {
@@ -237,11 +283,19 @@ void Engine::RefreshSets(Behaviour* b) {
   const std::uint32_t slot = b->slot_;
   // A behaviour made under another engine is not ours to track.
   if (slot >= behaviours_.size() || behaviours_[slot] != b) return;
-  auto put = [slot](RunSet& set, bool on) { SetBit(set.bits, slot, on); };
+  auto put = [slot](RunSet& set, bool on) {
+    std::uint64_t& word = set.bits[slot / 64];
+    const std::uint64_t bit = std::uint64_t{1} << (slot % 64);
+    if (!on) {
+      word &= ~bit;
+    } else if (!(word & bit)) {
+      word |= bit;
+      ++set.raised;
+    }
+  };
   const std::uint8_t calls = b->callbacks_;
   // Exactly the state in which the passes may call it (ForEachStarted).
-  const bool runs = b->started_ && b->enabled_ && b->enableCalled_ && !b->destroyPending() &&
-                    !b->gameObject()->destroyPending();
+  const bool runs = RunsNow(*b) && !b->gameObject()->destroyPending();
   put(fixedUpdates_, runs && (calls & Behaviour::kFixedUpdate));
   put(updates_, runs && (calls & Behaviour::kUpdate));
   put(lateUpdates_, runs && (calls & Behaviour::kLateUpdate));

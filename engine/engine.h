@@ -111,6 +111,9 @@ class Engine {
   // One bit per entry of behaviours_: the behaviours a pass may have to call.
   struct RunSet {
     std::vector<std::uint64_t> bits;
+    std::uint64_t raised = 0;          // bits turned on so far
+    std::vector<std::uint32_t> order;  // a walk's members, reused
+    bool walking = false;
   };
   // Runs `visit` on the behaviours of `set` in creation order. Bits are read
   // as the walk goes: one set by a callback further on is seen, one set
@@ -121,7 +124,9 @@ class Engine {
   // Runs `call` on the started, live behaviours of `set` (one of the
   // callback sets below), in creation order.
   template <class F>
-  void ForEachStarted(const RunSet& set, F&& call);
+  void ForEachStarted(RunSet& set, F&& call);
+  // Started, enabled, "enabled" called, not waiting to be destroyed.
+  static bool RunsNow(const Behaviour& b);
   // Brings b's bits in every set in line with its flags.
   void RefreshSets(Behaviour* b);
   std::array<RunSet*, 5> RunSets() { return {&fixedUpdates_, &updates_, &lateUpdates_, &guis_, &startable_}; }
