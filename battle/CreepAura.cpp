@@ -258,35 +258,30 @@ void MoveCreep::RenewBuffList(CreepData& creep) {
 }
 
 MoveCreep::SourceMove MoveCreep::MoveSourceToEnd(CreepData& creep, bool& dead, BuffTally* tally) {
-  // One walk looks for the source, shifts the entries behind it forward by
-  // one and notes the entries that read empty; a second entry of the source
-  // undoes the shift.
+  // One walk looks for the source (a second entry of it leaves the list as
+  // it is) and notes the entries that read empty; then the entries behind
+  // the source close up and the source goes last.
   const std::size_t n = creepBuff.size();
   std::size_t first = n;
-  engine::Ref<CreepData> held;
   for (std::size_t r = 0; r < n; ++r) {
     CreepData* c = creepBuff[r].get();
     if (c == &creep) {
-      if (first != n) {
-        for (std::size_t i = r - 1; i > first; --i) creepBuff[i] = std::move(creepBuff[i - 1]);
-        creepBuff[first] = std::move(held);
-        return SourceMove::ListedTwice;
-      }
+      if (first != n) return SourceMove::ListedTwice;
       first = r;
-      held = std::move(creepBuff[r]);
-      continue;
-    }
-    if (!c)
+    } else if (!c) {
       dead = true;
-    else if (tally)
+    } else if (tally) {
       tally->Add(*c);
-    if (first != n) creepBuff[r - 1] = std::move(creepBuff[r]);
+    }
   }
   if (first == n) {
     creepBuff.emplace_back(&creep);
     return SourceMove::Appended;
   }
-  creepBuff[n - 1] = std::move(held);
+  engine::Ref<CreepData> held = std::move(creepBuff[first]);
+  std::move(creepBuff.begin() + static_cast<std::ptrdiff_t>(first) + 1, creepBuff.end(),
+            creepBuff.begin() + static_cast<std::ptrdiff_t>(first));
+  creepBuff.back() = std::move(held);
   return SourceMove::Moved;
 }
 

@@ -202,14 +202,17 @@ void Engine::ForEachStarted(RunSet& set, F&& call) {
   // A member whose bit a call clears is skipped when its turn comes; once a
   // call sets any bit of the set, the rest of the walk reads the bits
   // themselves, which sees a bit set further on.
+  // (The list keeps room for every behaviour.)
   std::vector<std::uint32_t>& order = set.order;
-  order.clear();
+  if (order.size() < n) order.resize(n);
+  std::uint32_t* out = order.data();
   const size_t words = (n + 63) / 64;
-  for (size_t w = 0; w < words; ++w)
-    for (std::uint64_t bits = set.bits[w]; bits; bits &= bits - 1) {
-      const size_t i = w * 64 + static_cast<size_t>(std::countr_zero(bits));
-      if (i < n) order.push_back(static_cast<std::uint32_t>(i));
-    }
+  for (size_t w = 0; w < words; ++w) {
+    std::uint64_t bits = set.bits[w];
+    if (w + 1 == words && n % 64) bits &= (std::uint64_t{1} << (n % 64)) - 1;
+    for (; bits; bits &= bits - 1)
+      *out++ = static_cast<std::uint32_t>(w * 64 + static_cast<size_t>(std::countr_zero(bits)));
+  }
   struct Walking {
     bool& flag;
     explicit Walking(bool& f) : flag(f) { flag = true; }
@@ -217,7 +220,7 @@ void Engine::ForEachStarted(RunSet& set, F&& call) {
   } walking(set.walking);
   const std::uint64_t raised = set.raised;
   constexpr size_t kAhead = 6;
-  const size_t m = order.size();
+  const size_t m = static_cast<size_t>(out - order.data());
   // (Not through a null entry: a prefetch of address 0 is slow.)
   auto prefetch = [&](size_t k) {
     if (const Behaviour* b = behaviours_[order[k]]) __builtin_prefetch(b);
