@@ -77,6 +77,7 @@ ColliderId PhysicsWorld::Create(const ColliderDesc& desc) {
   Collider& c = colliders_[slot];
   const std::uint32_t generation = c.generation + 1 == 0 ? 1 : c.generation + 1;
   c = Collider{};
+  nudges_[slot].stale = false;
   c.desc = desc;
   if (nextSerial_ > 0xFFFFFFFFu) Renumber();
   c.serial = nextSerial_++;
@@ -121,7 +122,9 @@ void PhysicsWorld::Destroy(ColliderId id) {
 PhysicsWorld::Collider* PhysicsWorld::Find(ColliderId id) {
   if (id.generation == 0 || id.index >= colliders_.size()) return nullptr;
   Collider& c = colliders_[id.index];
-  return c.alive && c.generation == id.generation ? &c : nullptr;
+  if (!c.alive || c.generation != id.generation) return nullptr;
+  Settle(id.index);
+  return &c;
 }
 
 const PhysicsWorld::Collider* PhysicsWorld::Find(ColliderId id) const {
@@ -173,6 +176,7 @@ void PhysicsWorld::ChangeHot(std::uint32_t slot, F&& change) {
 }
 
 void PhysicsWorld::SyncHot(std::uint32_t slot) {
+  Settle(slot);
   const Collider& c = colliders_[slot];
   const bool wasStaticTrigger = IsStaticTrigger(hot_[slot]);
   ChangeHot(slot, [&](Hot& h) {
@@ -241,20 +245,20 @@ void PhysicsWorld::Refit(std::uint32_t slot) {
 void PhysicsWorld::SetPosition(ColliderId id, Vec2 position) {
   // Most moves keep a collider in the cells it was listed in: then only the
   // centre changes (the rest of its records is already in step) and the grid
-  // stays as it is, which the nudge record alone tells. Anything else takes
-  // the full refit. (The spans fail every comparison for a non-finite centre.)
+  // stays as it is, which the nudge record alone tells. The move is written
+  // there and in the hot record; the full record takes it when next read.
+  // Anything else takes the full refit. (The spans fail every comparison for
+  // a non-finite centre.)
   if (id.index < nudges_.size()) {
-    const Nudge& n = nudges_[id.index];
+    Nudge& n = nudges_[id.index];
     if (n.quick && n.generation == id.generation) {
       const Vec2 center = position + n.offset;
       const Vec2 lo = center - n.ext;
       const Vec2 hi = center + n.ext;
       if (lo.x >= n.minLo.x && lo.x <= n.minHi.x && lo.y >= n.minLo.y && lo.y <= n.minHi.y &&
           hi.x >= n.maxLo.x && hi.x <= n.maxHi.x && hi.y >= n.maxLo.y && hi.y <= n.maxHi.y) {
-        Collider& c = colliders_[id.index];
-        c.desc.position = position;
-        c.hasMove = false;
-        c.geom.center = center;
+        n.position = position;
+        n.stale = true;
         hot_[id.index].geom.center = center;
         if (n.staticTrigger) staticTriggersDirty_ = true;
         return;
@@ -545,6 +549,7 @@ void PhysicsWorld::EndContactsOf(std::uint32_t slot) {
 
 void PhysicsWorld::Step() {
   for (std::uint32_t slot : moves_) {
+    Settle(slot);
     Collider& c = colliders_[slot];
     if (!c.alive || !c.hasMove) continue;
     c.hasMove = false;

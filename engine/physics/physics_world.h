@@ -78,7 +78,6 @@ class PhysicsWorld {
   void Prefetch(ColliderId id) const {
     if (id.index < colliders_.size()) {
       __builtin_prefetch(&nudges_[id.index]);
-      __builtin_prefetch(&colliders_[id.index]);
       __builtin_prefetch(&hot_[id.index]);
     }
   }
@@ -146,16 +145,21 @@ class PhysicsWorld {
   };
   // All that a move within a collider's cells reads, in one cache line per
   // slot (SetPosition's common case). Kept by SyncHot and Refit.
+  // Such a move writes only this record and the hot one: the full record
+  // takes the position when it is next read (Settle).
   struct alignas(64) Nudge {
     Vec2 offset{};
     Vec2 ext{};  // the half extents of its bounds (BoundsOf)
     // While listed in its cells: the corners of its bounds may lie anywhere
     // in [minLo, minHi] and [maxLo, maxHi] without changing those cells.
     Vec2 minLo{}, minHi{}, maxLo{}, maxHi{};
+    Vec2 position{};  // the last such move's, while `stale`
     std::uint32_t generation = 0;
     bool quick = false;  // alive, enabled and listed in (few) cells
     bool staticTrigger = false;
+    bool stale = false;  // the full record has yet to take `position`
   };
+  static_assert(sizeof(Nudge) == 64);
   // What the grid walks read of each slot, kept apart from the full records
   // so that a walk touches little memory. Mirrors `colliders_` (SyncHot).
   struct Hot {
@@ -192,6 +196,18 @@ class PhysicsWorld {
   static void CheckDesc(const ColliderDesc& d);
   void UpdateGeom(Collider& c);
   void Refit(std::uint32_t slot);
+  // Brings the slot's full record up to its last quick move (see Nudge).
+  // Everything that reads a record's position, centre or pending move
+  // settles it first: Find, SyncHot and Step's moves.
+  void Settle(std::uint32_t slot) const {
+    Nudge& n = nudges_[slot];
+    if (!n.stale) return;
+    Collider& c = colliders_[slot];
+    c.desc.position = n.position;
+    c.hasMove = false;
+    c.geom.center = n.position + n.offset;
+    n.stale = false;
+  }
   void SyncHot(std::uint32_t slot);
   static bool IsStaticTrigger(const Hot& h) { return h.bit && h.trigger && !h.kinematic; }
   // What the contact pass of Step() does with a slot, kept in one byte per
@@ -241,10 +257,10 @@ class PhysicsWorld {
   int FinishCast(std::span<CastHit> out);
 
   SpatialGrid grid_;
-  std::vector<Collider> colliders_;
+  mutable std::vector<Collider> colliders_;  // settled by const readers too
   std::vector<Hot> hot_;                // by slot
   std::vector<std::uint8_t> roles_;     // by slot: RoleOf(hot_[slot])
-  std::vector<Nudge> nudges_;           // by slot
+  mutable std::vector<Nudge> nudges_;   // by slot
   std::vector<std::uint32_t> stamps_;   // by slot: the Gather call that last visited it
   std::vector<std::uint32_t> freeSlots_;
   std::vector<std::uint32_t> oversize_;

@@ -204,6 +204,26 @@ TEST_F(PhysicsQueries, MovePositionWaitsForTheStep) {
   EXPECT_EQ(world.Center(creep2), (Vec2{9.05f, 9}));
   EXPECT_EQ(world.Get(creep2)->position, (Vec2{9.05f, 9}));
   EXPECT_EQ(Point({9.25f, 9}, LayerBit(kCreep)), (std::vector{creep2}));
+  // A quick move, then a request: the request wins at the step.
+  world.SetPosition(creep2, {9.1f, 9});
+  world.MovePosition(creep2, {3, 3});
+  world.Step();
+  EXPECT_EQ(world.Center(creep2), (Vec2{3, 3}));
+  // A quick move, then a change of shape: the shape is put where the
+  // collider was moved to.
+  world.SetPosition(creep2, {3.05f, 3});
+  world.SetRadius(creep2, 0.5f);
+  EXPECT_EQ(world.Center(creep2), (Vec2{3.05f, 3}));
+  EXPECT_EQ(Point({3.5f, 3}, LayerBit(kCreep)), (std::vector{creep2}));
+  // A collider made in the slot of one destroyed right after a quick move
+  // stands where it was made.
+  world.SetPosition(creep2, {3.1f, 3});
+  world.Destroy(creep2);
+  const ColliderId again = world.Create(ColliderDesc::Circle({6, 6}, 0.25f, kCreep));
+  EXPECT_EQ(again.index, creep2.index);
+  world.Step();
+  EXPECT_EQ(world.Center(again), (Vec2{6, 6}));
+  EXPECT_EQ(world.Get(again)->position, (Vec2{6, 6}));
 }
 
 TEST(PhysicsWorldInput, RejectsBadShapesAndLayers) {
