@@ -134,6 +134,14 @@ void ForEachBit(const std::vector<std::uint64_t>& bits, size_t n, F&& visit) {
   ForEachBit(bits, 0, n, std::forward<F>(visit));
 }
 
+// Starts fetching the entry's pointee, if any (a prefetch of address 0 is
+// slow). Always inlined: GCC takes a function that only prefetches for one
+// without effects, and drops the calls to it that it has not inlined.
+template <class T>
+[[gnu::always_inline]] inline void PrefetchEntry(const std::vector<T*>& entries, size_t i) {
+  if (const T* p = entries[i]) __builtin_prefetch(p);
+}
+
 void SetBit(std::vector<std::uint64_t>& bits, size_t i, bool on) {
   const std::uint64_t bit = std::uint64_t{1} << (i % 64);
   if (on)
@@ -221,13 +229,9 @@ void Engine::ForEachStarted(RunSet& set, F&& call) {
   const std::uint64_t raised = set.raised;
   constexpr size_t kAhead = 6;
   const size_t m = static_cast<size_t>(out - order.data());
-  // (Not through a null entry: a prefetch of address 0 is slow.)
-  auto prefetch = [&](size_t k) {
-    if (const Behaviour* b = behaviours_[order[k]]) __builtin_prefetch(b);
-  };
-  for (size_t k = 0; k < std::min(kAhead, m); ++k) prefetch(k);
+  for (size_t k = 0; k < std::min(kAhead, m); ++k) PrefetchEntry(behaviours_, order[k]);
   for (size_t k = 0; k < m; ++k) {
-    if (k + kAhead < m) prefetch(k + kAhead);
+    if (k + kAhead < m) PrefetchEntry(behaviours_, order[k + kAhead]);
     const size_t i = order[k];
     if (set.bits[i / 64] >> (i % 64) & 1) callIfRuns(i);
     if (set.raised != raised) {

@@ -74,8 +74,10 @@ class PhysicsWorld {
   // Setters ignore stale handles. Shape and layer changes take effect at once
   // for queries and at the next Step() for contacts.
   void SetPosition(ColliderId id, Vec2 position);
-  // Starts fetching the collider's records, ahead of a SetPosition.
-  void Prefetch(ColliderId id) const {
+  // Starts fetching the collider's records, ahead of a SetPosition. (Always
+  // inlined: GCC drops calls it has not inlined to a function that only
+  // prefetches, taking it for one without effects.)
+  [[gnu::always_inline]] void Prefetch(ColliderId id) const {
     if (id.index < colliders_.size()) {
       __builtin_prefetch(&nudges_[id.index]);
       __builtin_prefetch(&hot_[id.index]);
