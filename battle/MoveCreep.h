@@ -55,28 +55,35 @@ struct MoveCreepUiHooks {
 };
 
 class MoveCreep final : public engine::Behaviour {
-  // Read on every step with the movement fields below: declared first so
-  // that they share their cache lines.
-  bool stunned_ = false, slowed_ = false;
+  // The fields read on every step come first, in two cache lines: the first
+  // one shared with the behaviour's own fields, the next one whole.
+  bool stunned_ = false;
+
+ public:
+  bool imuneStun = false, imuneSlow = false;
+
+ private:
+  bool slowed_ = false;
 
  public:
   // --- movement ---
-  engine::Rigidbody2D* thisRigidybody = nullptr;
-  CreepData* creepData = nullptr;
-  PathTD* path = nullptr;
-  int waypointID = 0;
-  const Route* subPath = nullptr;  // the section's points (see above)
-  int subWaypointID = 0;
-  engine::Vector3 endPosition;
-  float distFromDestination = 0;
-  float speed = 1, originalSpeed = 1, step = 0;
   int hasteBuff = 0;
   float slowRate = 0;
   int slowAuraRate = 0;
-  int regenRate = 0, regenAuraRate = 0, dpsAuraRate = 0;
+  int regenRate = 0;
+  engine::Rigidbody2D* thisRigidybody = nullptr;
+  CreepData* creepData = nullptr;
+  PathTD* path = nullptr;
+  engine::Vector3 endPosition;
+  int regenAuraRate = 0, dpsAuraRate = 0;
+  float distFromDestination = 0;
+  float speed = 1, originalSpeed = 1, step = 0;
   float finalSpeedRate = 0;
-  bool imuneStun = false, imuneSlow = false;
-  // (The fields above are those of every step.)
+  // (The fields above are those of every step; a step reads the next ones
+  // only at the end of a leg.)
+  int waypointID = 0;
+  const Route* subPath = nullptr;  // the section's points (see above)
+  int subWaypointID = 0;
   engine::Ref<engine::GameObject> stunImg;
   float timeStun = 0, timeSlow = 0;
   engine::Vector3 startPosition;

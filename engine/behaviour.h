@@ -79,11 +79,12 @@ class Behaviour : public Component {
   bool awoken_ = false;
   bool started_ = false;
   bool enableCalled_ = false;  // OnEnable ran and OnDisable has not yet
-  std::uint32_t slot_ = kNoSlot;  // index in the engine's behaviour list
   // The routines started on this behaviour, in start order (stopped ones
-  // stay listed until the engine drops them at the end of some frame).
+  // stay listed until the engine drops them at the end of some frame): the
+  // first one's `ownerPrev` is the last one. One pointer, so that a derived
+  // behaviour's own fields start early in the first cache line.
   RoutineState* firstRoutine_ = nullptr;
-  RoutineState* lastRoutine_ = nullptr;
+  std::uint32_t slot_ = kNoSlot;  // index in the engine's behaviour list
 };
 
 namespace detail {

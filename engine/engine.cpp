@@ -323,7 +323,7 @@ void Engine::UnregisterBehaviour(Behaviour* b) {
     s->ownerPrev = s->ownerNext = nullptr;
     s = next;
   }
-  b->firstRoutine_ = b->lastRoutine_ = nullptr;
+  b->firstRoutine_ = nullptr;
   const std::uint32_t slot = b->slot_;
   if (slot >= behaviours_.size() || behaviours_[slot] != b) return;
   behaviours_[slot] = nullptr;
@@ -362,12 +362,14 @@ RoutineHandle Engine::StartRoutine(Behaviour* owner, Routine routine, std::strin
   // Ids rise with each start, so both lists stay in start order and id order.
   if (owner) {
     raw->listed = true;
-    raw->ownerPrev = owner->lastRoutine_;
-    if (owner->lastRoutine_)
-      owner->lastRoutine_->ownerNext = raw;
-    else
+    if (RoutineState* first = owner->firstRoutine_) {
+      raw->ownerPrev = first->ownerPrev;
+      first->ownerPrev->ownerNext = raw;
+      first->ownerPrev = raw;
+    } else {
       owner->firstRoutine_ = raw;
-    owner->lastRoutine_ = raw;
+      raw->ownerPrev = raw;
+    }
   }
   raw->index = static_cast<std::uint32_t>(routines_.size());
   routines_.push_back(std::move(state));
@@ -503,8 +505,17 @@ bool Engine::IsRoutineRunning(RoutineHandle handle) const {
 void Engine::UnlinkRoutine(RoutineState* s) {
   if (!s->listed) return;
   Behaviour* owner = s->owner;
-  (s->ownerPrev ? s->ownerPrev->ownerNext : owner->firstRoutine_) = s->ownerNext;
-  (s->ownerNext ? s->ownerNext->ownerPrev : owner->lastRoutine_) = s->ownerPrev;
+  RoutineState* first = owner->firstRoutine_;
+  if (s == first)
+    owner->firstRoutine_ = s->ownerNext;
+  else
+    s->ownerPrev->ownerNext = s->ownerNext;
+  // The one after takes s's predecessor; without one, the new last is that
+  // predecessor, which the (new) first points back to.
+  if (s->ownerNext)
+    s->ownerNext->ownerPrev = s->ownerPrev;
+  else if (owner->firstRoutine_)
+    owner->firstRoutine_->ownerPrev = s->ownerPrev;
   s->ownerPrev = s->ownerNext = nullptr;
   s->listed = false;
 }

@@ -137,7 +137,7 @@ struct RoutineState {
   bool stopped = false;
   bool running = false;
   // Links in the owner's list of routines (Behaviour::firstRoutine_), kept
-  // by the engine while `listed`.
+  // by the engine while `listed`. The list's first `ownerPrev` is its last.
   bool listed = false;
   std::uint32_t index = 0;  // position in the engine's list of routines
   int64_t frameStamp = 0;  // frame in which the wait began
