@@ -26,6 +26,13 @@ struct Recorder : Behaviour {
       co_await NextFrame();
     }
   }
+  // Counts n frames, then ends.
+  Routine Count(int* ticks, int n) {
+    for (int i = 0; i < n; ++i) {
+      ++*ticks;
+      co_await NextFrame();
+    }
+  }
   Routine Outer() {
     log->push_back("outer-begin");
     co_await Inner();
@@ -165,6 +172,33 @@ TEST_F(RoutineTest, StopRules) {
   EXPECT_FALSE(rec->StartRoutine(rec->Forever(&d)) == RoutineHandle{});
   Destroy(go);
   engine.RunFrames(2);
+  EXPECT_EQ(engine.routineCount(), 0u);
+}
+
+// A behaviour's routines are listed in start order while some end in the
+// middle or at the end of the list, and new ones join it: stops by name and
+// of all still reach exactly the ones left.
+TEST_F(RoutineTest, RoutinesEndingAnywhereInTheListLeaveTheRestStoppable) {
+  int first = 0, middle = 0, last = 0, later = 0, latest = 0;
+  rec->StartRoutine(rec->Forever(&first), "first");
+  rec->StartRoutine(rec->Count(&middle, 1), "middle");
+  rec->StartRoutine(rec->Count(&last, 3), "last");
+  engine.RunFrames(5);  // the middle one, then the last one ended
+  EXPECT_EQ(middle, 1);
+  EXPECT_EQ(last, 3);
+  rec->StartRoutine(rec->Forever(&later), "later");
+  rec->StartRoutine(rec->Forever(&latest), "latest");
+  engine.RunFrames(1);
+  rec->StopRoutine(std::string("first"));
+  engine.RunFrames(2);
+  rec->StopRoutine(std::string("latest"));  // now the last of the list
+  engine.RunFrames(2);
+  EXPECT_EQ(first, 7);
+  EXPECT_EQ(latest, 4);
+  EXPECT_EQ(later, 6);
+  rec->StopAllRoutines();
+  engine.RunFrames(2);
+  EXPECT_EQ(later, 6);
   EXPECT_EQ(engine.routineCount(), 0u);
 }
 
