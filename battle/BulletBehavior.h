@@ -57,7 +57,8 @@ class BulletBehavior final : public engine::Behaviour {
   // The fields every flight step reads are declared first, together: the
   // stamp and the position begin in the behaviour's own cache line, the rest
   // and the target handle's pointer and count share the next one (hundreds
-  // of projectiles fly at once). Fields the shooter fills and flight state are mixed there.
+  // of projectiles fly at once). Fields the shooter fills and flight state
+  // are mixed there.
   // The stamp (ObjectName::revision) of a name seen equal to targetName, 0
   // for none: while the target's name still carries it, the name is known
   // unchanged without comparing the text.

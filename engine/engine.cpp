@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstring>
 
+#include "engine/flag_scope.h"
 #include "engine/log.h"
 
 namespace engine {
@@ -142,12 +143,16 @@ template <class T>
   if (const T* p = entries[i]) __builtin_prefetch(p);
 }
 
-void SetBit(std::vector<std::uint64_t>& bits, size_t i, bool on) {
+// Sets or clears bit i; true when it was clear and is now set.
+bool SetBit(std::vector<std::uint64_t>& bits, size_t i, bool on) {
+  std::uint64_t& word = bits[i / 64];
   const std::uint64_t bit = std::uint64_t{1} << (i % 64);
+  const bool raised = on && !(word & bit);
   if (on)
-    bits[i / 64] |= bit;
+    word |= bit;
   else
-    bits[i / 64] &= ~bit;
+    word &= ~bit;
+  return raised;
 }
 
 // The resume pass that may end a wait of this kind.
@@ -221,11 +226,7 @@ void Engine::ForEachStarted(RunSet& set, F&& call) {
     for (; bits; bits &= bits - 1)
       *out++ = static_cast<std::uint32_t>(w * 64 + static_cast<size_t>(std::countr_zero(bits)));
   }
-  struct Walking {
-    bool& flag;
-    explicit Walking(bool& f) : flag(f) { flag = true; }
-    ~Walking() { flag = false; }
-  } walking(set.walking);
+  FlagScope walking(set.walking);
   const std::uint64_t raised = set.raised;
   constexpr size_t kAhead = 6;
   const size_t m = static_cast<size_t>(out - order.data());
@@ -291,14 +292,7 @@ void Engine::RefreshSets(Behaviour* b) {
   // A behaviour made under another engine is not ours to track.
   if (slot >= behaviours_.size() || behaviours_[slot] != b) return;
   auto put = [slot](RunSet& set, bool on) {
-    std::uint64_t& word = set.bits[slot / 64];
-    const std::uint64_t bit = std::uint64_t{1} << (slot % 64);
-    if (!on) {
-      word &= ~bit;
-    } else if (!(word & bit)) {
-      word |= bit;
-      ++set.raised;
-    }
+    if (SetBit(set.bits, slot, on)) ++set.raised;
   };
   const std::uint8_t calls = b->callbacks_;
   // Exactly the state in which the passes may call it (ForEachStarted).

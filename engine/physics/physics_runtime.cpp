@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/engine.h"
+#include "engine/flag_scope.h"
 #include "engine/log.h"
 #include "engine/physics/collider_2d.h"
 #include "engine/physics/rigidbody_2d.h"
@@ -31,13 +32,6 @@ bool ValidLayer(int layer) { return layer >= 0 && layer < kLayerCount; }
 std::string ObjectName(const Collider2D& c) {
   return c.gameObject() ? c.gameObject()->name : std::string("?");
 }
-
-// Clears a flag on scope exit, also when a callback unwinds.
-struct FlagScope {
-  bool& flag;
-  explicit FlagScope(bool& f) : flag(f) { flag = true; }
-  ~FlagScope() { flag = false; }
-};
 
 void SendTo(Collider2D& self, Collider2D* other, ContactKind kind) {
   GameObject* go = self.gameObject();
