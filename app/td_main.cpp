@@ -11,6 +11,7 @@
 #include "engine/app.h"
 #include "engine/driver.h"
 #include "engine/engine.h"
+#include "engine/heap.h"
 #include "engine/log.h"
 #include "engine/prefs_store.h"
 #include "scenes/Game.h"
@@ -154,6 +155,7 @@ std::optional<std::string> ReadFile(const std::string& path) {
 }  // namespace
 
 int RunMain(int argc, char** argv) {
+  engine::PreferHugeHeapPages();
   auto opt = ParseOptions(argc, argv);
   if (!opt) return 2;
   if (!opt->dataDir.empty()) engine::SetDataDir(opt->dataDir);

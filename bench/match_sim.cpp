@@ -29,6 +29,7 @@
 #include "battle/SpawCreep.h"
 #include "core/ResourcesManager.h"
 #include "engine/engine.h"
+#include "engine/heap.h"
 #include "engine/log.h"
 #include "engine/physics/collider_2d.h"
 #include "engine/physics/physics_runtime.h"
@@ -296,6 +297,8 @@ double Percentile(std::vector<double> v, double q) {
 // TD_ALLOC_SITES=1 also prints where the measured frames allocate (slower).
 int main(int argc, char** argv) {
   const int frames = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3000;
+  // As the game does (td's main).
+  engine::PreferHugeHeapPages();
   engine::SetLogLevel(engine::LogLevel::Warning);
   if (std::getenv("TD_ALLOC_SITES")) {
     g_sites = static_cast<Site*>(std::calloc(kMaxSites, sizeof(Site)));
