@@ -11,6 +11,7 @@ bool ValidButton(int b) { return b >= 0 && b < 3; }
 }  // namespace
 
 Vector2 Input::mousePosition() { return S().mouse; }
+bool Input::mousePresent() { return S().mouseSeen; }
 bool Input::GetMouseButton(int b) { return ValidButton(b) && S().buttons[b]; }
 bool Input::GetMouseButtonDown(int b) { return ValidButton(b) && S().down[b]; }
 bool Input::GetMouseButtonUp(int b) { return ValidButton(b) && S().up[b]; }
@@ -54,6 +55,7 @@ void InputState::ApplyQueue() {
 
 void InputState::PointerDown(Vector2 pos, int button) {
   mouse = pos;
+  mouseSeen = true;
   if (ValidButton(button)) {
     buttons[button] = true;
     down[button] = true;
@@ -67,6 +69,7 @@ void InputState::PointerDown(Vector2 pos, int button) {
 void InputState::PointerMove(Vector2 pos) {
   Vector2 delta = pos - mouse;
   mouse = pos;
+  mouseSeen = true;
   if (simulateTouches && !touches.empty()) {
     Touch& t = touches.front();
     t.deltaPosition = t.deltaPosition + delta;

@@ -27,6 +27,9 @@ class Input {
  public:
   // --- read by the game ---
   static Vector2 mousePosition();
+  // True once a pointer event (a press or a move) has come: until then there
+  // is no pointer, and nothing lies under it.
+  static bool mousePresent();
   static bool GetMouseButton(int button);
   static bool GetMouseButtonDown(int button);
   static bool GetMouseButtonUp(int button);
@@ -43,6 +46,7 @@ class Input {
 // The writable side, owned by the engine.
 struct InputState {
   Vector2 mouse{};
+  bool mouseSeen = false;  // Input::mousePresent()
   bool buttons[3] = {false, false, false};
   bool down[3] = {false, false, false};
   bool up[3] = {false, false, false};

@@ -110,8 +110,9 @@ void ProcessEvents() {
   auto& s = S();
   Vector2 pos = Input::mousePosition();
 
-  // Hover: enter / exit on the element under the pointer.
-  GameObject* over = RaycastTop(pos);
+  // Hover: enter / exit on the element under the pointer (none before the
+  // pointer has come: a headless game or a touch screen never touched).
+  GameObject* over = Input::mousePresent() ? RaycastTop(pos) : nullptr;
   if (s.hovered.get() != over) {
     if (GameObject* old = s.hovered.get()) {
       Fire(old, EventTriggerType::PointerExit);

@@ -197,4 +197,20 @@ TEST_F(CanvasTest, ToggleAndEventTrigger) {
   EXPECT_EQ(seen, (std::vector<std::string>{"enter", "down", "up", "exit"}));
 }
 
+// Until a pointer event comes there is no pointer: an element at the corner
+// where the position starts is not entered; the first move over it is.
+TEST_F(CanvasTest, NothingIsHoveredBeforeThePointerComes) {
+  Canvas* c = MakeCanvas("c", 0);
+  GameObject* go = Element("corner", c->gameObject(), {0, 0, 100, 100});
+  std::vector<std::string> seen;
+  go->AddComponent<EventTrigger>()->Add(EventTriggerType::PointerEnter, [&] { seen.push_back("enter"); });
+  eng->Frame(1.0 / 60);
+  eng->Frame(1.0 / 60);
+  EXPECT_FALSE(Input::mousePresent());
+  EXPECT_TRUE(seen.empty());
+  Move(Screen(50, 50));
+  EXPECT_TRUE(Input::mousePresent());
+  EXPECT_EQ(seen, (std::vector<std::string>{"enter"}));
+}
+
 }  // namespace
