@@ -4,14 +4,17 @@
 #include <cstdint>
 #include <cstdlib>
 
+#if defined(__GLIBC__)
 #include <malloc.h>
 #include <sys/mman.h>
 #include <unistd.h>
+#endif
 
 namespace engine {
 namespace {
 
 bool AdviseHeap() {
+#if defined(__GLIBC__)
   if constexpr (!kHeapAdviceBuilt) return false;
   constexpr std::size_t kHuge = std::size_t{2} << 20;
   constexpr std::size_t kPad = std::size_t{64} << 20;
@@ -39,6 +42,9 @@ bool AdviseHeap() {
   const auto hi = end & ~(kHuge - 1);
   if (hi <= lo) return false;
   return madvise(reinterpret_cast<void*>(lo), hi - lo, MADV_HUGEPAGE) == 0;
+#else
+  return false;
+#endif
 }
 
 }  // namespace
