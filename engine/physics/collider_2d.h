@@ -61,10 +61,11 @@ class Collider2D : public Behaviour {
   // behaviour's own line.
   Rigidbody2D* rigidbody_ = nullptr;
   // What the sync of a moved object reads, in the line after the
-  // behaviour's own: the world, the handle, the next collider of the same
-  // object (the transform's list, while in the world) and what the world
-  // last got from the object.
-  std::shared_ptr<physics::PhysicsRuntime> runtime_;
+  // behaviour's own (aligned there: objects of a line or more start on a
+  // line, see BlockPool): the world, the handle, the next collider of the
+  // same object (the transform's list, while in the world) and what the
+  // world last got from the object.
+  alignas(64) std::shared_ptr<physics::PhysicsRuntime> runtime_;
   physics::ColliderId id_;
   Collider2D* nextOnTransform_ = nullptr;
   Vector2 syncedPosition_{};
