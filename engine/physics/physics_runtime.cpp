@@ -237,10 +237,9 @@ void PhysicsRuntime::SyncTransforms() {
       if (const Transform* ahead = changed[i + 8]) __builtin_prefetch(ahead);  // its collider list shares that line
     if (i + 4 < n)
       if (const Transform* ahead = changed[i + 4]; ahead && ahead->colliders_) {
-        // The sync reads the component's own block of physics fields.
-        const Collider2D* c = ahead->colliders_;
-        __builtin_prefetch(&c->runtime_);
-        __builtin_prefetch(&c->syncedLayer_);
+        // The sync reads the component's own block of physics fields (one
+        // line, see Collider2D).
+        __builtin_prefetch(&ahead->colliders_->runtime_);
       }
     if (i + 2 < n)
       if (const Transform* ahead = changed[i + 2]; ahead && ahead->colliders_)
@@ -264,9 +263,7 @@ void PhysicsRuntime::FixedStep() {
       if (const Transform* t = moves_[i + 3 * kStage]->bodyTransform_) __builtin_prefetch(t);  // its collider list shares that line
     if (i + 2 * kStage < n)
       if (const Transform* t = moves_[i + 2 * kStage]->bodyTransform_; t && t->colliders_) {
-        const Collider2D* c = t->colliders_;
-        __builtin_prefetch(&c->runtime_);
-        __builtin_prefetch(&c->syncedLayer_);
+        __builtin_prefetch(&t->colliders_->runtime_);  // the collider's physics fields: one line
       }
     if (i + kStage < n)
       if (const Transform* t = moves_[i + kStage]->bodyTransform_; t && t->colliders_)
