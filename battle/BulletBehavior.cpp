@@ -218,6 +218,7 @@ void BulletBehavior::Init(const Source& src, bool keepAimWithoutTarget, bool sho
   transform().localScale = {k, k, 1};
   transform().SetPosition(startPosition);
   pos_ = transform().position();
+  positionHeld_ = collider == nullptr;
   // 7. Aim.
   engine::GameObject* t = target.get();
   hadTarget_ = t != nullptr;
@@ -328,7 +329,8 @@ void BulletBehavior::FixedUpdate() {
   if (slowBullet) RotateBullet();
   // 4. Move.
   pos_ = MoveTowards(pos_, targetPosition, StepLength());
-  gameObject()->transform().SetPosition(pos_);
+  // (A flight ended earlier in this step still moves its object.)
+  if (!positionHeld_) gameObject()->transform().SetPosition(pos_);
   // 5. Attack test.
   switch (weaponType) {
     case BulletBehaviour::Missile:
@@ -357,6 +359,16 @@ void BulletBehavior::FixedUpdate() {
       break;
     case BulletBehaviour::Line: break;
   }
+}
+
+void BulletBehavior::Update() {
+  if (positionHeld_) gameObject()->transform().SetPosition(pos_);
+}
+
+void BulletBehavior::OnDisable() {
+  if (!positionHeld_) return;
+  positionHeld_ = false;
+  gameObject()->transform().SetPosition(pos_);
 }
 
 void BulletBehavior::RotateBullet() {

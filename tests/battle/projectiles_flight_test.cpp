@@ -50,6 +50,23 @@ TEST_F(ProjectilesFlight, StepLengthFollowsTheSpeedInFlightAndOnReuse) {
   EXPECT_NEAR(b->transform().position().x, 0.4f, 1e-5);
 }
 
+// A frame of several steps leaves a projectile's object where the last one
+// flew; a flight that ends within a frame leaves it where it ended.
+TEST_F(ProjectilesFlight, AFrameOfSeveralStepsLeavesTheObjectWhereItsLastStepFlew) {
+  ScriptedTower* tower = Tower({0, 0}, {TowerType::Turret});
+  MoveCreep* creep = Creep("c1", {2, 0});
+  BulletBehavior* b = Fire(Bullet(tower, BulletBehaviour::Missile, creep->gameObject(), {0, 0, 0}),
+                           Level(BulletBehaviour::Missile, 7, 10));
+  const std::int64_t steps = engine.clock().fixedStepCount;
+  engine.Frame(5 * engine::Clock::kFixedDelta);
+  ASSERT_EQ(engine.clock().fixedStepCount - steps, 5);
+  EXPECT_NEAR(b->transform().position().x, 1.0f, 1e-5);
+  engine.Frame(8 * engine::Clock::kFixedDelta);  // arrives at the fifth
+  EXPECT_FALSE(b->gameObject()->activeSelf());
+  EXPECT_FLOAT_EQ(Lost(creep), 7);
+  EXPECT_NEAR(b->transform().position().x, 2.0f, 1e-5);
+}
+
 TEST_F(ProjectilesFlight, MissileWhoseTargetIsReusedUnderANewNameVanishesWithoutAHit) {
   ScriptedTower* tower = Tower({0, 0}, {TowerType::Turret});
   MoveCreep* creep = Creep("c1", {2, 0});
