@@ -159,10 +159,8 @@ void CreepData::SetCreepData(const ScriptableCreep& sc) {
 void CreepData::CurrentHealth(float v) {
   currentHealth = v;
   const float maxHealth = HasLevel() ? MaxHealth() : 0.0f;
-  if (engine::GameObject* bar = healthBar.get()) {
-    engine::Transform& t = bar->transform();
-    t.localScale = {maxHealth > 0 ? originalScaleBar * v / maxHealth : 0.0f, t.localScale.y, t.localScale.z};
-  }
+  barWidth_ = maxHealth > 0 ? originalScaleBar * v / maxHealth : 0.0f;
+  barWidthPending_ = true;
   const bool show = v != maxHealth;
   engine::GameObject* bar = healthBar.get();
   engine::GameObject* bg = healthBarBackground.get();
@@ -175,6 +173,19 @@ void CreepData::CurrentHealth(float v) {
   shownBar_ = bar;
   shownBackground_ = bg;
 }
+
+void CreepData::PlaceBarWidth() {
+  if (!barWidthPending_) return;
+  barWidthPending_ = false;
+  if (engine::GameObject* bar = healthBar.get()) {
+    engine::Transform& t = bar->transform();
+    t.localScale = {barWidth_, t.localScale.y, t.localScale.z};
+  }
+}
+
+void CreepData::LateUpdate() { PlaceBarWidth(); }
+
+void CreepData::OnDisable() { PlaceBarWidth(); }
 
 void CreepData::Hit(int32_t dmg, engine::GameObject* target) { Hit(static_cast<float>(dmg), target); }
 

@@ -100,6 +100,12 @@ class CreepData final : public engine::Behaviour {
 
  private:
   bool barShown_ = false;
+  // The bar's width for the health last set, not yet on the bar. Health
+  // changes on most steps (healing, auras) and the bar is drawn once a
+  // frame: the width reaches it at the end of the frame (LateUpdate) and
+  // when this object goes (OnDisable). Showing and hiding stay immediate.
+  bool barWidthPending_ = false;
+  float barWidth_ = 0;
   // The bar and background objects last shown or hidden, how (barShown_),
   // and the destroy count then (no other object can have taken their place
   // while it holds): a change of health that leaves them as they are does
@@ -118,8 +124,8 @@ class CreepData final : public engine::Behaviour {
   }
 
  public:
-  // Every change of health (each step's healing too) rescales the bar:
-  // kept next to the health fields.
+  // Every change of health (each step's healing too) checks whether the bar
+  // is to be shown: kept next to the health fields.
   engine::Ref<engine::GameObject> healthBar, healthBarBackground;  // set in the template
   // This object's movement component, set when it wakes: the support auras
   // read it for every source creep on every recomputation, without a search
@@ -182,9 +188,12 @@ class CreepData final : public engine::Behaviour {
   void Awake() override;
   void OnEnable() override;
   void Start() override;
+  void LateUpdate() override;
+  void OnDisable() override;
 
  private:
   bool RoadOnView() const;
+  void PlaceBarWidth();
   TemplateRef prefabAnimTemplate_;  // the template `prefabAnim` was made from
   // Level-name lists of the life before, refilled for the next one (see
   // SetCreepData): for `levels` and for the clone's levels.

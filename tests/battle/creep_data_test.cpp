@@ -179,11 +179,18 @@ TEST_F(CreepDataTest, HealthBarIsHiddenExactlyAtFullHealth) {
   c->Hit(25);
   EXPECT_TRUE(c->healthBar->activeSelf());
   EXPECT_TRUE(c->healthBarBackground->activeSelf());
+  // The width follows by the end of the frame, before drawing.
+  engine.Frame(1.0 / 60);
   EXPECT_FLOAT_EQ(c->healthBar->transform().localScale.x, 2 * 0.75f);
   c->CurrentHealth(150);  // above maxHealth, set directly
   EXPECT_TRUE(c->healthBar->activeSelf());
   c->CurrentHealth(100);
   EXPECT_FALSE(c->healthBar->activeSelf());
+  // A creep that goes leaves its bar at its last width.
+  c->Hit(60);
+  c->Hit(40);
+  EXPECT_FALSE(c->gameObject()->activeSelf());
+  EXPECT_FLOAT_EQ(c->healthBar->transform().localScale.x, 0);
 }
 
 TEST_F(CreepDataTest, HitsNeverHealAndKillOnceWithOneRewardAndText) {
