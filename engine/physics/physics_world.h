@@ -52,9 +52,10 @@ inline constexpr float kInfiniteDistance = std::numeric_limits<float>::infinity(
 
 class PhysicsWorld {
  public:
-  // cellSize: side of the spatial grid's cells in world units. 2 suits the
-  // match boards best (measured against 1 and 4 by bench_physics_queries).
-  explicit PhysicsWorld(float cellSize = 2.0f);
+  // cellSize: side of the spatial grid's cells in world units. 4 suits the
+  // match boards best (measured against 2, 3, 5, 6 and 8 by bench_match_sim,
+  // and against 1 and 2 by bench_physics_queries).
+  explicit PhysicsWorld(float cellSize = 4.0f);
 
   // ----- colliders
   // Throws std::invalid_argument for a layer outside 0..31 or a negative or
