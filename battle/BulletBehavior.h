@@ -76,10 +76,11 @@ class BulletBehavior final : public engine::Behaviour {
   bool hadTarget_ = false;  // launched at a creep rather than at a point
   // From the launch to the end of a flight, the steps keep the position in
   // pos_ alone, and the object takes it once a frame (Update) and when the
-  // flight ends (OnDisable): what reads a flying projectile's object (its
-  // drawing and trail) does so once a frame, after Update, and the steps of
-  // a busy frame spare hundreds of projectiles that line each. Not for a
-  // projectile with a collider, which the physics follows step by step.
+  // flight ends (OnDisable). What reads a flying projectile's object (its
+  // drawing and trail) does so once a frame, after Update; the steps no
+  // longer touch the object's line for each of hundreds of projectiles.
+  // Not for a projectile with a collider, which the physics follows step by
+  // step.
   bool positionHeld_ = false;
 
  public:
