@@ -190,13 +190,22 @@ void MoveCreep::Move() {
   else
     transform().SetPosition({reached.x, reached.y, pos.z});
   distFromDestination -= speed * t;
-  CheckEndPoint(endPosition, pos);
+  // At the same height the arrival test's distance is `len` to the bit (the
+  // height adds +0 to the same sum): its square root is not taken again.
+  if (endPosition.z - pos.z == 0)
+    ReachedEndPoint(len);
+  else
+    CheckEndPoint(endPosition, pos);
 }
 
 bool MoveCreep::CheckEndPoint(Vector3 endPoint) { return CheckEndPoint(endPoint, position()); }
 
 bool MoveCreep::CheckEndPoint(Vector3 endPoint, Vector3 pos) {
-  if (!(Vector3::Distance(endPoint, pos) < step)) return false;
+  return ReachedEndPoint(Vector3::Distance(endPoint, pos));
+}
+
+bool MoveCreep::ReachedEndPoint(float distance) {
+  if (!(distance < step)) return false;
   ++subWaypointID;
   const int count = subPath ? static_cast<int>(subPath->size()) : 0;
   if (subWaypointID >= count) {

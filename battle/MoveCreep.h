@@ -189,6 +189,8 @@ class MoveCreep final : public engine::Behaviour {
   engine::Routine SupportCreepRoutine();
   // Arrival test against the position read before this step's move.
   bool CheckEndPoint(engine::Vector3 endPoint, engine::Vector3 pos);
+  // The same, for the distance from that position to the end point.
+  bool ReachedEndPoint(float distance);
   bool IsAppliedBuff(CreepBuff b) const;
   // Takes the rates and immunity of the listed support buffs off the creep
   // (the lists themselves stay).
