@@ -162,22 +162,25 @@ void CreepData::CurrentHealth(float v) {
   barWidth_ = maxHealth > 0 ? originalScaleBar * v / maxHealth : 0.0f;
   barWidthPending_ = true;
   const bool show = v != maxHealth;
-  engine::GameObject* bar = healthBar.get();
-  engine::GameObject* bg = healthBarBackground.get();
   const std::uint64_t epoch = engine::detail::LifeEpoch();
-  if (show == barShown_ && epoch == shownEpoch_ && bar == shownBar_ && bg == shownBackground_) return;
-  if (bar) bar->SetActive(show);
-  if (bg) bg->SetActive(show);
+  if (barKnown_ && show == barShown_ && epoch == shownEpoch_) return;
+  if (engine::GameObject* bar = healthBar_.get()) bar->SetActive(show);
+  if (engine::GameObject* bg = healthBarBackground_.get()) bg->SetActive(show);
   shownEpoch_ = epoch;
   barShown_ = show;
-  shownBar_ = bar;
-  shownBackground_ = bg;
+  barKnown_ = true;
+}
+
+void CreepData::SetHealthBar(engine::GameObject* bar, engine::GameObject* background) {
+  healthBar_ = bar;
+  healthBarBackground_ = background;
+  barKnown_ = false;
 }
 
 void CreepData::PlaceBarWidth() {
   if (!barWidthPending_) return;
   barWidthPending_ = false;
-  if (engine::GameObject* bar = healthBar.get()) {
+  if (engine::GameObject* bar = healthBar_.get()) {
     engine::Transform& t = bar->transform();
     t.localScale = {barWidth_, t.localScale.y, t.localScale.z};
   }
@@ -245,7 +248,7 @@ std::vector<CreepLevel> CreepData::ShallowCopyLevel() const {
 }
 
 void CreepData::Awake() {
-  if (engine::GameObject* bar = healthBar.get()) originalScaleBar = bar->transform().localScale.x;
+  if (engine::GameObject* bar = healthBar_.get()) originalScaleBar = bar->transform().localScale.x;
 }
 
 void CreepData::OnEnable() {

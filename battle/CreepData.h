@@ -105,14 +105,14 @@ class CreepData final : public engine::Behaviour {
   // frame: the width reaches it at the end of the frame (LateUpdate) and
   // when this object goes (OnDisable). Showing and hiding stay immediate.
   bool barWidthPending_ = false;
+  // The bar was shown or hidden (barShown_) since it was last set, at the
+  // destroy count shownEpoch_. While that count holds, its objects are those
+  // it was shown or hidden with (none can have gone): a change of health
+  // that leaves it as it is does not reach them, nor the bar's handles.
+  // Only CreepData shows and hides its bar.
+  bool barKnown_ = false;
   float barWidth_ = 0;
-  // The bar and background objects last shown or hidden, how (barShown_),
-  // and the destroy count then (no other object can have taken their place
-  // while it holds): a change of health that leaves them as they are does
-  // not reach their objects. Only CreepData shows and hides its bar.
   std::uint64_t shownEpoch_ = 0;
-  const engine::GameObject* shownBar_ = nullptr;
-  const engine::GameObject* shownBackground_ = nullptr;
   // maxHealth of the current level (HasLevel() holds).
   float MaxHealth() const {
     const CreepLevel* lv = &levels[static_cast<size_t>(currentLevelIndex)];
@@ -124,9 +124,15 @@ class CreepData final : public engine::Behaviour {
   }
 
  public:
-  // Every change of health (each step's healing too) checks whether the bar
-  // is to be shown: kept next to the health fields.
-  engine::Ref<engine::GameObject> healthBar, healthBarBackground;  // set in the template
+  // The health bar and its background, set in the template.
+  engine::GameObject* healthBar() const { return healthBar_.get(); }
+  engine::GameObject* healthBarBackground() const { return healthBarBackground_.get(); }
+  void SetHealthBar(engine::GameObject* bar, engine::GameObject* background);
+
+ private:
+  engine::Ref<engine::GameObject> healthBar_, healthBarBackground_;
+
+ public:
   // This object's movement component, set when it wakes: the support auras
   // read it for every source creep on every recomputation, without a search
   // through the object's components.

@@ -124,8 +124,7 @@ void AddCreepHealthBar(engine::GameObject& root, CreepData& data) {
   piece(fill, "Sprites/UI/barFillRed", {kWidth, kHeight}, 11);
   back->SetActive(false);
   holder->SetActive(false);
-  data.healthBarBackground = back;
-  data.healthBar = holder;
+  data.SetHealthBar(holder, back);
   data.originalScaleBar = 1;
 }
 

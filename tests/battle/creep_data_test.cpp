@@ -96,8 +96,7 @@ class CreepDataTest : public ::testing::Test {
       bar->transform().localScale = {2, 1, 1};
       engine::GameObject* bg = engine::CreateObject("HealthBarBackground", &root.transform());
       auto* c = root.AddComponent<CreepData>();
-      c->healthBar = bar;
-      c->healthBarBackground = bg;
+      c->SetHealthBar(bar, bg);
       c->match = hooks;
     };
   }
@@ -174,23 +173,23 @@ TEST_F(CreepDataTest, UnknownKindLevelOrLookIsLoggedAndRefused) {
 
 TEST_F(CreepDataTest, HealthBarIsHiddenExactlyAtFullHealth) {
   CreepData* c = Spawn(1);
-  EXPECT_FALSE(c->healthBar->activeSelf());
-  EXPECT_FALSE(c->healthBarBackground->activeSelf());
+  EXPECT_FALSE(c->healthBar()->activeSelf());
+  EXPECT_FALSE(c->healthBarBackground()->activeSelf());
   c->Hit(25);
-  EXPECT_TRUE(c->healthBar->activeSelf());
-  EXPECT_TRUE(c->healthBarBackground->activeSelf());
+  EXPECT_TRUE(c->healthBar()->activeSelf());
+  EXPECT_TRUE(c->healthBarBackground()->activeSelf());
   // The width follows by the end of the frame, before drawing.
   engine.Frame(1.0 / 60);
-  EXPECT_FLOAT_EQ(c->healthBar->transform().localScale.x, 2 * 0.75f);
+  EXPECT_FLOAT_EQ(c->healthBar()->transform().localScale.x, 2 * 0.75f);
   c->CurrentHealth(150);  // above maxHealth, set directly
-  EXPECT_TRUE(c->healthBar->activeSelf());
+  EXPECT_TRUE(c->healthBar()->activeSelf());
   c->CurrentHealth(100);
-  EXPECT_FALSE(c->healthBar->activeSelf());
+  EXPECT_FALSE(c->healthBar()->activeSelf());
   // A creep that goes leaves its bar at its last width.
   c->Hit(60);
   c->Hit(40);
   EXPECT_FALSE(c->gameObject()->activeSelf());
-  EXPECT_FLOAT_EQ(c->healthBar->transform().localScale.x, 0);
+  EXPECT_FLOAT_EQ(c->healthBar()->transform().localScale.x, 0);
 }
 
 TEST_F(CreepDataTest, HitsNeverHealAndKillOnceWithOneRewardAndText) {
