@@ -192,6 +192,24 @@ TEST_F(CreepDataTest, HealthBarIsHiddenExactlyAtFullHealth) {
   EXPECT_FLOAT_EQ(c->healthBar()->transform().localScale.x, 0);
 }
 
+TEST_F(CreepDataTest, ABarSetAnewIsShownOnTheNextChangeOfHealth) {
+  CreepData* c = Spawn(1);
+  c->Hit(10);
+  ASSERT_TRUE(c->healthBar()->activeSelf());
+  // New bar objects, inactive, while nothing is destroyed: the next change
+  // of health (the bar's state unchanged for the old ones) still shows them.
+  engine::GameObject* bar = engine::CreateObject("NewBar", &c->transform());
+  engine::GameObject* bg = engine::CreateObject("NewBack", &c->transform());
+  bar->SetActive(false);
+  bg->SetActive(false);
+  c->SetHealthBar(bar, bg);
+  c->Hit(10);
+  EXPECT_TRUE(bar->activeSelf());
+  EXPECT_TRUE(bg->activeSelf());
+  engine.Frame(1.0 / 60);
+  EXPECT_FLOAT_EQ(bar->transform().localScale.x, 2 * 0.8f);
+}
+
 TEST_F(CreepDataTest, HitsNeverHealAndKillOnceWithOneRewardAndText) {
   match.rewardFactor = 1.5f;
   CreepData* c = Spawn(1);
