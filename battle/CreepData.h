@@ -81,9 +81,9 @@ struct CreepMatchHooks {
 
 class CreepData final : public engine::Behaviour {
   // The health rules of every step read these: declared first, together,
-  // on the line after the behaviour's own, so that a step's healing at full
-  // health reads that one line, and a change of health one more (the bar's
-  // handles).
+  // on the line after the behaviour's own, so that a step's healing or
+  // damage reads that one line; only showing or hiding the bar reads its
+  // handles, on the next line.
   alignas(64) float currentHealth = 0;
   mutable float maxHealth_ = 0;
   // The current level's maxHealth as last read and the level entry it was
