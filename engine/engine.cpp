@@ -135,14 +135,6 @@ void ForEachBit(const std::vector<std::uint64_t>& bits, size_t n, F&& visit) {
   ForEachBit(bits, 0, n, std::forward<F>(visit));
 }
 
-// Starts fetching the entry's pointee, if any (a prefetch of address 0 is
-// slow). Always inlined: GCC takes a function that only prefetches for one
-// without effects, and drops the calls to it that it has not inlined.
-template <class T>
-[[gnu::always_inline]] inline void PrefetchEntry(const std::vector<T*>& entries, size_t i) {
-  if (const T* p = entries[i]) __builtin_prefetch(p);
-}
-
 // Sets or clears bit i; true when it was clear and is now set.
 bool SetBit(std::vector<std::uint64_t>& bits, size_t i, bool on) {
   std::uint64_t& word = bits[i / 64];
@@ -216,27 +208,30 @@ void Engine::ForEachStarted(RunSet& set, F&& call) {
   // call sets any bit of the set, the rest of the walk reads the bits
   // themselves, which sees a bit set further on.
   // (The list keeps room for every behaviour.)
-  std::vector<std::uint32_t>& order = set.order;
+  std::vector<RunSet::Member>& order = set.order;
   if (order.size() < n) order.resize(n);
-  std::uint32_t* out = order.data();
+  RunSet::Member* out = order.data();
   const size_t words = (n + 63) / 64;
   for (size_t w = 0; w < words; ++w) {
     std::uint64_t bits = set.bits[w];
     if (w + 1 == words && n % 64) bits &= (std::uint64_t{1} << (n % 64)) - 1;
-    for (; bits; bits &= bits - 1)
-      *out++ = static_cast<std::uint32_t>(w * 64 + static_cast<size_t>(std::countr_zero(bits)));
+    for (; bits; bits &= bits - 1) {
+      const auto slot = static_cast<std::uint32_t>(w * 64 + static_cast<size_t>(std::countr_zero(bits)));
+      *out++ = {behaviours_[slot], slot};  // a set bit's slot holds a behaviour
+    }
   }
   FlagScope walking(set.walking);
   const std::uint64_t raised = set.raised;
   constexpr size_t kAhead = 6;
   const size_t m = static_cast<size_t>(out - order.data());
-  for (size_t k = 0; k < std::min(kAhead, m); ++k) PrefetchEntry(behaviours_, order[k]);
+  const RunSet::Member* members = order.data();
+  for (size_t k = 0; k < std::min(kAhead, m); ++k) __builtin_prefetch(members[k].behaviour);
   for (size_t k = 0; k < m; ++k) {
-    if (k + kAhead < m) PrefetchEntry(behaviours_, order[k + kAhead]);
-    const size_t i = order[k];
-    if (set.bits[i / 64] >> (i % 64) & 1) callIfRuns(i);
+    if (k + kAhead < m) __builtin_prefetch(members[k + kAhead].behaviour);
+    const RunSet::Member e = members[k];
+    if (set.bits[e.slot / 64] >> (e.slot % 64) & 1 && RunsNow(*e.behaviour)) call(e.behaviour);
     if (set.raised != raised) {
-      ForEachBit(set.bits, i + 1, n, callIfRuns);
+      ForEachBit(set.bits, e.slot + 1, n, callIfRuns);
       return;
     }
   }

@@ -111,8 +111,15 @@ class Engine {
   // One bit per entry of behaviours_: the behaviours a pass may have to call.
   struct RunSet {
     std::vector<std::uint64_t> bits;
-    std::uint64_t raised = 0;          // bits turned on so far
-    std::vector<std::uint32_t> order;  // a walk's members, reused
+    std::uint64_t raised = 0;  // bits turned on so far
+    // A walk's members, reused: each with its slot. While a member's bit is
+    // set it is the behaviour in that slot (slots are only renumbered
+    // between frames, and a new behaviour takes a new one).
+    struct Member {
+      Behaviour* behaviour;
+      std::uint32_t slot;
+    };
+    std::vector<Member> order;
     bool walking = false;
   };
   // Runs `visit` on the behaviours of `set` in creation order. Bits are read
