@@ -189,9 +189,16 @@ void PhysicsRuntime::RefreshBodiesBelow(GameObject& root) {
   for (Transform* child : root.transform().children()) RefreshBodiesBelow(*child->gameObject());
 }
 
-void PhysicsRuntime::RecordMove(Rigidbody2D& body) { moves_.push_back(&body); }
+void PhysicsRuntime::DropMove(Rigidbody2D& body) {
+  const auto end = moves_.begin() + static_cast<std::ptrdiff_t>(moveCount_);
+  moveCount_ = static_cast<std::size_t>(
+      std::remove_if(moves_.begin(), end, [&body](const PendingMove& m) { return m.body == &body; }) -
+      moves_.begin());
+}
 
-void PhysicsRuntime::DropMove(Rigidbody2D& body) { std::erase(moves_, &body); }
+void PhysicsRuntime::GrowMoves() {
+  moves_.resize(std::max<std::size_t>(64, 2 * moves_.size()));
+}
 
 // ------------------------------------------------------------------ frame
 
@@ -206,20 +213,22 @@ void PhysicsRuntime::SyncBelow(const Transform& t) {
 }
 
 void PhysicsRuntime::Sync(Collider2D& c, const Transform& t) {
-  const GameObject* go = t.gameObject();
   // A root's world position is its local one: no call needed.
   const Vector2 p = t.parent() ? t.position().xy() : t.localPosition.xy();
   if (p != c.syncedPosition_) {
     c.syncedPosition_ = p;
     world_.SetPosition(c.id_, ToVec2(p));
   }
-  const int layer = go->layer;
-  if (layer == c.syncedLayer_) return;
+  if (const GameObject* go = t.gameObject(); go->layer != c.syncedLayer_) SyncLayer(c, *go);
+}
+
+void PhysicsRuntime::SyncLayer(Collider2D& c, const GameObject& go) {
+  const int layer = go.layer;
   c.syncedLayer_ = layer;
   if (ValidLayer(layer))
     world_.SetLayer(c.id_, layer);
   else
-    LogError("Collider of " + go->name + " keeps its old layer: layer " + std::to_string(layer) +
+    LogError("Collider of " + go.name + " keeps its old layer: layer " + std::to_string(layer) +
              " is not 0..31");
 }
 
@@ -253,25 +262,27 @@ void PhysicsRuntime::SyncTransforms() {
 }
 
 void PhysicsRuntime::FixedStep() {
-  const std::size_t n = moves_.size();
+  const std::size_t n = moveCount_;
+  const PendingMove* moves = moves_.data();
   for (std::size_t i = 0; i < n; ++i) {
     // Bodies, their objects, colliders and world records lie all over
-    // memory: each is fetched ahead, through the ones fetched earlier.
+    // memory: each is fetched ahead, the body and its transform straight
+    // from the list, the rest through the transform fetched earlier.
     constexpr std::size_t kStage = 5;  // moves between the fetch stages
-    if (i + 4 * kStage < n) __builtin_prefetch(&moves_[i + 4 * kStage]->hasMove_);
-    if (i + 3 * kStage < n)
-      if (const Transform* t = moves_[i + 3 * kStage]->bodyTransform_) __builtin_prefetch(t);  // its collider list shares that line
+    if (i + 3 * kStage < n) {
+      __builtin_prefetch(&moves[i + 3 * kStage].body->hasMove_);
+      __builtin_prefetch(moves[i + 3 * kStage].transform);  // its collider list shares that line
+    }
     if (i + 2 * kStage < n)
-      if (const Transform* t = moves_[i + 2 * kStage]->bodyTransform_; t && t->colliders_) {
-        __builtin_prefetch(&t->colliders_->runtime_);  // the collider's physics fields: one line
-      }
+      if (const Collider2D* c = moves[i + 2 * kStage].transform->colliders_)
+        __builtin_prefetch(&c->runtime_);  // the collider's physics fields: one line
     if (i + kStage < n)
-      if (const Transform* t = moves_[i + kStage]->bodyTransform_; t && t->colliders_)
-        if (const Collider2D* c = t->colliders_; c->runtime_) c->runtime_->world_.Prefetch(c->id_);
-    Rigidbody2D* rb = moves_[i];
+      if (const Collider2D* c = moves[i + kStage].transform->colliders_; c && c->runtime_)
+        c->runtime_->world_.Prefetch(c->id_);
+    Rigidbody2D* rb = moves[i].body;
     if (!rb->hasMove_) continue;
     rb->hasMove_ = false;
-    Transform& t = *rb->bodyTransform_;
+    Transform& t = *moves[i].transform;
     const float z = t.position().z;
     // The colliders that move with the body are synced right after the
     // move, while their records are at hand, instead of through the change
@@ -283,9 +294,14 @@ void PhysicsRuntime::FixedStep() {
     t.changeListed_ = true;
     t.SetPosition({rb->target_.x, rb->target_.y, z});
     t.changeListed_ = listed;
-    if (!listed && t.watchers_ != 0) SyncBelow(t);
+    if (listed || t.watchers_ == 0) continue;
+    // Mostly the object's one collider, on the object itself.
+    if (Collider2D* c = t.colliders_; c && !c->nextOnTransform_ && t.watchers_ == 1)
+      c->runtime_->Sync(*c, t);
+    else
+      SyncBelow(t);
   }
-  moves_.clear();
+  moveCount_ = 0;
   SyncTransforms();
   world_.Step();
   DeliverContacts();

@@ -73,7 +73,12 @@ class PhysicsRuntime {
   static void ListenerAttached(GameObject& go);
   // A body appeared or went away: re-resolves the colliders below `root`.
   void RefreshBodiesBelow(GameObject& root);
-  void RecordMove(Rigidbody2D& body);
+  // `transform` is the body's object's. Every move of a step passes here:
+  // the list grows out of line, so that a record saves no registers.
+  void RecordMove(Rigidbody2D& body, Transform* transform) {
+    if (moveCount_ == moves_.size()) GrowMoves();
+    moves_[moveCount_++] = {&body, transform};
+  }
   void DropMove(Rigidbody2D& body);
 
   // The component behind a world handle, also for a collider just removed
@@ -101,6 +106,9 @@ class PhysicsRuntime {
   // transform of its object (whose collider list holds it), so the sync
   // reads nothing of the component but its own physics fields.
   void Sync(Collider2D& c, const Transform& t);
+  // The rare half of a sync: the object's layer changed. Kept out of line,
+  // so that the sync of a move saves no registers for its error message.
+  [[gnu::noinline, gnu::cold]] void SyncLayer(Collider2D& c, const GameObject& go);
   struct Entry {
     std::uint32_t generation = 0;
     Collider2D* collider = nullptr;
@@ -110,7 +118,16 @@ class PhysicsRuntime {
 
   PhysicsWorld world_;
   std::vector<Entry> byIndex_;      // by ColliderId::index
-  std::vector<Rigidbody2D*> moves_;
+  // A recorded move: the body and its object's transform (the body's
+  // `bodyTransform_`, read while the body's line is at hand), so that the
+  // step fetches both ahead without a look through the body first.
+  struct PendingMove {
+    Rigidbody2D* body;
+    Transform* transform;
+  };
+  std::vector<PendingMove> moves_;  // the first moveCount_ are recorded
+  std::size_t moveCount_ = 0;
+  [[gnu::noinline]] void GrowMoves();
   std::vector<ColliderId> idScratch_;
   std::vector<CastHit> hitScratch_;
   bool delivering_ = false;

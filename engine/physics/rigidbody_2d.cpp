@@ -15,7 +15,7 @@ void Rigidbody2D::MovePosition(Vector2 position) {
   target_ = position;
   if (!hasMove_) {
     hasMove_ = true;
-    runtime_->RecordMove(*this);
+    runtime_->RecordMove(*this, bodyTransform_);
   }
 }
 
