@@ -156,9 +156,10 @@ void CreepData::SetCreepData(const ScriptableCreep& sc) {
   size = clone.size;
 }
 
-void CreepData::CurrentHealth(float v) {
+void CreepData::CurrentHealth(float v) { SetHealth(v, HasLevel() ? MaxHealth() : 0.0f); }
+
+void CreepData::SetHealth(float v, float maxHealth) {
   currentHealth = v;
-  const float maxHealth = HasLevel() ? MaxHealth() : 0.0f;
   barWidth_ = maxHealth > 0 ? originalScaleBar * v / maxHealth : 0.0f;
   barWidthPending_ = true;
   const bool show = v != maxHealth;
@@ -201,7 +202,7 @@ void CreepData::Hit(float dmg, engine::GameObject* target) {
 void CreepData::Regen(float regen, engine::GameObject* target) {
   if (!HasLevel()) return;
   const float maxHealth = MaxHealth();
-  if (currentHealth < maxHealth) CurrentHealth(std::min(currentHealth + regen, maxHealth));
+  if (currentHealth < maxHealth) SetHealth(std::min(currentHealth + regen, maxHealth), maxHealth);
 }
 
 bool CreepData::RoadOnView() const {

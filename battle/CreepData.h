@@ -200,6 +200,9 @@ class CreepData final : public engine::Behaviour {
  private:
   bool RoadOnView() const;
   void PlaceBarWidth();
+  // CurrentHealth(v) with the level's maxHealth (0 without a level) already
+  // at hand.
+  void SetHealth(float v, float maxHealth);
   TemplateRef prefabAnimTemplate_;  // the template `prefabAnim` was made from
   // Level-name lists of the life before, refilled for the next one (see
   // SetCreepData): for `levels` and for the clone's levels.
