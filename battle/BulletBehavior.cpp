@@ -306,6 +306,7 @@ void BulletBehavior::FixedUpdate() {
     case BulletBehaviour::SuperMissile:
       if (!TargetValid()) {
         NewTarget();
+        t = target.get();
       } else {
         const engine::Vector3 p = t->transform().position();
         targetPosition = {p.x, p.y, pos_.z};
@@ -319,7 +320,6 @@ void BulletBehavior::FixedUpdate() {
       break;
     case BulletBehaviour::Instant: break;
   }
-  t = target.get();
   // 2. A target reused under a new name (or destroyed) ends the flight; the
   // rest of the step still runs. A shot launched without a target at a point
   // has no name to lose.
