@@ -165,6 +165,10 @@ void CreepData::SetHealth(float v, float maxHealth) {
   const bool show = v != maxHealth;
   const std::uint64_t epoch = engine::detail::LifeEpoch();
   if (barKnown_ && show == barShown_ && epoch == shownEpoch_) return;
+  ShowBar(show, epoch);
+}
+
+void CreepData::ShowBar(bool show, std::uint64_t epoch) {
   if (engine::GameObject* bar = healthBar_.get()) bar->SetActive(show);
   if (engine::GameObject* bg = healthBarBackground_.get()) bg->SetActive(show);
   shownEpoch_ = epoch;

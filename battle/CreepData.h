@@ -203,6 +203,10 @@ class CreepData final : public engine::Behaviour {
   // CurrentHealth(v) with the level's maxHealth (0 without a level) already
   // at hand.
   void SetHealth(float v, float maxHealth);
+  // Shows or hides the bar as of destroy count `epoch`. Rare next to the
+  // changes of health that find the bar as it was: kept out of line, so that
+  // those save no registers.
+  [[gnu::noinline]] void ShowBar(bool show, std::uint64_t epoch);
   TemplateRef prefabAnimTemplate_;  // the template `prefabAnim` was made from
   // Level-name lists of the life before, refilled for the next one (see
   // SetCreepData): for `levels` and for the clone's levels.
