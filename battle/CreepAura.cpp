@@ -236,7 +236,7 @@ void MoveCreep::RenewBuffList(CreepData& creep) {
     // The sources' order does not matter to the buffs: a source that was
     // listed once and moves to the end changes nothing but the list's
     // order, unless an entry reads empty.
-    const SourceMove move = MoveSourceToEnd(creep, dead, nullptr);
+    const SourceMove move = MoveSourceToEnd(creep, dead, [](const CreepData&) {});
     if (move == SourceMove::ListedTwice) return;
     if (move == SourceMove::Moved && !dead) {
       // Taking the records away and adding them back: the rates come out as
@@ -250,14 +250,15 @@ void MoveCreep::RenewBuffList(CreepData& creep) {
   // Unheard, one walk does it all: it moves the source and tallies the
   // other living sources in order.
   BuffTally t;
-  if (MoveSourceToEnd(creep, dead, &t) == SourceMove::ListedTwice) return;
+  if (MoveSourceToEnd(creep, dead, [&t](const CreepData& c) { t.Add(c); }) == SourceMove::ListedTwice) return;
   // The recomputation drops the handles that read empty.
   if (dead) DropEmptyHandles(creepBuff);
   t.Add(creep);
   ApplyBuffTally(t);
 }
 
-MoveCreep::SourceMove MoveCreep::MoveSourceToEnd(CreepData& creep, bool& dead, BuffTally* tally) {
+template <class OnOther>
+MoveCreep::SourceMove MoveCreep::MoveSourceToEnd(CreepData& creep, bool& dead, OnOther&& other) {
   // One walk looks for the source (a second entry of it leaves the list as
   // it is) and notes the entries that read empty; then the entries behind
   // the source close up and the source goes last.
@@ -270,8 +271,8 @@ MoveCreep::SourceMove MoveCreep::MoveSourceToEnd(CreepData& creep, bool& dead, B
       first = r;
     } else if (!c) {
       dead = true;
-    } else if (tally) {
-      tally->Add(*c);
+    } else {
+      other(*c);
     }
   }
   if (first == n) {

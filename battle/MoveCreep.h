@@ -222,9 +222,10 @@ class MoveCreep final : public engine::Behaviour {
   void RecountBuffs();
   // Moves the source's entry in creepBuff to the end, or appends one when it
   // has none; a source listed twice stays where it is. `dead`: an entry read
-  // empty. With `tally`, the other living sources are tallied in order.
+  // empty. `other` is called with each other living source, in order.
   enum class SourceMove { Moved, Appended, ListedTwice };
-  SourceMove MoveSourceToEnd(CreepData& creep, bool& dead, BuffTally* tally);
+  template <class OnOther>
+  SourceMove MoveSourceToEnd(CreepData& creep, bool& dead, OnOther&& other);
   bool IsAppliedDebuff(CreepDebuff d) const;
   int SameNameCount(const TowerData& t) const;
 
