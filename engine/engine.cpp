@@ -207,23 +207,28 @@ void Engine::ForEachStarted(RunSet& set, F&& call) {
   // A member whose bit a call clears is skipped when its turn comes; once a
   // call sets any bit of the set, the rest of the walk reads the bits
   // themselves, which sees a bit set further on.
-  // (The list keeps room for every behaviour.)
+  // (The list keeps room for every behaviour. It serves the next walks too
+  // while no bit of the set is raised: see RunSet::listedAt.)
   std::vector<RunSet::Member>& order = set.order;
-  if (order.size() < n) order.resize(n);
-  RunSet::Member* out = order.data();
-  const size_t words = (n + 63) / 64;
-  for (size_t w = 0; w < words; ++w) {
-    std::uint64_t bits = set.bits[w];
-    if (w + 1 == words && n % 64) bits &= (std::uint64_t{1} << (n % 64)) - 1;
-    for (; bits; bits &= bits - 1) {
-      const auto slot = static_cast<std::uint32_t>(w * 64 + static_cast<size_t>(std::countr_zero(bits)));
-      *out++ = {behaviours_[slot], slot};  // a set bit's slot holds a behaviour
+  if (set.listedAt != set.raised) {
+    if (order.size() < n) order.resize(n);
+    RunSet::Member* out = order.data();
+    const size_t words = (n + 63) / 64;
+    for (size_t w = 0; w < words; ++w) {
+      std::uint64_t bits = set.bits[w];
+      if (w + 1 == words && n % 64) bits &= (std::uint64_t{1} << (n % 64)) - 1;
+      for (; bits; bits &= bits - 1) {
+        const auto slot = static_cast<std::uint32_t>(w * 64 + static_cast<size_t>(std::countr_zero(bits)));
+        *out++ = {behaviours_[slot], slot};  // a set bit's slot holds a behaviour
+      }
     }
+    set.listed = static_cast<size_t>(out - order.data());
+    set.listedAt = set.raised;
   }
   FlagScope walking(set.walking);
   const std::uint64_t raised = set.raised;
   constexpr size_t kAhead = 6;
-  const size_t m = static_cast<size_t>(out - order.data());
+  const size_t m = set.listed;
   const RunSet::Member* members = order.data();
   for (size_t k = 0; k < std::min(kAhead, m); ++k) __builtin_prefetch(members[k].behaviour);
   for (size_t k = 0; k < m; ++k) {
@@ -332,6 +337,7 @@ void Engine::CompactBehaviours() {
   const size_t words = (out + 63) / 64;
   for (RunSet* set : RunSets()) {
     set->bits.assign(words, 0);
+    set->listedAt = ~std::uint64_t{0};  // the listed slots are the old numbers
   }
   for (Behaviour* b : behaviours_) RefreshSets(b);
 }

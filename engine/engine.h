@@ -120,6 +120,13 @@ class Engine {
       std::uint32_t slot;
     };
     std::vector<Member> order;
+    // The walk that listed `order` saw `raised` at this count and listed
+    // `listed` members. While no bit has been raised since, the list still
+    // holds every set bit: the walks that follow reuse it, skipping the
+    // members whose bits were cleared in between. Renumbering the slots
+    // forgets the list.
+    std::uint64_t listedAt = ~std::uint64_t{0};
+    size_t listed = 0;
     bool walking = false;
   };
   // Runs `visit` on the behaviours of `set` in creation order. Bits are read

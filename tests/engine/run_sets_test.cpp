@@ -4,6 +4,7 @@
 // it switches on behind it or creates waits, what it switches off is skipped.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <utility>
@@ -147,6 +148,58 @@ TEST(RunSets, OrderHoldsAfterMostBehavioursAreDestroyed) {
   OneFixedStep(engine);
   expect = {"u0:Fixed", "u50:Fixed", "u100:Fixed", "u150:Fixed", "u200:Fixed", "u250:Fixed"};
   EXPECT_EQ(FixedOnly(), expect);
+}
+
+// A pass keeps its list of members for the passes after it while nothing
+// is switched on: what is switched off in between (or by a callback) is
+// skipped there, and what comes on again takes its place anew.
+TEST(RunSets, SwitchesBetweenPassesAreSeenByTheNextOnes) {
+  Engine engine;
+  g_log.clear();
+  std::vector<Unit*> units;
+  for (int i = 0; i < 130; ++i) units.push_back(MakeUnit("u" + std::to_string(i)));
+  OneFixedStep(engine);
+  auto allBut = [](std::vector<int> off) {
+    std::vector<std::string> out;
+    for (int i = 0; i < 130; ++i)
+      if (std::find(off.begin(), off.end(), i) == off.end()) out.push_back("u" + std::to_string(i) + ":Fixed");
+    return out;
+  };
+  units[5]->gameObject()->SetActive(false);
+  units[70]->SetEnabled(false);
+  units[120]->onFixed = [&] { units[100]->SetEnabled(false); };  // behind the caller
+  g_log.clear();
+  OneFixedStep(engine);
+  EXPECT_EQ(FixedOnly(), allBut({5, 70}));
+  g_log.clear();
+  OneFixedStep(engine);
+  EXPECT_EQ(FixedOnly(), allBut({5, 70, 100}));
+  units[70]->SetEnabled(true);
+  g_log.clear();
+  OneFixedStep(engine);
+  EXPECT_EQ(FixedOnly(), allBut({5, 100}));
+}
+
+// Closing the gaps in the engine's list renumbers every behaviour; a pass
+// whose members all went runs nobody, even though nothing was switched on
+// since its last list.
+struct Idle : Behaviour {};
+
+TEST(RunSets, RenumberingForgetsTheLastList) {
+  Engine engine;
+  g_log.clear();
+  for (int i = 0; i < 50; ++i) CreateObject("idle")->AddComponent<Idle>();
+  std::vector<Unit*> units;
+  for (int i = 0; i < 150; ++i) units.push_back(MakeUnit("u" + std::to_string(i)));
+  OneFixedStep(engine);
+  for (Unit* u : units) Destroy(u->gameObject());
+  engine.Frame(0);  // the gaps close: the idle ones are all that is left
+  g_log.clear();
+  OneFixedStep(engine);
+  EXPECT_TRUE(FixedOnly().empty());
+  MakeUnit("late");
+  OneFixedStep(engine);
+  EXPECT_EQ(FixedOnly(), (std::vector<std::string>{"late:Fixed"}));
 }
 
 TEST(RunSets, StartEnablingOthersAheadAndBehind) {
