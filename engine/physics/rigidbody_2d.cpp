@@ -1,7 +1,5 @@
 #include "engine/physics/rigidbody_2d.h"
 
-#include "engine/physics/physics_runtime.h"
-
 namespace engine {
 
 Rigidbody2D::~Rigidbody2D() {
@@ -9,15 +7,6 @@ Rigidbody2D::~Rigidbody2D() {
 }
 
 Vector2 Rigidbody2D::position() const { return transform().position().xy(); }
-
-void Rigidbody2D::MovePosition(Vector2 position) {
-  if (!simulated_ || !runtime_) return;
-  target_ = position;
-  if (!hasMove_) {
-    hasMove_ = true;
-    runtime_->RecordMove(*this, bodyTransform_);
-  }
-}
 
 void Rigidbody2D::OnAttached() {
   Behaviour::OnAttached();

@@ -13,12 +13,9 @@
 
 #include "engine/behaviour.h"
 #include "engine/math.h"
+#include "engine/physics/physics_runtime.h"
 
 namespace engine {
-
-namespace physics {
-class PhysicsRuntime;
-}
 
 class Rigidbody2D final : public Behaviour {
  public:
@@ -26,7 +23,15 @@ class Rigidbody2D final : public Behaviour {
 
   // World position (x, y) of the body's object.
   Vector2 position() const;
-  void MovePosition(Vector2 position);
+  // Inline: every creep asks on every step.
+  void MovePosition(Vector2 position) {
+    if (!simulated_ || !runtime_) return;
+    target_ = position;
+    if (!hasMove_) {
+      hasMove_ = true;
+      runtime_->RecordMove(*this, bodyTransform_);
+    }
+  }
   // A recorded move not yet applied.
   bool hasPendingMove() const { return hasMove_; }
 
