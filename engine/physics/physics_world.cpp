@@ -242,29 +242,7 @@ void PhysicsWorld::Refit(std::uint32_t slot) {
   }
 }
 
-void PhysicsWorld::SetPosition(ColliderId id, Vec2 position) {
-  // Most moves keep a collider in the cells it was listed in: then only the
-  // centre changes (the rest of its records is already in step) and the grid
-  // stays as it is, which the nudge record alone tells. The move is written
-  // there and in the hot record; the full record takes it when next read.
-  // Anything else takes the full refit. (The spans fail every comparison for
-  // a non-finite centre.)
-  if (id.index < nudges_.size()) {
-    Nudge& n = nudges_[id.index];
-    if (n.quick && n.generation == id.generation) {
-      const Vec2 center = position + n.offset;
-      const Vec2 lo = center - n.ext;
-      const Vec2 hi = center + n.ext;
-      if (lo.x >= n.minLo.x && lo.x <= n.minHi.x && lo.y >= n.minLo.y && lo.y <= n.minHi.y &&
-          hi.x >= n.maxLo.x && hi.x <= n.maxHi.x && hi.y >= n.maxLo.y && hi.y <= n.maxHi.y) {
-        n.position = position;
-        n.stale = true;
-        hot_[id.index].geom.center = center;
-        if (n.staticTrigger) staticTriggersDirty_ = true;
-        return;
-      }
-    }
-  }
+void PhysicsWorld::SetPositionRefit(ColliderId id, Vec2 position) {
   Collider* c = Find(id);
   if (!c) return;
   c->desc.position = position;

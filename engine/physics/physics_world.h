@@ -74,7 +74,32 @@ class PhysicsWorld {
 
   // Setters ignore stale handles. Shape and layer changes take effect at once
   // for queries and at the next Step() for contacts.
-  void SetPosition(ColliderId id, Vec2 position);
+  // Inline: every moved collider comes here on every step.
+  void SetPosition(ColliderId id, Vec2 position) {
+    // Most moves keep a collider in the cells it was listed in: then only the
+    // centre changes (the rest of its records is already in step) and the grid
+    // stays as it is, which the nudge record alone tells. The move is written
+    // there and in the hot record; the full record takes it when next read.
+    // Anything else takes the full refit. (The spans fail every comparison for
+    // a non-finite centre.)
+    if (id.index < nudges_.size()) {
+      Nudge& n = nudges_[id.index];
+      if (n.quick && n.generation == id.generation) {
+        const Vec2 center = position + n.offset;
+        const Vec2 lo = center - n.ext;
+        const Vec2 hi = center + n.ext;
+        if (lo.x >= n.minLo.x && lo.x <= n.minHi.x && lo.y >= n.minLo.y && lo.y <= n.minHi.y &&
+            hi.x >= n.maxLo.x && hi.x <= n.maxHi.x && hi.y >= n.maxLo.y && hi.y <= n.maxHi.y) {
+          n.position = position;
+          n.stale = true;
+          hot_[id.index].geom.center = center;
+          if (n.staticTrigger) staticTriggersDirty_ = true;
+          return;
+        }
+      }
+    }
+    SetPositionRefit(id, position);
+  }
   // Starts fetching the collider's records, ahead of a SetPosition. (Always
   // inlined: GCC drops calls it has not inlined to a function that only
   // prefetches, taking it for one without effects.)
@@ -212,6 +237,9 @@ class PhysicsWorld {
     n.stale = false;
   }
   void SyncHot(std::uint32_t slot);
+  // SetPosition's other case: the full record takes the move and the
+  // collider is listed anew.
+  void SetPositionRefit(ColliderId id, Vec2 position);
   static bool IsStaticTrigger(const Hot& h) { return h.bit && h.trigger && !h.kinematic; }
   // What the contact pass of Step() does with a slot, kept in one byte per
   // slot so that the pass skips the rest without reading their records.
