@@ -202,12 +202,20 @@ void PhysicsRuntime::GrowMoves() {
 
 // ------------------------------------------------------------------ frame
 
-void PhysicsRuntime::SyncBelow(const Transform& t) {
+inline void PhysicsRuntime::SyncBelow(const Transform& t) {
+  // Mostly a moved object's one collider is all there is.
+  if (Collider2D* c = t.colliders_; c && !c->nextOnTransform_ && t.watchers_ == 1) {
+    c->runtime_->Sync(*c, t);
+    return;
+  }
   std::uint32_t own = 0;
   for (Collider2D* c = t.colliders_; c; c = c->nextOnTransform_, ++own) c->runtime_->Sync(*c, t);
   // The watchers beyond this object's own colliders sit below it; without
   // any the children need no visit.
-  if (own == t.watchers_) return;
+  if (own != t.watchers_) SyncChildren(t);
+}
+
+void PhysicsRuntime::SyncChildren(const Transform& t) {
   for (const Transform* child : t.children_)
     if (child->watchers_) SyncBelow(*child);
 }
@@ -294,12 +302,7 @@ void PhysicsRuntime::FixedStep() {
     t.changeListed_ = true;
     t.SetPosition({rb->target_.x, rb->target_.y, z});
     t.changeListed_ = listed;
-    if (listed || t.watchers_ == 0) continue;
-    // Mostly the object's one collider, on the object itself.
-    if (Collider2D* c = t.colliders_; c && !c->nextOnTransform_ && t.watchers_ == 1)
-      c->runtime_->Sync(*c, t);
-    else
-      SyncBelow(t);
+    if (!listed && t.watchers_ != 0) SyncBelow(t);
   }
   moveCount_ = 0;
   SyncTransforms();

@@ -102,6 +102,7 @@ class PhysicsRuntime {
  private:
   // Syncs the colliders on `t` and below it, each with its own runtime.
   static void SyncBelow(const Transform& t);
+  static void SyncChildren(const Transform& t);  // SyncBelow of each watched child
   // Gives the world the collider's present position and layer; `t` is the
   // transform of its object (whose collider list holds it), so the sync
   // reads nothing of the component but its own physics fields.
