@@ -39,6 +39,13 @@ Unit* MakeUnit(const std::string& id) {
   return u;
 }
 
+// Units "u0", "u1", ... in creation order.
+std::vector<Unit*> MakeUnits(int n) {
+  std::vector<Unit*> units;
+  for (int i = 0; i < n; ++i) units.push_back(MakeUnit("u" + std::to_string(i)));
+  return units;
+}
+
 // Runs frames until exactly one fixed step ran (a frame of 0.02 s at scale 1).
 void OneFixedStep(Engine& engine) { engine.Frame(Clock::kFixedDelta); }
 
@@ -53,8 +60,7 @@ TEST(RunSets, SwitchesDuringAPassAcrossManyPooledBehaviours) {
   Engine engine;
   g_log.clear();
   // 200 units: the switched ones sit on both sides of the 64-entry words.
-  std::vector<Unit*> units;
-  for (int i = 0; i < 200; ++i) units.push_back(MakeUnit("u" + std::to_string(i)));
+  const std::vector<Unit*> units = MakeUnits(200);
   OneFixedStep(engine);  // all started
   // A pool: most are switched off.
   for (int i = 0; i < 200; ++i)
@@ -128,8 +134,7 @@ TEST(RunSets, QueuedDestroysLeaveThePassAtOnce) {
 TEST(RunSets, OrderHoldsAfterMostBehavioursAreDestroyed) {
   Engine engine;
   g_log.clear();
-  std::vector<Unit*> units;
-  for (int i = 0; i < 300; ++i) units.push_back(MakeUnit("u" + std::to_string(i)));
+  const std::vector<Unit*> units = MakeUnits(300);
   OneFixedStep(engine);
   // Destroying most lets the engine close the gaps in its list.
   for (int i = 0; i < 300; ++i)
@@ -156,8 +161,7 @@ TEST(RunSets, OrderHoldsAfterMostBehavioursAreDestroyed) {
 TEST(RunSets, SwitchesBetweenPassesAreSeenByTheNextOnes) {
   Engine engine;
   g_log.clear();
-  std::vector<Unit*> units;
-  for (int i = 0; i < 130; ++i) units.push_back(MakeUnit("u" + std::to_string(i)));
+  const std::vector<Unit*> units = MakeUnits(130);
   OneFixedStep(engine);
   auto allBut = [](std::vector<int> off) {
     std::vector<std::string> out;
@@ -189,8 +193,7 @@ TEST(RunSets, RenumberingForgetsTheLastList) {
   Engine engine;
   g_log.clear();
   for (int i = 0; i < 50; ++i) CreateObject("idle")->AddComponent<Idle>();
-  std::vector<Unit*> units;
-  for (int i = 0; i < 150; ++i) units.push_back(MakeUnit("u" + std::to_string(i)));
+  const std::vector<Unit*> units = MakeUnits(150);
   OneFixedStep(engine);
   for (Unit* u : units) Destroy(u->gameObject());
   engine.Frame(0);  // the gaps close: the idle ones are all that is left
