@@ -202,7 +202,19 @@ void PhysicsRuntime::GrowMoves() {
 
 // ------------------------------------------------------------------ frame
 
-inline void PhysicsRuntime::SyncBelow(const Transform& t) {
+// Inline, as is SyncBelow: every moved collider is synced through them, from
+// the step's moves and from the change list.
+[[gnu::always_inline]] inline void PhysicsRuntime::Sync(Collider2D& c, const Transform& t) {
+  // A root's world position is its local one: no call needed.
+  const Vector2 p = t.parent() ? t.position().xy() : t.localPosition.xy();
+  if (p != c.syncedPosition_) {
+    c.syncedPosition_ = p;
+    world_.SetPosition(c.id_, ToVec2(p));
+  }
+  if (const GameObject* go = t.gameObject(); go->layer != c.syncedLayer_) SyncLayer(c, *go);
+}
+
+[[gnu::always_inline]] inline void PhysicsRuntime::SyncBelow(const Transform& t) {
   // Mostly a moved object's one collider is all there is.
   if (Collider2D* c = t.colliders_; c && !c->nextOnTransform_ && t.watchers_ == 1) {
     c->runtime_->Sync(*c, t);
@@ -218,16 +230,6 @@ inline void PhysicsRuntime::SyncBelow(const Transform& t) {
 void PhysicsRuntime::SyncChildren(const Transform& t) {
   for (const Transform* child : t.children_)
     if (child->watchers_) SyncBelow(*child);
-}
-
-void PhysicsRuntime::Sync(Collider2D& c, const Transform& t) {
-  // A root's world position is its local one: no call needed.
-  const Vector2 p = t.parent() ? t.position().xy() : t.localPosition.xy();
-  if (p != c.syncedPosition_) {
-    c.syncedPosition_ = p;
-    world_.SetPosition(c.id_, ToVec2(p));
-  }
-  if (const GameObject* go = t.gameObject(); go->layer != c.syncedLayer_) SyncLayer(c, *go);
 }
 
 void PhysicsRuntime::SyncLayer(Collider2D& c, const GameObject& go) {

@@ -104,7 +104,7 @@ class PhysicsWorld {
   // inlined: GCC drops calls it has not inlined to a function that only
   // prefetches, taking it for one without effects.)
   [[gnu::always_inline]] void Prefetch(ColliderId id) const {
-    if (id.index < colliders_.size()) {
+    if (id.index < hot_.size()) {  // as long as nudges_, and a cheaper size to work out
       __builtin_prefetch(&nudges_[id.index]);
       __builtin_prefetch(&hot_[id.index]);
     }
