@@ -156,9 +156,9 @@ void CreepData::SetCreepData(const ScriptableCreep& sc) {
   size = clone.size;
 }
 
-void CreepData::CurrentHealth(float v) { SetHealth(v, HasLevel() ? MaxHealth() : 0.0f); }
-
-void CreepData::SetHealth(float v, float maxHealth) {
+// Inline in both of its callers here: regeneration changes the health of
+// nearly every creep on every step.
+[[gnu::always_inline]] inline void CreepData::SetHealth(float v, float maxHealth) {
   currentHealth = v;
   barWidth_ = maxHealth > 0 ? originalScaleBar * v / maxHealth : 0.0f;
   barWidthPending_ = true;
@@ -167,6 +167,8 @@ void CreepData::SetHealth(float v, float maxHealth) {
   if (barKnown_ && show == barShown_ && epoch == shownEpoch_) return;
   ShowBar(show, epoch);
 }
+
+void CreepData::CurrentHealth(float v) { SetHealth(v, HasLevel() ? MaxHealth() : 0.0f); }
 
 void CreepData::ShowBar(bool show, std::uint64_t epoch) {
   if (engine::GameObject* bar = healthBar_.get()) bar->SetActive(show);
