@@ -176,7 +176,8 @@ void MoveCreep::FixedUpdate() {
   Move();
 }
 
-void MoveCreep::Move() {
+// Inline in the fixed step, its one caller: every creep moves on every step.
+[[gnu::always_inline]] inline void MoveCreep::Move() {
   const float t = engine::Time::fixedDeltaTime();
   step = speed * t;
   const Vector3 pos = position();
