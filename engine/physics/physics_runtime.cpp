@@ -274,25 +274,28 @@ void PhysicsRuntime::SyncTransforms() {
 void PhysicsRuntime::FixedStep() {
   const std::size_t n = moveCount_;
   const PendingMove* moves = moves_.data();
-  for (std::size_t i = 0; i < n; ++i) {
-    // Bodies, their objects, colliders and world records lie all over
-    // memory: each is fetched ahead, the body and its transform straight
-    // from the list, the rest through the transform fetched earlier.
-    constexpr std::size_t kStage = 5;  // moves between the fetch stages
-    if (i + 3 * kStage < n) {
-      __builtin_prefetch(&moves[i + 3 * kStage].body->hasMove_);
-      __builtin_prefetch(moves[i + 3 * kStage].transform);  // its collider list shares that line
-    }
-    if (i + 2 * kStage < n)
-      if (const Collider2D* c = moves[i + 2 * kStage].transform->colliders_)
-        __builtin_prefetch(&c->runtime_);  // the collider's physics fields: one line
-    if (i + kStage < n)
-      if (const Collider2D* c = moves[i + kStage].transform->colliders_; c && c->runtime_)
-        c->runtime_->world_.Prefetch(c->id_);
-    Rigidbody2D* rb = moves[i].body;
-    if (!rb->hasMove_) continue;
+  // Bodies, their objects, colliders and world records lie all over memory:
+  // each is fetched ahead, the body and its transform straight from the
+  // list, the rest through the transform fetched earlier, one stage of moves
+  // apart.
+  constexpr std::size_t kStage = 5;
+  auto fetchBody = [&](std::size_t j) {
+    __builtin_prefetch(&moves[j].body->hasMove_);
+    __builtin_prefetch(moves[j].transform);  // its collider list shares that line
+  };
+  auto fetchCollider = [&](std::size_t j) {
+    if (const Collider2D* c = moves[j].transform->colliders_)
+      __builtin_prefetch(&c->runtime_);  // the collider's physics fields: one line
+  };
+  auto fetchRecord = [&](std::size_t j) {
+    if (const Collider2D* c = moves[j].transform->colliders_; c && c->runtime_)
+      c->runtime_->world_.Prefetch(c->id_);
+  };
+  auto apply = [&](const PendingMove& m) {
+    Rigidbody2D* rb = m.body;
+    if (!rb->hasMove_) return;
     rb->hasMove_ = false;
-    Transform& t = *moves[i].transform;
+    Transform& t = *m.transform;
     const float z = t.position().z;
     // The colliders that move with the body are synced right after the
     // move, while their records are at hand, instead of through the change
@@ -305,6 +308,21 @@ void PhysicsRuntime::FixedStep() {
     t.SetPosition({rb->target_.x, rb->target_.y, z});
     t.changeListed_ = listed;
     if (!listed && t.watchers_ != 0) SyncBelow(t);
+  };
+  // All three stages ahead while the list reaches that far, then the last
+  // moves with the stages left.
+  const std::size_t full = n > 3 * kStage ? n - 3 * kStage : 0;
+  std::size_t i = 0;
+  for (; i < full; ++i) {
+    fetchBody(i + 3 * kStage);
+    fetchCollider(i + 2 * kStage);
+    fetchRecord(i + kStage);
+    apply(moves[i]);
+  }
+  for (; i < n; ++i) {  // the bodies of these are asked for already
+    if (i + 2 * kStage < n) fetchCollider(i + 2 * kStage);
+    if (i + kStage < n) fetchRecord(i + kStage);
+    apply(moves[i]);
   }
   moveCount_ = 0;
   SyncTransforms();
