@@ -152,7 +152,6 @@ class MoveCreep final : public engine::Behaviour {
   void SetSubPath(const Route& pathList);
 
   float CalculateDistFromDestination() const;
-  void Move();
   bool CheckEndPoint(engine::Vector3 endPoint);
   void SetEndPosition();
   void RotateIntoMoveDirection();
@@ -182,6 +181,9 @@ class MoveCreep final : public engine::Behaviour {
   void FixedUpdate() override;
 
  private:
+  // One step along the road: defined inline in the fixed step's file, whose
+  // FixedUpdate is its one caller.
+  void Move();
   engine::Routine SlowEnd(float seconds);
   engine::Routine StunEnd(float seconds);
   engine::Routine DpsEnd(float seconds, int dps);
