@@ -227,6 +227,18 @@ void PhysicsRuntime::GrowMoves() {
   if (own != t.watchers_) SyncChildren(t);
 }
 
+// Always inline, as the world's Prefetch: calls left to functions that only
+// prefetch are dropped.
+[[gnu::always_inline]] inline void PhysicsRuntime::FetchCollider(const Transform& t) {
+  // The sync reads the component's own block of physics fields (one line,
+  // see Collider2D).
+  if (const Collider2D* c = t.colliders_) __builtin_prefetch(&c->runtime_);
+}
+
+[[gnu::always_inline]] inline void PhysicsRuntime::FetchRecord(const Transform& t) {
+  if (const Collider2D* c = t.colliders_; c && c->runtime_) c->runtime_->world_.Prefetch(c->id_);
+}
+
 void PhysicsRuntime::SyncChildren(const Transform& t) {
   for (const Transform* child : t.children_)
     if (child->watchers_) SyncBelow(*child);
@@ -255,14 +267,9 @@ void PhysicsRuntime::SyncTransforms() {
     if (i + 8 < n)
       if (const Transform* ahead = changed[i + 8]) __builtin_prefetch(ahead);  // its collider list shares that line
     if (i + 4 < n)
-      if (const Transform* ahead = changed[i + 4]; ahead && ahead->colliders_) {
-        // The sync reads the component's own block of physics fields (one
-        // line, see Collider2D).
-        __builtin_prefetch(&ahead->colliders_->runtime_);
-      }
+      if (const Transform* ahead = changed[i + 4]) FetchCollider(*ahead);
     if (i + 2 < n)
-      if (const Transform* ahead = changed[i + 2]; ahead && ahead->colliders_)
-        ahead->colliders_->runtime_->world_.Prefetch(ahead->colliders_->id_);
+      if (const Transform* ahead = changed[i + 2]) FetchRecord(*ahead);
     Transform* t = changed[i];
     if (!t) continue;  // destroyed since
     t->changeListed_ = false;
@@ -282,14 +289,6 @@ void PhysicsRuntime::FixedStep() {
   auto fetchBody = [&](std::size_t j) {
     __builtin_prefetch(&moves[j].body->hasMove_);
     __builtin_prefetch(moves[j].transform);  // its collider list shares that line
-  };
-  auto fetchCollider = [&](std::size_t j) {
-    if (const Collider2D* c = moves[j].transform->colliders_)
-      __builtin_prefetch(&c->runtime_);  // the collider's physics fields: one line
-  };
-  auto fetchRecord = [&](std::size_t j) {
-    if (const Collider2D* c = moves[j].transform->colliders_; c && c->runtime_)
-      c->runtime_->world_.Prefetch(c->id_);
   };
   // Applies one move (inline in both loops below, as a call per move costs
   // about a tenth of the move).
@@ -317,13 +316,13 @@ void PhysicsRuntime::FixedStep() {
   std::size_t i = 0;
   for (; i < full; ++i) {
     fetchBody(i + 3 * kStage);
-    fetchCollider(i + 2 * kStage);
-    fetchRecord(i + kStage);
+    FetchCollider(*moves[i + 2 * kStage].transform);
+    FetchRecord(*moves[i + kStage].transform);
     apply(moves[i]);
   }
   for (; i < n; ++i) {  // the bodies of these are asked for already
-    if (i + 2 * kStage < n) fetchCollider(i + 2 * kStage);
-    if (i + kStage < n) fetchRecord(i + kStage);
+    if (i + 2 * kStage < n) FetchCollider(*moves[i + 2 * kStage].transform);
+    if (i + kStage < n) FetchRecord(*moves[i + kStage].transform);
     apply(moves[i]);
   }
   moveCount_ = 0;
