@@ -40,21 +40,21 @@ void Behaviour::SetEnableCalled(bool called) {
   if (Engine* e = Engine::Current()) e->RefreshSets(this);
 }
 
-RoutineHandle Behaviour::StartRoutine(Routine routine, std::string name) {
+RoutineHandle Behaviour::StartRoutine(Routine routine, RoutineName name) {
   Engine* e = Engine::Current();
   if (!e) return {};
   if (!gameObject() || !gameObject()->activeInHierarchy() || destroyPending()) {
-    LogWarning("Routine " + name + " couldn't be started because the object " +
+    LogWarning("Routine " + name.str() + " couldn't be started because the object " +
                (gameObject() ? gameObject()->name : std::string("?")) + " is inactive");
     return {};
   }
-  return e->StartRoutine(this, std::move(routine), std::move(name));
+  return e->StartRoutine(this, std::move(routine), name);
 }
 
 void Behaviour::StopRoutine(RoutineHandle handle) {
   if (Engine* e = Engine::Current()) e->StopRoutine(this, handle);
 }
-void Behaviour::StopRoutine(const std::string& name) {
+void Behaviour::StopRoutine(std::string_view name) {
   if (Engine* e = Engine::Current()) e->StopRoutinesNamed(this, name);
 }
 void Behaviour::StopAllRoutines() {

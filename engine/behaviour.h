@@ -51,9 +51,9 @@ class Behaviour : public Component {
   bool isActiveAndEnabled() const;
 
   // --- routines ---
-  RoutineHandle StartRoutine(Routine routine, std::string name = {});
+  RoutineHandle StartRoutine(Routine routine, RoutineName name = {});
   void StopRoutine(RoutineHandle handle);
-  void StopRoutine(const std::string& name);  // every routine started with that name
+  void StopRoutine(std::string_view name);  // every routine started with that name
   void StopAllRoutines();
   bool IsRoutineRunning(RoutineHandle handle) const;
 

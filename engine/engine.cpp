@@ -352,12 +352,12 @@ void Engine::CompactBehaviours() {
 
 // ---------------------------------------------------------------- routines
 
-RoutineHandle Engine::StartRoutine(Behaviour* owner, Routine routine, std::string name) {
+RoutineHandle Engine::StartRoutine(Behaviour* owner, Routine routine, RoutineName name) {
   if (!routine.valid()) return {};
   auto state = std::make_unique<RoutineState>();
   state->id = nextRoutineId_++;
   state->owner = owner;
-  state->name = std::move(name);
+  state->name = name;
   Routine::Handle h = routine.Release();
   h.promise().state = state.get();
   state->stack.push_back(h);
@@ -482,10 +482,10 @@ void Engine::StopRoutine(Behaviour* owner, RoutineHandle handle) {
   if (!s->running) Resume(*s);  // releases its frames
 }
 
-void Engine::StopRoutinesNamed(Behaviour* owner, const std::string& name) {
+void Engine::StopRoutinesNamed(Behaviour* owner, std::string_view name) {
   if (!owner) return;
   for (RoutineState* s = owner->firstRoutine_; s; s = s->ownerNext) {
-    if (s->stopped || s->name != name) continue;
+    if (s->stopped || s->name.str() != name) continue;
     s->stopped = true;
     if (!s->running) Resume(*s);
   }

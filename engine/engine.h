@@ -78,9 +78,9 @@ class Engine {
   // --- used by objects and behaviours ---
   void RegisterBehaviour(Behaviour* b);
   void UnregisterBehaviour(Behaviour* b);
-  RoutineHandle StartRoutine(Behaviour* owner, Routine routine, std::string name);
+  RoutineHandle StartRoutine(Behaviour* owner, Routine routine, RoutineName name);
   void StopRoutine(Behaviour* owner, RoutineHandle handle);
-  void StopRoutinesNamed(Behaviour* owner, const std::string& name);
+  void StopRoutinesNamed(Behaviour* owner, std::string_view name);
   void StopAllRoutines(Behaviour* owner);
   bool IsRoutineRunning(RoutineHandle handle) const;
   RoutineState* runningRoutine() const { return running_; }

@@ -1,6 +1,7 @@
 #include "engine/routine.h"
 
 #include <exception>
+#include <set>
 
 #include "engine/engine.h"
 #include "engine/log.h"
@@ -17,7 +18,25 @@ void BeginWait(Routine::Handle h, WaitKind kind) {
   Engine::Current()->NoteWait(s);
 }
 
+// The texts of the routine names, never freed: names only point into them.
+std::set<std::string, std::less<>>& NameTexts() {
+  static auto* texts = new std::set<std::string, std::less<>>;
+  return *texts;
+}
+
 }  // namespace
+
+RoutineName::RoutineName() {
+  static const std::string* const none = &*NameTexts().emplace().first;
+  text_ = none;
+}
+
+RoutineName::RoutineName(std::string_view text) {
+  std::set<std::string, std::less<>>& texts = NameTexts();
+  auto it = texts.find(text);
+  if (it == texts.end()) it = texts.emplace(text).first;
+  text_ = &*it;
+}
 
 void Routine::promise_type::unhandled_exception() {
   try {

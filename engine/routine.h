@@ -24,6 +24,7 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/block_pool.h"
@@ -32,6 +33,21 @@ namespace engine {
 
 class Behaviour;
 struct RoutineState;
+
+// A routine's name. Each distinct text is kept once for the whole process, so
+// starting a routine under a name met before allocates nothing (most names
+// are longer than a string's own inline room).
+class RoutineName {
+ public:
+  RoutineName();
+  RoutineName(std::string_view text);                                    // NOLINT: made from any text
+  RoutineName(const char* text) : RoutineName(std::string_view(text)) {}  // NOLINT
+  RoutineName(const std::string& text) : RoutineName(std::string_view(text)) {}  // NOLINT
+  const std::string& str() const { return *text_; }
+
+ private:
+  const std::string* text_;
+};
 
 // Memory of routines (coroutine frames, their states and nested-routine
 // stacks), recycled by size class (see block_pool.h): routines started over
@@ -147,7 +163,7 @@ struct RoutineState {
   std::function<bool()> predicate;
   uint64_t id = 0;
   Behaviour* owner = nullptr;
-  std::string name;
+  RoutineName name;
   RoutineState* ownerPrev = nullptr;
   RoutineState* ownerNext = nullptr;
   ~RoutineState();

@@ -159,6 +159,20 @@ TEST_F(RoutineTest, StopRules) {
   EXPECT_EQ(c, 3);
   EXPECT_FALSE(rec->IsRoutineRunning(ha));
 
+  // A name outlives the text it was started with; long names too.
+  int e = 0;
+  {
+    std::string built = "Built" + std::string(30, 'x');
+    rec->StartRoutine(rec->Forever(&e), built);
+  }
+  rec->StartRoutine(rec->Forever(&e), "Built");
+  engine.RunFrames(1);
+  EXPECT_EQ(e, 4);
+  rec->StopRoutine("Built" + std::string(30, 'x'));
+  engine.RunFrames(2);
+  EXPECT_EQ(e, 6);  // only "Built" still counts
+  rec->StopRoutine("Built");
+
   // Disabling the behaviour keeps its routines; deactivating the object stops them.
   int d = 0;
   rec->StartRoutine(rec->Forever(&d));
