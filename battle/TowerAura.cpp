@@ -117,6 +117,16 @@ void AuraSkills::UpdateAuraSkills(const std::vector<Skills>* skillList) {
 
 // ---------------------------------------------------------------- set-up
 
+// AOE creeps come and go next to a tower all match long: its debuff lists are
+// sized up front, so that their first creeps cost the match no allocation.
+// They hold one entry per debuff kind; the creep list holds two creeps per
+// creep level at most, and has room for two levels before it grows.
+TowerAura::TowerAura() {
+  creepsDebuff.reserve(4);
+  debuffList.reserve(std::size(kDebuffOrder));
+  debuffSkills.Base().reserve(std::size(kDebuffOrder));
+}
+
 TowerData* TowerAura::towerData() { return GetComponent<TowerData>(); }
 TowerCombat* TowerAura::towerRuntime() { return gameObject()->GetComponent<TowerCombat>(); }
 

@@ -61,6 +61,8 @@ class TowerAura final : public engine::Behaviour {
   ObservedList<CreepSkills> debuffSkills;
   int32_t blindRate = 0;
 
+  TowerAura();
+
   TowerData* towerData();
   TowerCombat* towerRuntime();
 
