@@ -1,7 +1,8 @@
 #include "engine/routine.h"
 
 #include <exception>
-#include <set>
+#include <functional>
+#include <unordered_set>
 
 #include "engine/engine.h"
 #include "engine/log.h"
@@ -19,8 +20,14 @@ void BeginWait(Routine::Handle h, WaitKind kind) {
 }
 
 // The texts of the routine names, never freed: names only point into them.
-std::set<std::string, std::less<>>& NameTexts() {
-  static auto* texts = new std::set<std::string, std::less<>>;
+// Looked up by any text, without making a string of it.
+struct TextHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+};
+using NameSet = std::unordered_set<std::string, TextHash, std::equal_to<>>;
+NameSet& NameTexts() {
+  static auto* texts = new NameSet;
   return *texts;
 }
 
@@ -32,7 +39,7 @@ RoutineName::RoutineName() {
 }
 
 RoutineName::RoutineName(std::string_view text) {
-  std::set<std::string, std::less<>>& texts = NameTexts();
+  NameSet& texts = NameTexts();
   auto it = texts.find(text);
   if (it == texts.end()) it = texts.emplace(text).first;
   text_ = &*it;
