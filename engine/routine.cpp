@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <functional>
+#include <mutex>
 #include <unordered_set>
 
 #include "engine/engine.h"
@@ -20,7 +21,8 @@ void BeginWait(Routine::Handle h, WaitKind kind) {
 }
 
 // The texts of the routine names, never freed: names only point into them.
-// Looked up by any text, without making a string of it.
+// Looked up by any text, without making a string of it; engines on other
+// threads share them, under NameLock().
 struct TextHash {
   using is_transparent = void;
   std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
@@ -30,15 +32,20 @@ NameSet& NameTexts() {
   static auto* texts = new NameSet;
   return *texts;
 }
+std::mutex& NameLock() {
+  static auto* lock = new std::mutex;
+  return *lock;
+}
 
 }  // namespace
 
 RoutineName::RoutineName() {
-  static const std::string* const none = &*NameTexts().emplace().first;
+  static const std::string* const none = RoutineName(std::string_view()).text_;
   text_ = none;
 }
 
 RoutineName::RoutineName(std::string_view text) {
+  const std::lock_guard<std::mutex> hold(NameLock());
   NameSet& texts = NameTexts();
   auto it = texts.find(text);
   if (it == texts.end()) it = texts.emplace(text).first;

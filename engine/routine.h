@@ -35,7 +35,7 @@ class Behaviour;
 struct RoutineState;
 
 // A routine's name. Each distinct text is kept once for the whole process, so
-// starting a routine under a name met before allocates nothing (most names
+// starting a routine under a name met before allocates nothing (many names
 // are longer than a string's own inline room).
 class RoutineName {
  public:
