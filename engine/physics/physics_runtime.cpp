@@ -286,10 +286,6 @@ void PhysicsRuntime::FixedStep() {
   // list, the rest through the transform fetched earlier, one stage of moves
   // apart.
   constexpr std::size_t kStage = 5;
-  auto fetchBody = [&](std::size_t j) {
-    __builtin_prefetch(&moves[j].body->hasMove_);
-    __builtin_prefetch(moves[j].transform);  // its collider list shares that line
-  };
   // Applies one move (inline in both loops below, as a call per move costs
   // about a tenth of the move).
   auto apply = [&](const PendingMove& m) __attribute__((always_inline)) {
@@ -315,7 +311,8 @@ void PhysicsRuntime::FixedStep() {
   const std::size_t full = n > 3 * kStage ? n - 3 * kStage : 0;
   std::size_t i = 0;
   for (; i < full; ++i) {
-    fetchBody(i + 3 * kStage);
+    __builtin_prefetch(&moves[i + 3 * kStage].body->hasMove_);
+    __builtin_prefetch(moves[i + 3 * kStage].transform);  // its collider list shares that line
     FetchCollider(*moves[i + 2 * kStage].transform);
     FetchRecord(*moves[i + kStage].transform);
     apply(moves[i]);
