@@ -204,6 +204,8 @@ struct BoxButtons {
   ui::Button *sellBt1 = nullptr, *upgradeBt1 = nullptr, *upgradeUltimateBt1 = nullptr;
   ui::Button *nextAttackModeBt = nullptr, *previusAttackModeBt = nullptr, *ultimateBt = nullptr;
   ui::Button *confirmPlaceBt = nullptr, *cancelPlaceBt = nullptr;
+  // The name between the priority arrows, rewritten by the arrows' clicks.
+  ui::Text* priorityLabel = nullptr;
 
   void HandTo(ButtonsManager& b) const {
     auto give = [](ui::Button*& field, ui::Button* mine) {
@@ -220,6 +222,7 @@ struct BoxButtons {
     give(b.ultimateBt, ultimateBt);
     give(b.confirmPlaceBt, confirmPlaceBt);
     give(b.cancelPlaceBt, cancelPlaceBt);
+    if (!b.modeLabel) b.modeLabel = priorityLabel;
   }
 };
 
@@ -246,6 +249,7 @@ void BuildTowerBox(Transform* root, UIManager* uim, BoxButtons& bts) {
         engine::TextAnchor::MiddleCenter)->text = "<";
   uim->attackPriorityLabel = Label("AttackPriority", b, {0, 1}, {128, -60}, {74, 20}, 12,
                                    engine::TextAnchor::MiddleCenter, kCaption);
+  bts.priorityLabel = uim->attackPriorityLabel;
   bts.nextAttackModeBt = MakeButton("NextAttackModeBt", b, {0, 1}, {178, -60}, {22, 22}, "Sprites/UI/button");
   Label("Arrow", &bts.nextAttackModeBt->transform(), {0.5f, 0.5f}, {0, 0}, {20, 20}, 13,
         engine::TextAnchor::MiddleCenter)->text = ">";

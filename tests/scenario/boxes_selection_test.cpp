@@ -9,6 +9,7 @@
 #include "battle/CreepData.h"
 #include "battle/MoveCreep.h"
 #include "battle/TowerData.h"
+#include "battle/TowerRuntime.h"
 #include "core/ResourcesManager.h"
 #include "match/DragPlaceTower.h"
 #include "match/MatchManager.h"
@@ -45,6 +46,28 @@ TEST_F(BoxesMatch, SelectedTowerShowsItsLevelTheNextOneAndItsSellValue) {
   nlohmann::json l = Labels();
   EXPECT_FALSE(l.contains("InMapButtons/SellInMap/PriceTag/Price")) << l.dump();
   EXPECT_TRUE(l.contains("TowerInfo/TowerName"));
+}
+
+// The arrows beside the priority name step the tower's priority and the name
+// follows at once, while the box stays open; both ends wrap.
+TEST_F(BoxesMatch, PriorityArrowsRewriteTheNameInTheOpenBox) {
+  match->SetGold(100000);
+  td::TowerData* tower = Build(1);
+  ASSERT_NE(tower, nullptr);
+  Select(tower);
+  ASSERT_EQ(Label("TowerInfo/AttackPriority"), "First");
+  const struct {
+    const char* button;
+    const char* shown;
+  } steps[] = {{"NextAttackModeBt", "Last"},       {"NextAttackModeBt", "Closest"},
+               {"PreviusAttackModeBt", "Last"},    {"PreviusAttackModeBt", "First"},
+               {"PreviusAttackModeBt", "Strong"},  {"NextAttackModeBt", "First"}};
+  for (const auto& step : steps) {
+    ASSERT_EQ(game.Run(std::string("click ") + step.button), 0) << step.button;
+    game.Run("frames 1");
+    EXPECT_EQ(Label("TowerInfo/AttackPriority"), step.shown) << step.button;
+  }
+  EXPECT_EQ(tower->GetComponent<td::TowerRuntime>()->targetPriority(), td::TargetPriority::First);
 }
 
 TEST_F(BoxesMatch, UpgradeButtonFollowsGold) {
