@@ -238,12 +238,17 @@ void CreepData::DieEndPath() {
   const CreepMatchHooks& h = match ? *match : NoHooks();
   if (selected) CallHook(h.deselectCreep, *this);
   CallHook(h.removeFromEnemiesInMap, *this);
-  if (!ReadHook<bool>(h.gameOver, false) && RoadOnView()) CallHook(h.playLifeLost);
-  const int32_t lost = HasLevel() ? currentLevel().lifesLost : 0;
-  if (!alied)
-    CallHook(h.takeLives, lost);
-  else if (ReadHook<bool>(h.isBotRoom, false))
-    CallHook(h.takeEnemyLives, lost);
+  // Once the match is decided a creep still on the road just leaves it: the
+  // lives behind the end screen stay as the match ended them.
+  const bool over = ReadHook<bool>(h.gameOver, false);
+  if (!over) {
+    if (RoadOnView()) CallHook(h.playLifeLost);
+    const int32_t lost = HasLevel() ? currentLevel().lifesLost : 0;
+    if (!alied)
+      CallHook(h.takeLives, lost);
+    else if (ReadHook<bool>(h.isBotRoom, false))
+      CallHook(h.takeEnemyLives, lost);
+  }
   gameObject()->SetActive(false);
 }
 

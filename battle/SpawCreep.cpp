@@ -77,6 +77,12 @@ void SpawCreep::Init(const std::vector<Wave>& waveSet) {
 // -------------------------------------------------------------- wave steps
 
 void SpawCreep::FixedUpdate() {
+  // The match's end stops the waves for good: a group or wave waiting for its
+  // turn neither starts nor pays its reward.
+  if (match.gameOver && match.gameOver()) {
+    running = nextGroup = nextWave = false;
+    return;
+  }
   const double now = Now();
   if (running) {
     if (currentWave < 0 || currentWave >= static_cast<int>(waves.size())) return;
