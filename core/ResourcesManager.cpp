@@ -86,6 +86,7 @@ void ResourcesManager::Load(const std::string& languagePref) {
   ComputeMapRanges();
   langList = LangDB::Load();
   SetLanguage(languagePref);
+  assets.FillSounds();
 
   contentErrors = ContentStore::Get().Errors();
   ContentErrors crossChecks = ValidateReferences(*this);

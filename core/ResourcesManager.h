@@ -57,6 +57,16 @@ struct SharedAssets {
   static void Default(SpriteRef& ref, const char* path) {
     if (ref.empty()) ref = path;
   }
+
+  // Each sound clip above: its field, its name and its shipped file.
+  struct SoundField {
+    SoundRef SharedAssets::*ref;
+    const char* name;
+    const char* file;
+  };
+  static const std::vector<SoundField>& SoundFields();
+  // Gives every sound clip its shipped file where it is unset.
+  void FillSounds();
 };
 
 class ResourcesManager : public engine::Behaviour, public engine::Singleton<ResourcesManager> {

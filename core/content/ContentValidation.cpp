@@ -181,6 +181,10 @@ ContentErrors ValidateReferences(const ResourcesManager& rm) {
       c.Error(m->assetPath, mapLabel(*m), "properties.dimension", "must be positive");
   }
 
+  // The shared clips are played without a test for a missing name.
+  for (const SharedAssets::SoundField& f : SharedAssets::SoundFields())
+    if ((rm.assets.*f.ref).empty()) c.Error("Sounds", "shared sound clips", f.name, "names no sound file");
+
   if (!rm.langList.empty() && !std::any_of(rm.langList.begin(), rm.langList.end(),
                                            [](const auto& l) { return l->Name == "English"; }))
     c.Error("DB/LangDB", "LangDB", "langList", "the content must carry a table named \"English\"");

@@ -7,6 +7,7 @@
 #include "content_fixture.h"
 #include "core/ResourcesManager.h"
 #include "core/content/ContentCoverage.h"
+#include "core/content/ContentStore.h"
 #include "core/content/ContentValidation.h"
 #include "engine/log.h"
 
@@ -76,6 +77,24 @@ TEST(ShippedContent, ValidatesWithNoError) {
   ContentStore::Get().Clear();
   const ContentErrors errors = ValidateContent();
   for (const ContentError& e : errors) ADD_FAILURE() << e.Text();
+  ContentStore::Get().Clear();
+}
+
+// Every shared clip the match and the menus play names a file that ships, and
+// the check reports a clip left without a name.
+TEST(ShippedContent, SharedSoundClipsAreShippedFiles) {
+  ContentStore::Get().Clear();
+  ResourcesManager rm;
+  rm.Load("English");
+  for (const SharedAssets::SoundField& f : SharedAssets::SoundFields()) {
+    const SoundRef& path = rm.assets.*f.ref;
+    EXPECT_TRUE(!path.empty() && ContentStore::AssetExists(path, {".ogg", ".wav"})) << f.name << ": \"" << path << "\"";
+  }
+  rm.assets.incomeSound.clear();
+  const ContentErrors errors = ValidateReferences(rm);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0].field, "incomeSound");
+  EXPECT_NE(errors[0].message.find("names no sound file"), std::string::npos) << errors[0].Text();
   ContentStore::Get().Clear();
 }
 

@@ -10,6 +10,7 @@
 #include "battle/TowerRuntime.h"
 #include "battle/SpawCreep.h"
 #include "core/ResourcesManager.h"
+#include "engine/log.h"
 #include "match/CreepSlotManager.h"
 #include "match/DragPlaceTower.h"
 #include "match/ItemManager.h"
@@ -57,7 +58,9 @@ TEST(ScenePanels, SendViewSendsOnlyWhatTheStockHolds) {
   EXPECT_EQ(slot->creepStock, stock);
   EXPECT_EQ(spawn->creepSpawListEnemy.size(), queued);
 
-  // One at a time, once the stock holds one: the send is paid and queued.
+  // One at a time, once the stock holds one: the send is paid and queued,
+  // with its sound and text found.
+  engine::LogCapture log;
   ASSERT_EQ(m.Run("click ToggleCreep5"), 0);
   EXPECT_EQ(gen->creepQuantity, 1);
   for (int i = 0; i < 20 && slot->creepStock < 1; ++i) m.Run("wait 0.5");
@@ -73,6 +76,8 @@ TEST(ScenePanels, SendViewSendsOnlyWhatTheStockHolds) {
   EXPECT_EQ(slot->creepStock, stockBefore - 1);
   EXPECT_EQ(slot->slot->stockLabel->text, std::to_string(stockBefore - 1));
   EXPECT_EQ(spawn->creepSpawListEnemy.size(), queued + 1);
+  for (const engine::LogCapture::Line& line : log.lines)
+    EXPECT_NE(line.level, engine::LogLevel::Error) << line.text;
 
   // Back to the build view.
   ASSERT_EQ(m.Run("click GeneratorBt"), 0);
