@@ -1,6 +1,6 @@
 #include "core/Loading.h"
 
-#include <charconv>
+#include <cmath>
 #include <nlohmann/json.hpp>
 
 #include "engine/engine.h"
@@ -17,13 +17,8 @@ void SetActive(engine::GameObject* go, bool on) {
   if (go) go->SetActive(on);
 }
 
-// The general number format of a float: the shortest text that reads back
-// as the same value (0.45 -> "45" once scaled, 22.5 stays "22.5").
-std::string General(float v) {
-  char buf[32];
-  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
-  return ec == std::errc() ? std::string(buf, end) : std::string("0");
-}
+// A share of 0 to 1 as a whole percentage, "67%" for 0.675.
+std::string Percent(float share) { return std::to_string(std::lround(share * 100.f)) + "%"; }
 
 }  // namespace
 
@@ -111,7 +106,7 @@ engine::Routine Loading::OpenRoutine(float timeWait, bool waitingEnemy) {
 void Loading::RefreshDisplay() {
   if (auto* t = TextOf(loadingText)) t->color.a = engine::mathf::PingPong(engine::Time::time(), 1.f);
   float progress = async ? async->progress : 0.f;
-  if (auto* t = TextOf(progressText)) t->text = General(progress * 100.f) + "%";
+  if (auto* t = TextOf(progressText)) t->text = Percent(progress);
   if (progressBar) {
     auto& s = progressBar->transform().localScale;
     s = {originalScale * progress, s.y, s.z};

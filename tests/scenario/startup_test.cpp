@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <fstream>
 #include <memory>
+#include <regex>
+#include <set>
 #include <string>
 
 #include "core/Loading.h"
@@ -35,9 +37,18 @@ TEST(Startup, CurtainTimingsThroughTheLoad) {
   EXPECT_EQ(d["loading"]["loadingText"], "Loading...");
   EXPECT_EQ(d["loading"]["progressText"], "0%");
 
-  game.Run("wait 0.5");
-  d = game.Dump();
+  // Frame by frame through the load: the percentage is always a whole number.
+  std::set<std::string> shown;
+  for (int frame = 0; frame < 30 && d["scene"] == 0; ++frame) {
+    game.Run("frames 1");
+    d = game.Dump();
+    const std::string text = d["loading"]["progressText"];
+    if (!text.empty()) shown.insert(text);
+  }
   EXPECT_EQ(d["scene"], 1) << d.dump();
+  for (const std::string& text : shown)
+    EXPECT_TRUE(std::regex_match(text, std::regex("[0-9]+%"))) << text;
+  EXPECT_TRUE(shown.count("45%") && shown.count("67%")) << ::testing::PrintToString(shown);
   // The menus open their own curtain at once: gone 1.4 s later.
   EXPECT_TRUE(d["loading"]["canvas"]);
   EXPECT_FALSE(d["loading"]["isLoading"]);
