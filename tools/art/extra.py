@@ -43,11 +43,12 @@ def map_thumb(name, assets):
     k = 8
     sheet = tiles.terrain()
     small = []
-    for i in range(8):
+    count = len(tiles.TERRAIN)
+    for i in range(count):
         t = Canvas(32, 32)
         for y in range(32):
             for x in range(32):
-                j = y * 256 + i * 32 + x
+                j = y * sheet.w + i * 32 + x
                 q = y * 32 + x
                 t.R[q], t.G[q], t.B[q], t.A[q] = sheet.R[j], sheet.G[j], sheet.B[j], sheet.A[j]
         small.append(t.scaled(k, k))
@@ -62,7 +63,7 @@ def map_thumb(name, assets):
             if gid <= 0:
                 continue
             tid = gid - first
-            if 0 <= tid < 8:
+            if 0 <= tid < count:
                 cv.paste(small[tid], (idx % W) * k, (idx // W) * k)
     for layer in m['layers']:
         if layer.get('type') == 'objectgroup' and layer.get('name', '').startswith('Road'):

@@ -4,7 +4,7 @@ import math
 import random
 
 from raster import (Canvas, circle, ellipse, rrect, rect, poly, star, capsule, stroke, ring, radial, linear,
-                    light, dark, mix, C, OUTLINE)
+                    light, dark, mix, C, OUTLINE, arc_band)
 from style import P, sparkle
 
 T = 32
@@ -203,16 +203,58 @@ def description():
     return desc, tsj
 
 
-TERRAIN = ['grass', 'road', 'build', 'water', 'rock', 'tree', 'floor', 'wall']
+TERRAIN = ['grass', 'road', 'build', 'water', 'rock', 'tree', 'floor', 'wall', 'gate', 'portal']
+
+
+def gate():
+    """Where creeps come in: a green-lit pit under an iron grate in a stone frame, lamps at the corners."""
+    cv = Canvas(T, T)
+    cv.fill(rect(0, 0, T, T), dark(P('darkstone'), 0.1))
+    cv.draw(rrect(1.5, 1.5, 29, 29, 5), linear(light(P('stone'), 0.1), dark(P('darkstone'), 0.1), 0, 1, 0, 31), ow=1.2)
+    cv.fill(rrect(6, 6, 20, 20, 3), radial(light(P('lime'), 0.1), mix(P('green'), P('black'), 0.7), 16, 16, 14))
+    bars = []
+    for k in range(4):
+        v = 8.5 + k * 5
+        bars.append(rect(v - 0.9, 6, 1.8, 20))
+        bars.append(rect(6, v - 0.9, 20, 1.8))
+    for b in bars:
+        cv.fill(b, dark(P('iron'), 0.15))
+    for k in range(4):
+        v = 8.5 + k * 5
+        cv.fill(rect(v - 0.9, 6, 0.7, 20), light(P('iron'), 0.3), 0.7)
+    for (x, y) in ((5, 5), (27, 5), (5, 27), (27, 27)):
+        cv.draw(circle(x, y, 2.6), P('lime'), ow=0.8)
+        cv.fill(circle(x - 0.6, y - 0.7, 1.0), (1, 1, 1), 0.6)
+    return cv
+
+
+def portal():
+    """Where creeps leave: a violet swirl in a ring of stone."""
+    cv = Canvas(T, T)
+    cv.fill(rect(0, 0, T, T), dark(P('darkstone'), 0.1))
+    cv.draw(circle(16, 16, 14.5), linear(light(P('stone'), 0.1), dark(P('darkstone'), 0.1), 0, 1, 0, 31), ow=1.2)
+    cv.fill(circle(16, 16, 11.5), radial(light(P('purple'), 0.35), dark(P('navy'), 0.35), 16, 16, 12))
+    for k in range(3):
+        a0 = k * 120.0
+        cv.fill(arc_band(16, 16, 10.5 - k * 0.5, 8.6 - k * 0.5, a0, a0 + 95), light(P('pink'), 0.25), 0.75)
+        cv.fill(arc_band(16, 16, 6.8, 5.4, a0 + 40, a0 + 120), light(P('purple'), 0.5), 0.8)
+    cv.fill(circle(16, 16, 2.6), (1, 1, 1), 0.85)
+    sparkle(cv, 10, 10, 2.6)
+    sparkle(cv, 22.5, 21, 2.0)
+    return cv
 
 
 def terrain():
-    """One row of eight tiles in the order the maps use: grass, road, build ground, water, rock, tree,
-    maze floor, wall (map gids 1..8)."""
-    sheet = Canvas(8 * T, T)
+    """One row of ten tiles in the order the maps use: grass, road, build ground, water, rock, tree,
+    maze floor, wall, the creeps' entry gate and their exit portal (map gids 1..10)."""
+    sheet = Canvas(len(TERRAIN) * T, T)
     for i, n in enumerate(TERRAIN):
         cv = Canvas(T, T)
-        if n == 'grass':
+        if n == 'gate':
+            cv = gate()
+        elif n == 'portal':
+            cv = portal()
+        elif n == 'grass':
             cv = tile('grass_0', 0)
         elif n == 'road':
             cv = tile('dirt', 0)
@@ -240,6 +282,6 @@ def terrain():
 
 def terrain_tsj():
     return {'type': 'tileset', 'version': '1.10', 'tiledversion': '1.10.2', 'name': 'terrain',
-            'image': 'terrain.png', 'imagewidth': 8 * T, 'imageheight': T, 'tilewidth': T, 'tileheight': T,
-            'tilecount': 8, 'columns': 8, 'margin': 0, 'spacing': 0,
+            'image': 'terrain.png', 'imagewidth': len(TERRAIN) * T, 'imageheight': T, 'tilewidth': T,
+            'tileheight': T, 'tilecount': len(TERRAIN), 'columns': len(TERRAIN), 'margin': 0, 'spacing': 0,
             'tiles': [{'id': i, 'type': n} for i, n in enumerate(TERRAIN)]}

@@ -5,16 +5,16 @@ world y = -pixel y / 32."""
 from common import sprite, write_json
 
 T = 32
-GRASS, ROAD, BUILD, WATER, ROCK, TREE, FLOOR, WALL = 1, 2, 3, 4, 5, 6, 7, 8
-TILE_NAMES = ["grass", "road", "build", "water", "rock", "tree", "floor", "wall"]
+GRASS, ROAD, BUILD, WATER, ROCK, TREE, FLOOR, WALL, GATE, PORTAL = 1, 2, 3, 4, 5, 6, 7, 8, 9, 10
+TILE_NAMES = ["grass", "road", "build", "water", "rock", "tree", "floor", "wall", "gate", "portal"]
 
 
 def tileset():
     sprite("Tiles/terrain")
     return {
         "firstgid": 1, "name": "terrain", "image": "../../Sprites/Tiles/terrain.png",
-        "imagewidth": T * 8, "imageheight": T, "tilewidth": T, "tileheight": T, "tilecount": 8,
-        "columns": 8, "margin": 0, "spacing": 0,
+        "imagewidth": T * len(TILE_NAMES), "imageheight": T, "tilewidth": T, "tileheight": T,
+        "tilecount": len(TILE_NAMES), "columns": len(TILE_NAMES), "margin": 0, "spacing": 0,
         "tiles": [{"id": i, "type": n} for i, n in enumerate(TILE_NAMES)],
     }
 
@@ -85,6 +85,17 @@ class Map:
 
 # ------------------------------------------------------------------ Path maps
 
+def edge_cells(end, near, w, h):
+    """The two road cells on the board edge crossed by the segment from `end`
+    (just outside the board) to `near`."""
+    (x, y), (nx, ny) = end, near
+    if y == ny:  # across a left or right edge
+        ex = 0 if x < 0 else w - 1
+        return [(ex, y - 1), (ex, y)]
+    ey = 0 if y < 0 else h - 1
+    return [(x - 1, ey), (x, ey)]
+
+
 def path_map(map_id, name, w, h, line, lakes=(), trees=(), keep_free=()):
     """line: road centre points in tile-corner coordinates; the road covers the
     two cells on each side of every segment."""
@@ -116,6 +127,11 @@ def path_map(map_id, name, w, h, line, lakes=(), trees=(), keep_free=()):
                 m.ground[y][x] = ROAD
             elif (x, y) not in blocked:
                 m.ground[y][x] = BUILD
+    # the road's cells on the board edge where creeps come in and where they leave
+    for end, near, tile in ((line[0], line[1], GATE), (line[-1], line[-2], PORTAL)):
+        for c in edge_cells(end, near, w, h):
+            assert c in road, (map_id, c)
+            m.ground[c[1]][c[0]] = tile
     m.rect("Grid", 0, 0, w, h, "BuildGround")
     for (x1, y1), (x2, y2) in zip(line, line[1:]):
         x0, y0 = max(0, min(x1, x2) - 1), max(0, min(y1, y2) - 1)
@@ -161,7 +177,7 @@ def maze_map(map_id, name, w, h, entry, exit_, rocks=(), water=()):
     for y in range(h):
         for x in range(w):
             edge = x in (0, w - 1) or y in (0, h - 1)
-            m.ground[y][x] = FLOOR
+            m.ground[y][x] = {entry: GATE, exit_: PORTAL}.get((x, y), FLOOR)
             if edge and (x, y) not in (entry, exit_):
                 m.deco[y][x] = WALL
     # walls as four colliders, split around the gaps
