@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/app.h"
+#include "engine/audio/audio.h"
 #include "engine/driver.h"
 #include "engine/engine.h"
 #include "engine/heap.h"
@@ -24,6 +25,7 @@ struct Options {
   bool handheld = false;
   bool checkContent = false;
   std::string script;
+  std::string audioOut;
   std::string dataDir;
   int scene = 0;
   std::optional<int> room;
@@ -33,7 +35,7 @@ struct Options {
 };
 
 const char* kUsage =
-    "usage: td [--headless --script FILE] [--data-dir DIR] [--handheld]\n"
+    "usage: td [--headless --script FILE [--audio-out FILE.wav]] [--data-dir DIR] [--handheld]\n"
     "          [--scene 2 --room ID --level N [--towers ID,ID,...]] [--size WxH]\n"
     "          [--check-content]\n";
 
@@ -73,6 +75,10 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
       auto v = value();
       if (!v) return std::nullopt;
       o.script = *v;
+    } else if (a == "--audio-out") {
+      auto v = value();
+      if (!v) return std::nullopt;
+      o.audioOut = *v;
     } else if (a == "--data-dir") {
       auto v = value();
       if (!v) return std::nullopt;
@@ -129,6 +135,10 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
     std::cerr << "--script runs with --headless\n" << kUsage;
     return std::nullopt;
   }
+  if (!o.audioOut.empty() && (!o.headless || o.script.empty())) {
+    std::cerr << "--audio-out runs with --headless --script\n" << kUsage;
+    return std::nullopt;
+  }
   if (o.scene != 0 && o.scene != 1 && o.scene != 2) {
     std::cerr << "--scene takes 0, 1 or 2\n";
     return std::nullopt;
@@ -180,12 +190,16 @@ int RunMain(int argc, char** argv) {
   engine::Engine eng(engine::EngineConfig{opt->headless || opt->checkContent, opt->width, opt->height});
   Game game(eng);
   if (opt->checkContent) return game.CheckContent(std::cout);
+  // The recording starts with the first scene, so it holds the whole run.
+  if (!opt->audioOut.empty() && !engine::audio::StartRecording(opt->audioOut)) return 1;
   if (!game.Start(StartRequest{opt->scene, opt->room, opt->level, opt->towers})) return 1;
 
   if (!opt->headless) return game.RunWindowed();
   engine::ScriptDriver driver(eng, std::cout);
   game.AttachDriver(driver);
-  return driver.Run(script);
+  const int status = driver.Run(script);
+  if (!opt->audioOut.empty() && !engine::audio::StopRecording()) return status ? status : 1;
+  return status;
 }
 
 }  // namespace td

@@ -4,10 +4,6 @@
 
 namespace td {
 
-// The match's generalSize: 1 on Path maps, 2 on Maze maps. It is the match
-// manager's value; until that is wired here the floating texts keep size 1.
-float MatchGeneralSize() { return 1.f; }
-
 void ObjectPooler::Initialize() {
   PooledObjects.clear();
   for (int i = 0; i < PoolLength; ++i) CreateObjectInPool();
@@ -45,7 +41,7 @@ void ObjectPoolerManager::Awake() {
 
 void ObjectPoolerManager::Start() {
   if (ObjectPooler* text = AudioTextPooler.get()) {
-    float g = MatchGeneralSize();
+    const float g = generalSize ? generalSize() : 1.f;
     text->transform().localScale = {g, g, 1};
   }
   if (ObjectPooler* audio = AudioPooler.get()) {

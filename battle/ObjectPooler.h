@@ -55,6 +55,9 @@ class ObjectPoolerManager : public engine::Behaviour, public engine::Singleton<O
   engine::Ref<ObjectPooler> AudioTextPooler;
   engine::Ref<ObjectPooler> ResourcePooler;
   float size = 0;  // not read
+  // The match's grid factor (1 on Path maps, 2 on Maze maps), read when the
+  // pools start to scale the floating texts; filled by the match scene.
+  std::function<float()> generalSize;
 
   void Awake() override;
   void Start() override;

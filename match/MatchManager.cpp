@@ -178,7 +178,7 @@ void MatchManager::SetMap() {
   }
   enemyMap = mapPrefab(*map, enemyMapParent ? &enemyMapParent->transform() : nullptr, false);
   playerMap = mapPrefab(*map, playerMapParent ? &playerMapParent->transform() : nullptr, true);
-  generalSize = room->tdType == TDType::Maze ? 2.f : (room->tdType == TDType::Path ? 1.f : generalSize);
+  generalSize = GeneralSizeOf(room->tdType, generalSize);
 }
 
 void MatchManager::InstallHooks() {

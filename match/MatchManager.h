@@ -72,6 +72,11 @@ class MatchManager : public engine::Behaviour, public engine::Singleton<MatchMan
   std::vector<TowerData*> enemyTowers;   // the opponent's towers, build order
   float generalSize = 1;
   std::string stageName;
+  // The grid factor a map of `type` sets: 2 on Maze maps, 1 on Path maps,
+  // `otherwise` for the other kinds.
+  static float GeneralSizeOf(TDType type, float otherwise) {
+    return type == TDType::Maze ? 2.f : (type == TDType::Path ? 1.f : otherwise);
+  }
   int32_t maxLifes = 0;
   int32_t maxWaves = 0;
 

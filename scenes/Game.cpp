@@ -14,9 +14,11 @@
 #include "match/InputManager.h"
 #include "match_ui/UIManagerDump.h"
 #include "engine/app.h"
+#include "engine/audio/audio.h"
 #include "engine/log.h"
 #include "engine/render/window.h"
 #include "engine/ui/rect_transform.h"
+#include "scenes/SceneSounds.h"
 #include "scenes/Scenes.h"
 
 namespace td {
@@ -46,6 +48,13 @@ bool Game::Start(const StartRequest& request) {
   if (request.scene == 2) {
     RoomManager* rooms = RoomManager::Instance();
     if (!rooms || !rooms->ChooseRoomForDirectStart(request.room.value_or(0), request.level, request.towers)) return false;
+  }
+  if (request.scene != 0) {
+    // The start scene, skipped here, is what sets the mixers from the stored
+    // music and effects switches.
+    PrefsManager* prefs = PrefsManager::Instance();
+    engine::audio::MusicMixer().TransitionTo(prefs && !prefs->AreMusicOn() ? "Off" : "On", 0);
+    engine::audio::EffectsMixer().TransitionTo(prefs && !prefs->AreEffectsOn() ? "Off" : "On", 0);
   }
   engine_.scenes().LoadScene(request.scene);
   engine_.Frame(0);
@@ -94,6 +103,7 @@ void Game::AttachDriver(engine::ScriptDriver& driver) {
     return i ? i->Dump() : nlohmann::json(nullptr);
   });
   driver.AddDumpSection("ui", [] { return DumpInfoBoxes(); });
+  driver.AddDumpSection("sound", [] { return scenes::DumpSound(); });
   driver.AddDumpSection("loading", [] {
     Loading* l = Loading::InstanceIfAny();
     return l ? l->Dump() : nlohmann::json(nullptr);

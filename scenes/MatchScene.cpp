@@ -1,5 +1,7 @@
 #include "scenes/MatchScene.h"
 
+#include "core/FloatingText.h"
+#include "core/ResourcesManager.h"
 #include "core/RoomManager.h"
 #include "engine/engine.h"
 #include "engine/render/camera.h"
@@ -22,6 +24,7 @@
 #include "scenes/Curtain.h"
 #include "scenes/MatchInterface.h"
 #include "scenes/MapBoard.h"
+#include "scenes/SceneSounds.h"
 
 namespace td::scenes {
 namespace {
@@ -33,6 +36,7 @@ using engine::GameObject;
 void BuildMatchScene(engine::Scene& s) {
   InstallSortingLayers();
   BuildCurtain(s, true);
+  if (ResourcesManager* res = ResourcesManager::InstanceIfAny()) FillSoundPaths(res->assets);
 
   GameObject* camGo = s.CreateObject("Main Camera");
   camGo->tag = "MainCamera";
@@ -54,6 +58,8 @@ void BuildMatchScene(engine::Scene& s) {
 
   GameObject* ui = s.CreateObject("UIManager");
   auto* uim = ui->AddComponent<UIManager>();
+  uim->musicSource = BuildMusicSource(s, "Sounds/music_match");
+  uim->effectsSource = BuildEffectsSource(s);
   GameObject* camMan = s.CreateObject("CameraManager");
   auto* cm = camMan->AddComponent<CameraManager>();
   cm->mainCamera = cam;
@@ -73,6 +79,16 @@ void BuildMatchScene(engine::Scene& s) {
   GameObject* pools = s.CreateObject("PoolManager");
   auto* poolManager = pools->AddComponent<ObjectPoolerManager>();
   poolManager->creepParent = &s.CreateObject("Creeps")->transform();
+  // Each pool lives on its own object under the manager and keeps its
+  // objects there.
+  auto pool = [&](const char* name, engine::Prefab prefab, int length) {
+    GameObject* go = s.CreateObject(name, &pools->transform());
+    auto* p = go->AddComponent<ObjectPooler>();
+    p->Parent = &go->transform();
+    p->PooledObject = std::move(prefab);
+    p->PoolLength = length;
+    return engine::Ref<ObjectPooler>(p);
+  };
   auto bulletPool = [&](const char* name, engine::Prefab prefab, int length) {
     // Projectile pictures are drawn at six tenths of a cell, whatever their
     // pixel size (they are square).
@@ -84,15 +100,20 @@ void BuildMatchScene(engine::Scene& s) {
         sprite->drawSize = {0.6f, 0.6f};
       }
     };
-    GameObject* go = s.CreateObject(name, &pools->transform());
-    auto* pool = go->AddComponent<ObjectPooler>();
-    pool->Parent = &go->transform();
-    pool->PooledObject = std::move(prefab);
-    pool->PoolLength = length;
-    return engine::Ref<ObjectPooler>(pool);
+    return pool(name, std::move(prefab), length);
   };
   poolManager->BulletPooler = bulletPool("Bullets", BulletPrefab(), 40);
   poolManager->BulletLinePooler = bulletPool("BulletLines", BulletLinePrefab(), 10);
+  // The sound player's pools: plain sounds (the manager gives each a sound
+  // source when it starts), floating texts and explosions.
+  poolManager->AudioPooler = pool("AudioPooler", {}, 10);
+  poolManager->AudioTextPooler = pool("AudioTextPooler", FloatingTextPrefab(), 10);
+  poolManager->BulletExplosion = pool("BulletExplosion", ExplosionPrefab(), 10);
+  // Floating texts grow with the board's grid: twice the size on Maze maps.
+  poolManager->generalSize = [] {
+    RoomManager* rm = RoomManager::InstanceIfAny();
+    return rm && rm->room ? MatchManager::GeneralSizeOf(rm->room->tdType, 1.f) : 1.f;
+  };
   s.CreateObject("SpawCreep")->AddComponent<SpawCreep>();
   MoveCreep::towerHooks = TowerAura::CreepHooks();
 

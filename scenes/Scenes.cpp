@@ -16,6 +16,7 @@
 #include "engine/engine.h"
 #include "scenes/Curtain.h"
 #include "scenes/MatchScene.h"
+#include "scenes/SceneSounds.h"
 
 namespace td::scenes {
 namespace {
@@ -48,6 +49,7 @@ void BuildMenus(Scene& s) {
   EnsureServices();
   BuildCurtain(s, true);
   s.CreateObject("MenuManager")->AddComponent<MenuSceneStart>();
+  BuildMusicSource(s, "Sounds/music_menu");
 }
 
 void BuildMatch(Scene& s) {

@@ -8,6 +8,7 @@
 #include <map>
 
 #include "engine/assets.h"
+#include "engine/audio/wav_writer.h"
 #include "engine/log.h"
 #include "engine/engine.h"
 
@@ -22,11 +23,27 @@ struct Channel {
   float volume = 0;  // before the mixer
 };
 
+// A sound being mixed into a recording: the device plays on its own clock,
+// a recording follows the engine's (virtual when headless) one.
+struct Voice {
+  const Mix_Chunk* chunk = nullptr;
+  size_t frame = 0;  // next sample frame of the chunk
+  bool loop = false;
+  bool played = false;  // started by Play (Stop ends it), not a one-shot
+  AudioSource* owner = nullptr;
+  AudioMixer* mixer = nullptr;
+  float volume = 0;  // before the mixer
+};
+
 struct AudioState {
   bool init = false, open = false, headless = true;
   int freq = 44100, channels = 2, bytesPerSample = 2;
+  Uint16 format = 0;
   std::map<std::string, std::unique_ptr<AudioClip>, std::less<>> clips;
   Channel chans[kChannels];
+  std::unique_ptr<WavWriter> recording;
+  double recordStart = 0;  // engine real time the recording began
+  std::vector<Voice> voices;
 };
 AudioState& A() {
   static AudioState a;
@@ -40,14 +57,57 @@ AudioMixer* MixerOf(const AudioSource& s) {
 
 double Now() { return Engine::Current() ? Engine::Current()->clock().realTime : 0.0; }
 
-int PlayOn(const AudioClip* c, bool loop, AudioSource* owner, AudioMixer* mixer, float volume) {
+int PlayOn(const AudioClip* c, bool loop, bool played, AudioSource* owner, AudioMixer* mixer, float volume) {
   auto& a = A();
   if (!a.open || !c || !c->chunk) return -1;
+  if (a.recording) a.voices.push_back({c->chunk, 0, loop, played, owner, mixer, volume});
   int ch = Mix_PlayChannel(-1, c->chunk, loop ? -1 : 0);
   if (ch < 0 || ch >= kChannels) return -1;
   a.chans[ch] = {owner, mixer, volume};
   Mix_Volume(ch, static_cast<int>(std::clamp(volume * mixer->volume(), 0.f, 1.f) * MIX_MAX_VOLUME));
   return ch;
+}
+
+// Drops the recording's voices of `owner`: all, or only the one Play began.
+void DropVoices(const AudioSource* owner, bool playedOnly) {
+  auto& v = A().voices;
+  std::erase_if(v, [&](const Voice& x) { return x.owner == owner && (x.played || !playedOnly); });
+}
+
+// Mixes the voices into the recording up to the engine's clock.
+void Record() {
+  auto& a = A();
+  if (!a.recording) return;
+  const int64_t due = std::llround((Now() - a.recordStart) * a.freq);
+  const int64_t n = due - a.recording->frames();
+  if (n <= 0) return;
+  const size_t ch = static_cast<size_t>(a.channels);
+  std::vector<int32_t> mix(static_cast<size_t>(n) * ch, 0);
+  for (Voice& v : a.voices) {
+    const float gain = v.volume * v.mixer->volume();
+    const auto* src = reinterpret_cast<const int16_t*>(v.chunk->abuf);
+    const size_t frames = v.chunk->alen / (2 * ch);
+    if (frames == 0) {
+      v.loop = false;
+      v.frame = 0;
+      continue;
+    }
+    for (size_t k = 0; k < static_cast<size_t>(n); ++k) {
+      if (v.frame >= frames) {
+        if (!v.loop) break;
+        v.frame = 0;
+      }
+      for (size_t c = 0; c < ch; ++c)
+        mix[k * ch + c] += static_cast<int32_t>(std::lround(src[v.frame * ch + c] * gain));
+      ++v.frame;
+    }
+  }
+  std::erase_if(a.voices, [](const Voice& v) {
+    return !v.loop && v.frame >= v.chunk->alen / (2 * static_cast<size_t>(A().channels));
+  });
+  std::vector<int16_t> out(mix.size());
+  for (size_t i = 0; i < mix.size(); ++i) out[i] = static_cast<int16_t>(std::clamp(mix[i], -32768, 32767));
+  a.recording->Write(out.data(), static_cast<size_t>(n));
 }
 
 }  // namespace
@@ -84,11 +144,13 @@ void Init(bool headless) {
   Mix_AllocateChannels(kChannels);
   Uint16 fmt = 0;
   Mix_QuerySpec(&a.freq, &fmt, &a.channels);
+  a.format = fmt;
   a.bytesPerSample = SDL_AUDIO_BITSIZE(fmt) / 8;
   a.open = true;
 }
 
 void Shutdown() {
+  StopRecording();
   auto& a = A();
   if (a.open) {
     Mix_HaltChannel(-1);
@@ -107,9 +169,42 @@ void Shutdown() {
 
 bool audible() { return A().open && !A().headless; }
 
+bool StartRecording(const std::string& path) {
+  auto& a = A();
+  StopRecording();
+  if (!a.open) {
+    LogError("Cannot record the sound to " + path + ": no audio device is open");
+    return false;
+  }
+  if (a.format != AUDIO_S16SYS) {
+    LogError("Cannot record the sound to " + path + ": the device does not mix 16-bit samples");
+    return false;
+  }
+  auto w = std::make_unique<WavWriter>(path, a.freq, a.channels);
+  if (!w->ok()) {
+    LogError("Cannot record the sound to " + path + ": the file cannot be opened");
+    return false;
+  }
+  a.recording = std::move(w);
+  a.recordStart = Now();
+  return true;
+}
+
+bool StopRecording() {
+  auto& a = A();
+  if (!a.recording) return true;
+  Record();
+  const bool ok = a.recording->Close();
+  if (!ok) LogError("The sound recording could not be written in full");
+  a.recording.reset();
+  a.voices.clear();
+  return ok;
+}
+
 void Update(float realDt) {
   MusicMixer().Advance(realDt);
   EffectsMixer().Advance(realDt);
+  Record();
   auto& a = A();
   if (!a.open) return;
   for (int i = 0; i < kChannels; ++i) {
@@ -224,6 +319,10 @@ void AudioMixer::Advance(float dt) {
 AudioSource::~AudioSource() {
   for (auto& c : A().chans)
     if (c.owner == this) c.owner = nullptr;
+  // One-shots ring out; the played clip ends with its source.
+  DropVoices(this, true);
+  for (auto& v : A().voices)
+    if (v.owner == this) v.owner = nullptr;
 }
 
 void AudioSource::OnEnable() {
@@ -233,6 +332,7 @@ void AudioSource::OnEnable() {
 void AudioSource::OnDisable() {
   Stop();
   oneShotEnd_ = -1;
+  DropVoices(this, false);
   auto& a = A();
   for (int i = 0; i < kChannels; ++i)
     if (a.chans[i].owner == this) {
@@ -245,7 +345,7 @@ void AudioSource::Play() {
   Stop();
   if (!clip) return;
   playStart_ = Now();
-  channel_ = PlayOn(clip, loop, this, MixerOf(*this), mute ? 0.f : volume);
+  channel_ = PlayOn(clip, loop, true, this, MixerOf(*this), mute ? 0.f : volume);
 }
 
 void AudioSource::PlayOneShot(const AudioClip* c, float volumeScale) {
@@ -253,10 +353,11 @@ void AudioSource::PlayOneShot(const AudioClip* c, float volumeScale) {
   lastOneShot_ = c;
   lastOneShotVolume_ = volumeScale;
   oneShotEnd_ = std::max(oneShotEnd_, Now() + c->length);
-  PlayOn(c, false, this, MixerOf(*this), mute ? 0.f : volume * volumeScale);
+  PlayOn(c, false, false, this, MixerOf(*this), mute ? 0.f : volume * volumeScale);
 }
 
 void AudioSource::Stop() {
+  DropVoices(this, true);
   auto& a = A();
   if (channel_ >= 0 && a.chans[channel_].owner == this) {
     if (a.open) Mix_HaltChannel(channel_);

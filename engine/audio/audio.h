@@ -4,7 +4,8 @@
 //
 // Headless: nothing is heard (SDL's dummy audio driver), but clips still
 // decode so their lengths are known, sources report isPlaying for a clip's
-// length of real time, and mixer transitions ramp on the real clock.
+// length of real time, and mixer transitions ramp on the real clock; a
+// recording (StartRecording) mixes what would be heard into a WAV file.
 // A missing clip logs an error naming it and plays as silence.
 #include <memory>
 #include <string>
@@ -79,6 +80,13 @@ void Shutdown();
 // Ramps the mixers and applies volumes to playing channels (frame hook).
 void Update(float realDt);
 bool audible();  // a real device is open
+// Writes what the sources play, mixed as the device would hear it, to the
+// WAV file `path`, in step with the engine's clock (virtual when headless),
+// so the file is as long as the time run. False, with an error, when the
+// device is not open or the file cannot be made.
+bool StartRecording(const std::string& path);
+// Finishes the file; false, with an error, when writing it failed.
+bool StopRecording();
 }  // namespace audio
 
 class AudioSource : public Behaviour {

@@ -1,0 +1,96 @@
+#include "scenes/SceneSounds.h"
+
+#include <nlohmann/json.hpp>
+
+#include "battle/ObjectPooler.h"
+#include "engine/render/world_text.h"
+
+namespace td::scenes {
+
+void FillSoundPaths(SharedAssets& a) {
+  const std::pair<SoundRef*, const char*> paths[] = {
+      {&a.incomeSound, "Sounds/income"},
+      {&a.incomeTime, "Sounds/incomeTime"},
+      {&a.error, "Sounds/error"},
+      {&a.success, "Sounds/success"},
+      {&a.notification, "Sounds/notification"},
+      {&a.menu, "Sounds/menu"},
+      {&a.click, "Sounds/click"},
+      {&a.click2, "Sounds/click2"},
+      {&a.previus, "Sounds/previus"},
+      {&a.searching, "Sounds/searching"},
+      {&a.matchfound, "Sounds/matchfound"},
+      {&a.sessionConnected, "Sounds/sessionConnected"},
+      {&a.chooseHeroes, "Sounds/chooseHeroes"},
+      {&a.playerRead, "Sounds/playerRead"},
+      {&a.startGame, "Sounds/startGame"},
+      {&a.playing, "Sounds/playing"},
+      {&a.placeTower, "Sounds/placeTower"},
+      {&a.sellTower, "Sounds/sell"},
+      {&a.upgradeTower, "Sounds/upgrade"},
+      {&a.lifeLost, "Sounds/lifeLost"},
+      {&a.clockNormal, "Sounds/clockNormal"},
+      {&a.clock5Seg, "Sounds/clock5Seg"},
+      {&a.clock0Seg, "Sounds/clock0Seg"},
+      {&a.winSfx, "Sounds/win"},
+      {&a.lostSfx, "Sounds/loss"},
+      {&a.finish, "Sounds/finish"},
+      {&a.startHorn, "Sounds/startHorn"},
+      {&a.creepDie, "Sounds/creepDeath"},
+  };
+  for (auto [ref, path] : paths)
+    if (ref->empty()) *ref = path;
+}
+
+namespace {
+
+engine::AudioSource* Source(engine::Scene& scene, const char* name, engine::AudioMixer& mixer) {
+  auto* src = scene.CreateObject(name)->AddComponent<engine::AudioSource>();
+  src->outputAudioMixerGroup = mixer.group();
+  return src;
+}
+
+}  // namespace
+
+engine::AudioSource* BuildMusicSource(engine::Scene& scene, const char* clip) {
+  engine::AudioSource* src = Source(scene, "MusicSource", engine::audio::MusicMixer());
+  src->clip = engine::LoadAudioClip(clip);
+  src->loop = true;
+  src->Play();
+  return src;
+}
+
+engine::AudioSource* BuildEffectsSource(engine::Scene& scene) {
+  return Source(scene, "EffectsSource", engine::audio::EffectsMixer());
+}
+
+nlohmann::json DumpSound() {
+  nlohmann::json j;
+  j["musicMixer"] = engine::audio::MusicMixer().volume();
+  j["effectsMixer"] = engine::audio::EffectsMixer().volume();
+  engine::GameObject* music = engine::FindObject("MusicSource");
+  auto* src = music ? music->GetComponent<engine::AudioSource>() : nullptr;
+  j["music"] = src && src->clip ? nlohmann::json{{"clip", src->clip->name}, {"playing", src->isPlaying()}}
+                                : nlohmann::json(nullptr);
+  j["sounds"] = nlohmann::json::array();
+  j["floatingTexts"] = nlohmann::json::array();
+  ObjectPoolerManager* pools = ObjectPoolerManager::InstanceIfAny();
+  if (!pools) return j;
+  if (ObjectPooler* p = pools->AudioPooler.get())
+    for (const auto& o : p->PooledObjects)
+      if (o && o->activeInHierarchy())
+        if (auto* s = o->GetComponent<engine::AudioSource>(); s && s->lastOneShotClip())
+          j["sounds"].push_back(s->lastOneShotClip()->name);
+  if (ObjectPooler* p = pools->AudioTextPooler.get()) {
+    j["textScale"] = p->transform().localScale.x;
+    for (const auto& o : p->PooledObjects) {
+      if (!o || !o->activeInHierarchy()) continue;
+      auto* t = o->GetComponentInChildren<engine::TextMesh>(true);
+      const engine::Vector3 at = o->transform().position();
+      j["floatingTexts"].push_back({{"text", t ? t->text : ""}, {"x", at.x}, {"y", at.y}});
+    }
+  }
+  return j;
+}
+
+}  // namespace td::scenes
