@@ -36,7 +36,6 @@ using engine::GameObject;
 void BuildMatchScene(engine::Scene& s) {
   InstallSortingLayers();
   BuildCurtain(s, true);
-  if (ResourcesManager* res = ResourcesManager::InstanceIfAny()) FillSoundPaths(res->assets);
 
   GameObject* camGo = s.CreateObject("Main Camera");
   camGo->tag = "MainCamera";

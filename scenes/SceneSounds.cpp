@@ -7,41 +7,6 @@
 
 namespace td::scenes {
 
-void FillSoundPaths(SharedAssets& a) {
-  const std::pair<SoundRef*, const char*> paths[] = {
-      {&a.incomeSound, "Sounds/income"},
-      {&a.incomeTime, "Sounds/incomeTime"},
-      {&a.error, "Sounds/error"},
-      {&a.success, "Sounds/success"},
-      {&a.notification, "Sounds/notification"},
-      {&a.menu, "Sounds/menu"},
-      {&a.click, "Sounds/click"},
-      {&a.click2, "Sounds/click2"},
-      {&a.previus, "Sounds/previus"},
-      {&a.searching, "Sounds/searching"},
-      {&a.matchfound, "Sounds/matchfound"},
-      {&a.sessionConnected, "Sounds/sessionConnected"},
-      {&a.chooseHeroes, "Sounds/chooseHeroes"},
-      {&a.playerRead, "Sounds/playerRead"},
-      {&a.startGame, "Sounds/startGame"},
-      {&a.playing, "Sounds/playing"},
-      {&a.placeTower, "Sounds/placeTower"},
-      {&a.sellTower, "Sounds/sell"},
-      {&a.upgradeTower, "Sounds/upgrade"},
-      {&a.lifeLost, "Sounds/lifeLost"},
-      {&a.clockNormal, "Sounds/clockNormal"},
-      {&a.clock5Seg, "Sounds/clock5Seg"},
-      {&a.clock0Seg, "Sounds/clock0Seg"},
-      {&a.winSfx, "Sounds/win"},
-      {&a.lostSfx, "Sounds/loss"},
-      {&a.finish, "Sounds/finish"},
-      {&a.startHorn, "Sounds/startHorn"},
-      {&a.creepDie, "Sounds/creepDeath"},
-  };
-  for (auto [ref, path] : paths)
-    if (ref->empty()) *ref = path;
-}
-
 namespace {
 
 engine::AudioSource* Source(engine::Scene& scene, const char* name, engine::AudioMixer& mixer) {

@@ -1,6 +1,6 @@
 #pragma once
-// The scenes' sound set-up: the shared clips the match plays, and each
-// scene's music and effects sources on the two mixers.
+// The scenes' sound set-up: each scene's music and effects sources on the
+// two mixers.
 #include <nlohmann/json_fwd.hpp>
 
 #include "core/ResourcesManager.h"
@@ -8,9 +8,6 @@
 #include "engine/scene.h"
 
 namespace td::scenes {
-
-// Gives every shared clip its shipped sound where the content left it unset.
-void FillSoundPaths(SharedAssets& assets);
 
 // A source named "MusicSource" that loops `clip` on the music mixer from the
 // moment it is built; the music switch silences it through the mixer.
