@@ -86,6 +86,9 @@ void ResourcesManager::Load(const std::string& languagePref) {
   ComputeMapRanges();
   langList = LangDB::Load();
   SetLanguage(languagePref);
+  // The projectile list is read for its check only: the game reaches
+  // projectiles through the towers that name them.
+  ContentStore::Get().BulletList();
 
   contentErrors = ContentStore::Get().Errors();
   ContentErrors crossChecks = ValidateReferences(*this);

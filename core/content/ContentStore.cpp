@@ -237,7 +237,8 @@ std::shared_ptr<BulletDB> ContentStore::BulletList() {
       {
         JsonReader r(*j, ctx, "");
         if (!j->is_object()) ctx.Error("(file)", "expected an object");
-        else r.Read("bulletList", paths, JsonReader::Required);
+        else if (r.Read("bulletList", paths, JsonReader::Required) && paths.empty())
+          ctx.Error("bulletList", "lists no projectile");
       }
       for (size_t i = 0; i < paths.size(); ++i)
         if (auto b = Bullet(paths[i], ctx, "bulletList[" + std::to_string(i) + "]")) bulletDB_->bulletList.push_back(b);
