@@ -89,6 +89,7 @@ void ResourcesManager::Load(const std::string& languagePref) {
   // The projectile list is read for its check only: the game reaches
   // projectiles through the towers that name them.
   ContentStore::Get().BulletList();
+  ContentStore::Get().CheckRigDescription();
 
   contentErrors = ContentStore::Get().Errors();
   ContentErrors crossChecks = ValidateReferences(*this);

@@ -490,6 +490,24 @@ void ParseWavePack(const Json& j, FileContext& ctx, WaveData& out) {
   if (out.waves.empty() && r.Has("waves")) r.Error("waves", "a wave pack needs at least one wave");
 }
 
+void ParseRigDescription(const Json& j, FileContext& ctx) {
+  JsonReader r(j, ctx, "");
+  r.AllowOtherFields();  // notes and anchors for the artist
+  const Json* slots = r.Raw("slots");
+  if (!slots) return;
+  if (!slots->is_object()) {
+    r.Error("slots", "expected an object, found " + JsonTypeName(*slots));
+    return;
+  }
+  JsonReader each(*slots, ctx, "slots");
+  for (auto it = slots->begin(); it != slots->end(); ++it)
+    each.ReadObject(it.key(), JsonReader::Required, [](JsonReader& slot) {
+      slot.AllowOtherFields();
+      Vec2f pivot;
+      slot.Read("pivot", pivot);
+    });
+}
+
 void ParseLanguage(const Json& j, FileContext& ctx, TranslateScript& out) {
   JsonReader r(j, ctx, "");
   r.Read("Name", out.Name, Req);

@@ -338,6 +338,12 @@ void ParseTiledMap(const Json& j, FileContext& ctx, MapData& out) {
                                  CheckRanges(t, ts);
                                });
   if (layout.tilesets.empty() && !root.HasError("tilesets")) ctx.Error("tilesets", "a map needs at least one tileset");
+  // Tiled lists tilesets by rising firstgid, each id range after the last.
+  for (size_t i = 1; i < layout.tilesets.size(); ++i) {
+    const MapTileset& before = layout.tilesets[i - 1];
+    if (static_cast<int64_t>(layout.tilesets[i].firstgid) < static_cast<int64_t>(before.firstgid) + before.tileCount)
+      ctx.Error("tilesets[" + std::to_string(i) + "].firstgid", "overlaps the ids of the tileset before it");
+  }
 
   LayerWalk walk{ctx, layout, nullptr, nullptr, nullptr, {}};
   if (const Json* layers = root.Raw("layers")) walk.Walk(*layers, "layers");

@@ -46,6 +46,8 @@ const BadField kBadFields[] = {
     {kMap, "/tilesets", "[]", "tilesets", "at least one tileset"},
     {kMap, "/tilesets/0/tilecount", "0", "tilesets[0].tilecount", "must be 1 to"},
     {kMap, "/tilesets/0/firstgid", "-2147483648", "tilesets[0].firstgid", "must be 1 to"},
+    {kMap, "/tilesets/1", "{\"firstgid\": 1, \"image\": \"../../Sprites/icon.png\", \"columns\": 1, \"tilecount\": 1}",
+     "tilesets[1].firstgid", "overlaps the ids"},
     {kMap, "/layers/0/data/5", "999", "layers[0].data[5]", "tile id 999 is in no tileset"},
     {kMap, "/layers/0/width", "400", "layers[0].width", "as large as the map"},
     {kMap, "/properties/3/value", "\"0,0\"", "properties.dimension", "must be 1 to 200"},
@@ -107,6 +109,11 @@ const BadFile kBadFiles[] = {
     {"DB/BulletDB", nullptr, "(file)", "does not exist"},
     {"DB/BulletDB", "[1, 2]", "(file)", "expected an object"},
     {kMap, "{\"type\": \"map\", \"width\": ", "mapList[0]", "is not valid JSON"},
+    // The character rig's description, read by the drawing code.
+    {"Sprites/Rig/rig", "{\"slots\": {\"Head\": {\"pivot\": [\"a\", 1]}}}", "slots.Head.pivot", "expected [x, y]"},
+    {"Sprites/Rig/rig", "{\"slots\": [1]}", "slots", "expected an object, found an array"},
+    {"Sprites/Rig/rig", "{\"slots\": {\"Head\": 3}}", "slots.Head", "expected an object"},
+    {"Sprites/Rig/rig", "{\"slots\": {", "(file)", "is not valid JSON"},
 };
 
 std::filesystem::path FileOf(const testing::ContentFixtureRoot& root, const char* asset) {
@@ -140,6 +147,7 @@ TEST(ContentBadFields, BrokenOrMissingFilesAreNamed) {
     SCOPED_TRACE(std::string(c.file) + " " + (c.text ? c.text : "(removed)"));
     testing::ContentFixtureRoot root;
     const auto path = FileOf(root, c.file);
+    std::filesystem::create_directories(path.parent_path());
     if (c.text) std::ofstream(path, std::ios::trunc) << c.text;
     else std::filesystem::remove(path);
     engine::LogCapture quiet;
