@@ -56,7 +56,8 @@ bool PairFrom(const Json& v, Vec2i& out) {
     size_t used1 = 0, used2 = 0;
     const std::string a = s.substr(0, comma), b = s.substr(comma + 1);
     const double x = std::stod(a, &used1), y = std::stod(b, &used2);
-    if (!FitsInt32(x) || !FitsInt32(y)) return false;
+    auto rest = [](const std::string& t, size_t used) { return t.find_first_not_of(' ', used) != std::string::npos; };
+    if (rest(a, used1) || rest(b, used2) || !FitsInt32(x) || !FitsInt32(y)) return false;
     out = {static_cast<int32_t>(x), static_cast<int32_t>(y)};
     return true;
   } catch (...) {

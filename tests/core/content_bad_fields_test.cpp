@@ -52,6 +52,7 @@ const BadField kBadFields[] = {
     {kMap, "/layers/0/width", "400", "layers[0].width", "as large as the map"},
     {kMap, "/properties/3/value", "\"0,0\"", "properties.dimension", "must be 1 to 200"},
     {kMap, "/properties/3/value", "\"4,99999999999\"", "properties.dimension", "\"x,y\" of integers"},
+    {kMap, "/properties/3/value", "\"4x,3\"", "properties.dimension", "\"x,y\" of integers"},
     {kMap, "/layers/2/objects/0/x", "\"a\"", "layers[\"Road1\"].objects[0].x", "expected a number, found a string"},
     {kMap, "/layers/2/objects/0/x", "100000", "layers[\"Road1\"].objects[0].x", "off the map"},
     {kMap, "/layers/2/objects/0/y", "1e300", "layers[\"Road1\"].objects[0].y", "out of the float range"},
