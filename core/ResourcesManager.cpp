@@ -87,6 +87,10 @@ void ResourcesManager::Load(const std::string& languagePref) {
   langList = LangDB::Load();
   SetLanguage(languagePref);
   assets.FillSounds();
+  // The projectile list is read for its check only: the game reaches
+  // projectiles through the towers that name them.
+  ContentStore::Get().BulletList();
+  ContentStore::Get().CheckRigDescription();
 
   contentErrors = ContentStore::Get().Errors();
   ContentErrors crossChecks = ValidateReferences(*this);

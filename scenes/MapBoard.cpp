@@ -10,11 +10,8 @@
 namespace td::scenes {
 namespace {
 
-// Tiled keeps flip flags in the top bits of a tile id.
-constexpr uint32_t kGidMask = 0x1fffffffu;
-
 const engine::Sprite* TileSprite(const MapLayout& layout, uint32_t gid) {
-  gid &= kGidMask;
+  gid &= kTiledGidMask;
   if (gid == 0) return nullptr;
   const MapTileset* set = nullptr;
   for (const MapTileset& ts : layout.tilesets)

@@ -1,6 +1,9 @@
 #include "core/content/ContentParsers.h"
 
+#include <algorithm>
+
 #include "core/TranslateScript.h"
+#include "core/content/ContentRanges.h"
 #include "core/content/ContentStore.h"
 #include "core/content/CreepDefinition.h"
 #include "core/content/ItemDefinition.h"
@@ -74,6 +77,39 @@ void ReadSound(JsonReader& r, std::string_view key, std::string& out) {
     r.Error(key, "sound \"" + out + "\" does not exist");
 }
 
+// The numbers a skill of a given kind acts on must be there: a count of at
+// least one, a period above zero, a range whose ends are in order.
+static void CheckSkillUse(JsonReader& r, const Skills& s) {
+  auto atLeastOne = [&](std::string_view key, int32_t v) {
+    if (v < 1 && !r.HasError(key)) r.Error(key, "a " + std::string(EnumName(s.skilltype)) + " skill needs at least 1");
+  };
+  auto positive = [&](std::string_view key, float v) {
+    if (!(v > 0) && !r.HasError(key)) r.Error(key, "a " + std::string(EnumName(s.skilltype)) + " skill needs more than 0");
+  };
+  auto ordered = [&](std::string_view minKey, int32_t min, std::string_view maxKey, int32_t max) {
+    if (min > max && !r.HasError(maxKey)) r.Error(maxKey, "is below " + std::string(minKey));
+  };
+  switch (s.skilltype) {
+    case SkillType::Multishot: atLeastOne("multiShotTargets", s.multiShotTargets); break;
+    case SkillType::Bounce: atLeastOne("bounceTargets", s.bounceTargets); break;
+    case SkillType::LaserBeam: atLeastOne("targetsLaser", s.targetsLaser); break;
+    case SkillType::MagicHorn: atLeastOne("multiShotTargets", s.multiShotTargets); break;
+    case SkillType::CircleFire:
+      atLeastOne("pulses", s.pulses);
+      positive("interval", s.interval);
+      break;
+    case SkillType::LifePack: ordered("minHealthGain", s.minHealthGain, "maxHealthGain", s.maxHealthGain); break;
+    case SkillType::GorillaRage:
+      atLeastOne("minShoots", s.minShoots);
+      ordered("minShoots", s.minShoots, "maxShoots", s.maxShoots);
+      break;
+    default: break;
+  }
+  // Launchers fire and ultimates reload on this period.
+  if (SkillUsesBullet(s.skilltype) || static_cast<int>(s.skilltype) >= static_cast<int>(SkillType::CannonBomb))
+    positive("cooldown", s.cooldown);
+}
+
 // Skills of towers and projectiles; `store` resolves projectile references
 // (nullptr: projectile skills, which carry none).
 static void ReadSkill(JsonReader& r, Skills& s, ContentStore* store) {
@@ -128,6 +164,8 @@ static void ReadSkill(JsonReader& r, Skills& s, ContentStore* store) {
       r.Error("bulletData", "a " + std::string(EnumName(s.skilltype)) + " skill needs a projectile");
     CheckBulletLevel(r, s.bulletData, "bulletLevel", s.bulletLevel);
   }
+  content::CheckRanges(r, s);
+  CheckSkillUse(r, s);
 }
 
 static void ReadSkills(JsonReader& r, std::string_view key, std::vector<Skills>& out, ContentStore* store) {
@@ -160,6 +198,9 @@ void ParseBullet(const Json& j, FileContext& ctx, BulletData& out) {
     l.Read("groupPower", b.groupPower);
     l.Read("groupPowerLength", b.groupPowerLength);
     l.Read("singlePower", b.singlePower);
+    content::CheckRanges(l, b);
+    if (b.weaponType != BulletBehaviour::Instant && !(b.speedBulet > 0) && !l.HasError("speedBulet"))
+      l.Error("speedBulet", "a flying projectile needs a speed above 0");
   });
   if (out.levels.empty() && r.Has("levels")) r.Error("levels", "a projectile needs at least one level");
 }
@@ -235,6 +276,7 @@ static void ReadTowerLevel(JsonReader& l, size_t index, TowerLevel& lv, ContentS
   l.Read("groupPowerLength", lv.groupPowerLength);
   l.Read("singlePower", lv.singlePower);
   l.Read("rangeAreaFactor", lv.rangeAreaFactor);
+  content::CheckRanges(l, lv);
 }
 
 void ParseTower(const Json& j, FileContext& ctx, ContentStore& store, ScriptableTower& out) {
@@ -257,6 +299,17 @@ void ParseTower(const Json& j, FileContext& ctx, ContentStore& store, Scriptable
                             [&store](JsonReader& l, size_t i, TowerLevel& lv) { ReadTowerLevel(l, i, lv, store); });
   r.Read("particleAura", out.particleAura);
   r.Read("particleUlt", out.particleUlt);
+  content::CheckRanges(r, out);
+  // A turret shoots: a shot every fireRate seconds, flying at speedBulet.
+  const auto& kinds = *out.towerType;
+  if (std::find(kinds.begin(), kinds.end(), TowerType::Turret) == kinds.end()) return;
+  for (size_t i = 0; i < out.levels.size(); ++i) {
+    const TowerLevel& lv = out.levels[i];
+    const std::string f = "levels[" + std::to_string(i) + "].";
+    if (!(lv.fireRate > 0) && !r.HasError(f + "fireRate")) ctx.Error(f + "fireRate", "a Turret tower needs a fire rate above 0");
+    if (lv.weaponType != BulletBehaviour::Instant && !(lv.speedBulet > 0) && !r.HasError(f + "speedBulet"))
+      ctx.Error(f + "speedBulet", "a Turret tower's flying shots need a speed above 0");
+  }
 }
 
 void ParseCreep(const Json& j, FileContext& ctx, ScriptableCreep& out) {
@@ -271,6 +324,7 @@ void ParseCreep(const Json& j, FileContext& ctx, ScriptableCreep& out) {
   r.Read("creepType", out.creepType);
   r.Read("description", out.description);
   r.Read("size", out.size);
+  content::CheckRanges(r, out);
   r.ReadObjects<CreepLevel>("levels", out.levels, Req, [](JsonReader& l, size_t i, CreepLevel& lv) {
     lv = CreepLevel(static_cast<int>(i) + 1);
     l.Read("name", lv.name);
@@ -304,8 +358,10 @@ void ParseCreep(const Json& j, FileContext& ctx, ScriptableCreep& out) {
       s.Read("blindRate", cs.blindRate);
       s.Read("regenAuraRate", cs.regenAuraRate);
       s.Read("AOE", cs.AOE);
+      content::CheckRanges(s, cs);
     });
     *lv.skills = std::move(skills);
+    content::CheckRanges(l, lv);
   });
 }
 
@@ -314,6 +370,7 @@ static void ReadBonus(JsonReader& r, std::string_view key, BuffAttributes& b) {
     s.Read("type", b.type);
     s.Read("_absolute", b._absolute);
     s.Read("_percentage", b._percentage);
+    content::CheckRanges(s, b);
   });
 }
 
@@ -366,6 +423,7 @@ void ParseItem(const Json& j, FileContext& ctx, ScriptableItem& out) {
     l.Read("defenseBonus", it.defenseBonus);
     l.Read("armorBonus", it.armorBonus);
     l.Read("speedBonus", it.speedBonus);
+    content::CheckRanges(l, it);
   });
 }
 
@@ -382,6 +440,7 @@ void ParseRoom(const Json& j, FileContext& ctx, ScriptableRoom& out) {
   r.Read("gameMode", out.gameMode, Req);
   r.Read("tdType", out.tdType, Req);
   r.Read("gameCategory", out.gameCategory);
+  content::CheckRanges(r, out);
   r.ReadObjects<RoomLevel>("levels", out.levels, Req, [](JsonReader& l, size_t, RoomLevel& lv) {
     l.Read("gameLevel", lv.gameLevel, Req);
     l.Read("matchShortCode", lv.matchShortCode);
@@ -396,6 +455,7 @@ void ParseRoom(const Json& j, FileContext& ctx, ScriptableRoom& out) {
     l.Read("rewardFactor", lv.rewardFactor);
     l.Read("towerCostFactor", lv.towerCostFactor);
     l.Read("incomeEnabled", lv.incomeEnabled);
+    content::CheckRanges(l, lv);
   });
   if (out.levels.empty() && r.Has("levels")) r.Error("levels", "a room needs at least one level");
 }
@@ -408,6 +468,7 @@ void ParseWavePack(const Json& j, FileContext& ctx, WaveData& out) {
   r.Read("minimiseWaveStat", out.minimiseWaveStat);
   ReadSprite(r, "icon", out.icon);
   r.Read("wavePackDuration", out.wavePackDuration);
+  content::CheckRanges(r, out);
   r.ReadObjects<Wave>("waves", out.waves, Req, [](JsonReader& w, size_t, Wave& wave) {
     w.Read("name", wave.name);
     w.Read("reward", wave.reward);
@@ -422,9 +483,29 @@ void ParseWavePack(const Json& j, FileContext& ctx, WaveData& out) {
       g.Read("intervalNextGroup", group.intervalNextGroup);
       g.Read("creepQuantity", group.creepQuantity, Req);
       g.Read("totalTime", group.totalTime);
+      content::CheckRanges(g, group);
     });
+    content::CheckRanges(w, wave);
   });
   if (out.waves.empty() && r.Has("waves")) r.Error("waves", "a wave pack needs at least one wave");
+}
+
+void ParseRigDescription(const Json& j, FileContext& ctx) {
+  JsonReader r(j, ctx, "");
+  r.AllowOtherFields();  // notes and anchors for the artist
+  const Json* slots = r.Raw("slots");
+  if (!slots) return;
+  if (!slots->is_object()) {
+    r.Error("slots", "expected an object, found " + JsonTypeName(*slots));
+    return;
+  }
+  JsonReader each(*slots, ctx, "slots");
+  for (auto it = slots->begin(); it != slots->end(); ++it)
+    each.ReadObject(it.key(), JsonReader::Required, [](JsonReader& slot) {
+      slot.AllowOtherFields();
+      Vec2f pivot;
+      slot.Read("pivot", pivot);
+    });
 }
 
 void ParseLanguage(const Json& j, FileContext& ctx, TranslateScript& out) {

@@ -26,6 +26,8 @@ void ParseRoom(const Json& j, FileContext& ctx, ScriptableRoom& out);
 void ParseWavePack(const Json& j, FileContext& ctx, WaveData& out);
 void ParseLanguage(const Json& j, FileContext& ctx, TranslateScript& out);
 void ParseBullet(const Json& j, FileContext& ctx, BulletData& out);
+// The character rig's description (the pivots of its parts' slots).
+void ParseRigDescription(const Json& j, FileContext& ctx);
 // A Tiled map file (orthogonal, JSON).
 void ParseTiledMap(const Json& j, FileContext& ctx, MapData& out);
 

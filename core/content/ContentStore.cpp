@@ -14,6 +14,7 @@
 #include "core/content/WaveData.h"
 #include "engine/assets.h"
 #include "engine/log.h"
+#include "engine/render/character_rig.h"
 
 namespace td {
 
@@ -34,6 +35,7 @@ void ContentStore::Clear() {
   langs_.reset();
   bulletDB_.reset();
   bulletDBRead_ = false;
+  rigRead_ = false;
   towersRead_ = creepsRead_ = itemsRead_ = roomsRead_ = mapsRead_ = wavesRead_ = langsRead_ = false;
   bullets_.clear();
 }
@@ -237,7 +239,8 @@ std::shared_ptr<BulletDB> ContentStore::BulletList() {
       {
         JsonReader r(*j, ctx, "");
         if (!j->is_object()) ctx.Error("(file)", "expected an object");
-        else r.Read("bulletList", paths, JsonReader::Required);
+        else if (r.Read("bulletList", paths, JsonReader::Required) && paths.empty())
+          ctx.Error("bulletList", "lists no projectile");
       }
       for (size_t i = 0; i < paths.size(); ++i)
         if (auto b = Bullet(paths[i], ctx, "bulletList[" + std::to_string(i) + "]")) bulletDB_->bulletList.push_back(b);
@@ -245,6 +248,21 @@ std::shared_ptr<BulletDB> ContentStore::BulletList() {
     Report(errors);
   }
   return bulletDB_;
+}
+
+void ContentStore::CheckRigDescription() {
+  CheckRoot();
+  if (rigRead_) return;
+  rigRead_ = true;
+  const std::string path = engine::RigLibrary::kDescription;
+  if (!AssetExists(path, {".json"})) return;  // the parts keep their centres as pivots
+  ContentErrors errors;
+  FileContext ctx{path, "rig", &errors};
+  if (auto j = ReadJson(path, ctx, "(file)")) {
+    if (!j->is_object()) ctx.Error("(file)", "expected an object");
+    else content::ParseRigDescription(*j, ctx);
+  }
+  Report(errors);
 }
 
 std::shared_ptr<BulletData> ContentStore::Bullet(const std::string& path, const FileContext& from,

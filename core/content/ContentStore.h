@@ -42,6 +42,9 @@ class ContentStore {
   std::shared_ptr<WaveDB> Waves();
   std::shared_ptr<LangDB> Langs();
   std::shared_ptr<BulletDB> BulletList();
+  // Checks the character rig's description, when there is one (its errors
+  // join Errors()).
+  void CheckRigDescription();
 
   // The projectile definition stored at `path` ("DB/Bullets/Arrow"), read on
   // first use; nullptr when it is missing or broken (an error names `field`
@@ -78,6 +81,7 @@ class ContentStore {
   std::shared_ptr<LangDB> langs_;
   std::shared_ptr<BulletDB> bulletDB_;
   bool bulletDBRead_ = false;
+  bool rigRead_ = false;
   bool towersRead_ = false, creepsRead_ = false, itemsRead_ = false, roomsRead_ = false, mapsRead_ = false,
        wavesRead_ = false, langsRead_ = false;
   std::map<std::string, std::shared_ptr<BulletData>> bullets_;  // nullptr: known broken

@@ -4,7 +4,6 @@
 #include <numeric>
 
 #include "core/ResourcesManager.h"
-#include "core/content/BulletData.h"
 #include "core/content/ContentStore.h"
 
 namespace td {
@@ -195,13 +194,7 @@ ContentErrors ValidateContent() {
   ContentStore::Get().Clear();
   ResourcesManager rm;
   rm.Load("English");
-  ContentErrors errors = rm.contentErrors;
-  // The projectile list asset is not loaded by the game, but ships with it.
-  const size_t before = ContentStore::Get().Errors().size();
-  if (ContentStore::AssetExists("DB/BulletDB", {".json"})) BulletDB::LoadDB();
-  const ContentErrors& all = ContentStore::Get().Errors();
-  errors.insert(errors.end(), all.begin() + static_cast<std::ptrdiff_t>(before), all.end());
-  return errors;
+  return rm.contentErrors;
 }
 
 }  // namespace td

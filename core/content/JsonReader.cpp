@@ -6,6 +6,12 @@
 
 namespace td {
 
+bool FitsFloat(double d) { return std::isfinite(d) && std::fabs(d) <= std::numeric_limits<float>::max(); }
+
+bool FitsInt32(double d) {
+  return std::floor(d) == d && d >= std::numeric_limits<int32_t>::min() && d <= std::numeric_limits<int32_t>::max();
+}
+
 std::string JsonTypeName(const Json& v) {
   switch (v.type()) {
     case Json::value_t::null: return "null";
@@ -24,7 +30,7 @@ JsonReader::JsonReader(const Json& obj, const FileContext& ctx, std::string path
     : obj_(obj), ctx_(ctx), path_(std::move(path)) {}
 
 JsonReader::~JsonReader() {
-  if (!obj_.is_object()) return;
+  if (!obj_.is_object() || othersAllowed_) return;
   std::sort(seen_.begin(), seen_.end());
   for (auto it = obj_.begin(); it != obj_.end(); ++it)
     if (!std::binary_search(seen_.begin(), seen_.end(), std::string_view(it.key())))
@@ -34,6 +40,12 @@ JsonReader::~JsonReader() {
 std::string JsonReader::Field(std::string_view key) const {
   if (path_.empty()) return std::string(key);
   return path_ + "." + std::string(key);
+}
+
+bool JsonReader::HasError(std::string_view key) const {
+  if (!ctx_.errors) return false;
+  const std::string f = Field(key);
+  return std::any_of(ctx_.errors->begin(), ctx_.errors->end(), [&](const ContentError& e) { return e.field == f; });
 }
 
 bool JsonReader::Has(std::string_view key) const { return obj_.is_object() && obj_.contains(key); }
@@ -57,6 +69,10 @@ bool JsonReader::TypeError(const FieldName& field, const char* expected, const J
 }
 
 bool JsonReader::ReadValue(const Json& v, const FieldName& field, int64_t& out) const {
+  if (v.is_number_unsigned() && v.get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<int64_t>::max())) {
+    ctx_.Error(field.str(), "integer out of the 64-bit range");
+    return false;
+  }
   if (v.is_number_integer()) {
     out = v.get<int64_t>();
     return true;
@@ -66,6 +82,10 @@ bool JsonReader::ReadValue(const Json& v, const FieldName& field, int64_t& out) 
     if (std::floor(d) == d && std::fabs(d) < 9.0e18) {
       out = static_cast<int64_t>(d);
       return true;
+    }
+    if (std::floor(d) == d) {
+      ctx_.Error(field.str(), "integer out of the 64-bit range");
+      return false;
     }
   }
   return TypeError(field, "an integer", v);
@@ -96,7 +116,12 @@ bool JsonReader::ReadValue(const Json& v, const FieldName& field, uint64_t& out)
 
 bool JsonReader::ReadValue(const Json& v, const FieldName& field, float& out) const {
   if (!v.is_number()) return TypeError(field, "a number", v);
-  out = v.get<float>();
+  const double d = v.get<double>();
+  if (!FitsFloat(d)) {
+    ctx_.Error(field.str(), "number out of the float range");
+    return false;
+  }
+  out = static_cast<float>(d);
   return true;
 }
 
@@ -144,6 +169,10 @@ bool JsonReader::Read(std::string_view key, Vec2f& out, Need need) {
   if (!v) return false;
   double d[2];
   if (!Numbers(*v, 2, d)) return TypeError(Name(key), "[x, y]", *v);
+  if (!FitsFloat(d[0]) || !FitsFloat(d[1])) {
+    Error(key, "number out of the float range");
+    return false;
+  }
   out = {static_cast<float>(d[0]), static_cast<float>(d[1])};
   return true;
 }
@@ -154,6 +183,10 @@ bool JsonReader::Read(std::string_view key, Vec2i& out, Need need) {
   double d[2];
   if (!Numbers(*v, 2, d) || std::floor(d[0]) != d[0] || std::floor(d[1]) != d[1])
     return TypeError(Name(key), "[x, y] integers", *v);
+  if (!FitsInt32(d[0]) || !FitsInt32(d[1])) {
+    Error(key, "integer out of the 32-bit range");
+    return false;
+  }
   out = {static_cast<int32_t>(d[0]), static_cast<int32_t>(d[1])};
   return true;
 }
@@ -163,6 +196,11 @@ bool JsonReader::Read(std::string_view key, Color& out, Need need) {
   if (!v) return false;
   double d[4];
   if (!Numbers(*v, 4, d)) return TypeError(Name(key), "[r, g, b, a]", *v);
+  for (double c : d)
+    if (c < 0.0 || c > 1.0) {
+      Error(key, "colour parts must be 0 to 1");
+      return false;
+    }
   out = {static_cast<float>(d[0]), static_cast<float>(d[1]), static_cast<float>(d[2]), static_cast<float>(d[3])};
   return true;
 }

@@ -57,6 +57,9 @@ class JsonReader {
   const Json* Raw(std::string_view key);
   // Marks `key` as known without reading it.
   void Ignore(std::string_view key) { seen_.push_back(key); }
+  // Fields no Read call asks for are not reported (files of other tools
+  // carry fields of their own).
+  void AllowOtherFields() { othersAllowed_ = true; }
 
   bool Read(std::string_view key, int32_t& out, Need need = Optional);
   bool Read(std::string_view key, int64_t& out, Need need = Optional);
@@ -120,6 +123,8 @@ class JsonReader {
   bool ReadObject(std::string_view key, Need need, const std::function<void(JsonReader&)>& each);
 
   std::string Field(std::string_view key) const;
+  // Whether a problem was already reported for `key`.
+  bool HasError(std::string_view key) const;
   const FileContext& Context() const { return ctx_; }
   void Error(std::string_view key, const std::string& message) const { ctx_.Error(Field(key), message); }
 
@@ -155,7 +160,12 @@ class JsonReader {
   std::string path_;
   // Keys asked for; they name fields of the code (literals or static names).
   std::vector<std::string_view> seen_;
+  bool othersAllowed_ = false;
 };
+
+// Whether a JSON number fits a float, or is a whole number that fits an int32.
+bool FitsFloat(double d);
+bool FitsInt32(double d);
 
 // "string", "number", ... for messages.
 std::string JsonTypeName(const Json& v);

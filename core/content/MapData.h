@@ -14,6 +14,9 @@
 
 namespace td {
 
+// A Tiled tile id without its three flip bits.
+constexpr uint32_t kTiledGidMask = 0x1fffffffu;
+
 struct MapTileset {
   int32_t firstgid = 1;
   std::string name;

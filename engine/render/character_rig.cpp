@@ -159,7 +159,7 @@ const char* RigLibrary::Folder(RigKind kind) { return kFolders[static_cast<size_
 const RigLibrary& RigLibrary::Default() {
   static const RigLibrary lib = [] {
     RigLibrary l;
-    l.Load("Sprites/Character", "Sprites/Rig/rig");
+    l.Load("Sprites/Character", kDescription);
     return l;
   }();
   return lib;
@@ -177,10 +177,15 @@ void RigLibrary::Load(std::string_view root, std::string_view description) {
     const std::string key = std::string(collection) == "Firearms1H" || std::string(collection) == "Firearms2H"
                                 ? std::string("Firearms")
                                 : std::string(collection);
-    if (slots.contains(key) && s->width > 0 && s->height > 0) {
-      const auto& p = slots[key]["pivot"];
-      const float px = p[0].get<float>() + offset.x, py = p[1].get<float>() + offset.y;
-      pivot = {px / static_cast<float>(s->width), 1 - py / static_cast<float>(s->height)};
+    if (slots.is_object() && slots.contains(key) && s->width > 0 && s->height > 0) {
+      // A slot without a usable pivot keeps the centre (the content check
+      // reports it).
+      const auto& slot = slots[key];
+      const nlohmann::json* p = slot.is_object() && slot.contains("pivot") ? &slot["pivot"] : nullptr;
+      if (p && p->is_array() && p->size() == 2 && (*p)[0].is_number() && (*p)[1].is_number()) {
+        const float px = (*p)[0].get<float>() + offset.x, py = (*p)[1].get<float>() + offset.y;
+        pivot = {px / static_cast<float>(s->width), 1 - py / static_cast<float>(s->height)};
+      }
     }
     ConfigureSprite(path, kPixelsPerUnit, pivot);
     return s;

@@ -75,8 +75,11 @@ struct RigEntry {
 
 class RigLibrary {
  public:
+  // The asset describing the parts' pivots: {"slots": {"<collection>":
+  // {"pivot": [x, y]}, ...}} in pixels.
+  static constexpr const char* kDescription = "Sprites/Rig/rig";
   // The library of the game's assets, loaded on first use from
-  // "Sprites/Character" and "Sprites/Rig/rig.json".
+  // "Sprites/Character" and kDescription.
   static const RigLibrary& Default();
   // Loads every collection folder found under `root`.
   void Load(std::string_view root, std::string_view description);
