@@ -2,7 +2,6 @@
 // curtain closes, the bar and texts come up, the menus open.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -10,8 +9,10 @@
 #include "core/Loading.h"
 #include "engine/audio/audio.h"
 #include "tests/support/headless_game.h"
+#include "tests/support/td_process.h"
 
 using td::testing::HeadlessGame;
+using td::testing::RunTd;
 
 namespace {
 
@@ -70,18 +71,6 @@ TEST(Startup, StoredSwitchesReachTheMixers) {
   auto prefs = game.Dump()["prefs"];
   EXPECT_EQ(prefs["areMusicOn"], 0);
   EXPECT_EQ(prefs["areEffectsOn"], 1);
-}
-
-// The td program itself, as a reviewer runs it.
-std::string RunTd(const std::string& args, int* status) {
-  std::string cmd = std::string(TD_BINARY) + " " + args + " 2>&1";
-  FILE* p = popen(cmd.c_str(), "r");
-  std::string out;
-  char buf[4096];
-  while (size_t n = fread(buf, 1, sizeof buf, p)) out.append(buf, n);
-  int st = pclose(p);
-  *status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-  return out;
 }
 
 TEST(Startup, TheProgramRunsScriptsAndRejectsBadLines) {
