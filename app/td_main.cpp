@@ -1,6 +1,7 @@
 #include "app/td_main.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <optional>
@@ -154,9 +155,19 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
   return o;
 }
 
-std::optional<std::string> ReadFile(const std::string& path) {
+// The whole text of a script file; nullopt (after a message) when it cannot be
+// read, a folder among them (opening one succeeds and reads as empty).
+std::optional<std::string> ReadScript(const std::string& path) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) {
+    std::cerr << "cannot read script " << path << ": it is a folder\n";
+    return std::nullopt;
+  }
   std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
+  if (!in) {
+    std::cerr << "cannot read script " << path << "\n";
+    return std::nullopt;
+  }
   std::ostringstream ss;
   ss << in.rdbuf();
   return ss.str();
@@ -173,11 +184,8 @@ int RunMain(int argc, char** argv) {
 
   std::vector<engine::ScriptCommand> script;
   if (!opt->script.empty()) {
-    auto text = ReadFile(opt->script);
-    if (!text) {
-      std::cerr << "cannot read script " << opt->script << "\n";
-      return 1;
-    }
+    auto text = ReadScript(opt->script);
+    if (!text) return 1;
     auto parsed = engine::ScriptDriver::Parse(*text);
     if (auto* err = std::get_if<engine::ScriptError>(&parsed)) {
       std::cerr << opt->script << ": " << err->message << "\n";

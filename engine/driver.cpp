@@ -1,15 +1,23 @@
 #include "engine/driver.h"
 
+#include <signal.h>
+
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
+#include <csignal>
+#include <filesystem>
 #include <iostream>
+#include <limits>
 #include <sstream>
+#include <type_traits>
 #include <variant>
 
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/prefs_store.h"
+#include "engine/render/window.h"
 
 namespace engine {
 namespace {
@@ -39,6 +47,80 @@ std::optional<int> ParseInt(const std::string& s) {
   if (ec != std::errc() || p != s.data() + s.size()) return std::nullopt;
   return v;
 }
+
+// More virtual time than any run needs (about 115 days), and still a frame
+// count that fits an int.
+constexpr double kMaxSeconds = 1e7;
+
+std::string Lower(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+// Digits with an optional leading minus: a bare value meant as a number.
+bool LooksWhole(const std::string& s) {
+  size_t i = !s.empty() && s[0] == '-' ? 1 : 0;
+  return i < s.size() && std::all_of(s.begin() + static_cast<std::ptrdiff_t>(i), s.end(),
+                                     [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// A `pref` value as the store will hold it, or why it cannot be stored.
+std::variant<PrefsStore::Value, std::string> PrefValue(const std::string& value) {
+  const std::string intRange = "a whole number from -2147483648 to 2147483647";
+  if (value.rfind("str:", 0) == 0) return PrefsStore::Value(value.substr(4));
+  if (value.rfind("int:", 0) == 0) {
+    if (auto i = ParseInt(value.substr(4))) return PrefsStore::Value(*i);
+    return "'int:' takes " + intRange + ", not '" + value.substr(4) + "'";
+  }
+  if (value.rfind("float:", 0) == 0) {
+    auto f = ParseNumber(value.substr(6));
+    if (f && std::fabs(*f) <= std::numeric_limits<float>::max()) return PrefsStore::Value(static_cast<float>(*f));
+    return "'float:' takes a number within a float's range, not '" + value.substr(6) + "'";
+  }
+  if (LooksWhole(value)) {
+    if (auto i = ParseInt(value)) return PrefsStore::Value(*i);
+    return "a bare number must be " + intRange + " (text needs 'str:'), not '" + value + "'";
+  }
+  return PrefsStore::Value(value);
+}
+
+// The signal that ended the script, 0 while none came.
+volatile std::sig_atomic_t g_stopSignal = 0;
+
+void OnStopSignal(int sig) { g_stopSignal = sig; }
+
+bool StopRequested() { return g_stopSignal != 0; }
+
+// While alive, SIGTERM and SIGINT end the script after the frame in progress,
+// so the run returns and cleans up as after its last line. (Headless, SDL's
+// own handlers would turn them into a quit event that nothing reads.) A
+// signal that the process was started with ignored stays ignored.
+class StopOnSignals {
+ public:
+  StopOnSignals() {
+    g_stopSignal = 0;
+    for (size_t i = 0; i < std::size(kSignals); ++i) {
+      ::sigaction(kSignals[i], nullptr, &old_[i]);
+      if (old_[i].sa_handler == SIG_IGN) continue;
+      struct sigaction sa {};
+      sa.sa_handler = OnStopSignal;
+      sigemptyset(&sa.sa_mask);
+      sa.sa_flags = SA_RESTART;
+      installed_[i] = ::sigaction(kSignals[i], &sa, nullptr) == 0;
+    }
+  }
+  ~StopOnSignals() {
+    for (size_t i = 0; i < std::size(kSignals); ++i)
+      if (installed_[i]) ::sigaction(kSignals[i], &old_[i], nullptr);
+  }
+  StopOnSignals(const StopOnSignals&) = delete;
+  StopOnSignals& operator=(const StopOnSignals&) = delete;
+
+ private:
+  static constexpr int kSignals[2] = {SIGTERM, SIGINT};
+  struct sigaction old_[2] {};
+  bool installed_[2] = {false, false};
+};
 
 }  // namespace
 
@@ -78,10 +160,32 @@ std::variant<std::vector<ScriptCommand>, ScriptError> ScriptDriver::Parse(const 
       if (!v) return fail("'" + cmd.args[i] + "' is not a number");
       cmd.numbers.push_back(*v);
     }
-    if ((cmd.name == "wait" || cmd.name == "frames") && cmd.numbers[0] < 0) return fail("a negative count");
-    if (cmd.name == "drag" && cmd.numbers[4] < 0) return fail("a negative duration");
-    if (cmd.name == "frames" && cmd.numbers[0] != std::floor(cmd.numbers[0])) return fail("frames takes a whole number");
-    if (cmd.name == "screenshot" && cmd.args[0].size() < 5) return fail("screenshot takes a FILE.png");
+    if (cmd.name == "wait" || cmd.name == "drag") {
+      double seconds = cmd.numbers.back();
+      if (seconds < 0 || seconds > kMaxSeconds)
+        return fail("'" + cmd.name + "' takes a duration of 0 to 10000000 seconds, not '" + cmd.args.back() + "'");
+    }
+    if (cmd.name == "frames") {
+      double n = cmd.numbers[0];
+      if (n < 0 || n > std::numeric_limits<int>::max() || n != std::floor(n))
+        return fail("'frames' takes a whole number from 0 to 2147483647, not '" + cmd.args[0] + "'");
+    }
+    if (cmd.name == "key" || cmd.name == "keydown" || cmd.name == "keyup") {
+      std::string key = cmd.args[0];  // "left_shift" names the key "left shift"
+      std::replace(key.begin(), key.end(), '_', ' ');
+      auto name = GameKeyName(key);
+      if (!name) return fail("unknown key name '" + cmd.args[0] + "'");
+      cmd.args[0] = *name;
+    }
+    if (cmd.name == "screenshot") {
+      std::string file = std::filesystem::path(cmd.args[0]).filename().string();
+      if (file.size() < 5 || Lower(file.substr(file.size() - 4)) != ".png")
+        return fail("'screenshot' takes a FILE.png, not '" + cmd.args[0] + "'");
+    }
+    if (cmd.name == "pref") {
+      auto value = PrefValue(cmd.args[1]);
+      if (auto* why = std::get_if<std::string>(&value)) return fail("pref " + cmd.args[0] + ": " + *why);
+    }
     out.push_back(std::move(cmd));
   }
   return out;
@@ -96,17 +200,20 @@ std::vector<ScriptCommand> ScriptDriver::Prefs(const std::vector<ScriptCommand>&
 
 void ScriptDriver::ApplyPref(const ScriptCommand& pref) {
   const std::string& key = pref.args[0];
-  const std::string& value = pref.args[1];
+  auto value = PrefValue(pref.args[1]);
+  if (auto* why = std::get_if<std::string>(&value)) {
+    LogError("pref " + key + ": " + *why);
+    return;
+  }
   auto& store = PrefsStore::Instance();
-  if (value.rfind("str:", 0) == 0) return store.SetString(key, value.substr(4));
-  if (value.rfind("int:", 0) == 0) {
-    if (auto i = ParseInt(value.substr(4))) return store.SetInt(key, *i);
-  }
-  if (value.rfind("float:", 0) == 0) {
-    if (auto f = ParseNumber(value.substr(6))) return store.SetFloat(key, static_cast<float>(*f));
-  }
-  if (auto i = ParseInt(value)) return store.SetInt(key, *i);
-  store.SetString(key, value);
+  std::visit(
+      [&](const auto& v) {
+        using T = std::decay_t<decltype(v)>;
+        if constexpr (std::is_same_v<T, int>) store.SetInt(key, v);
+        else if constexpr (std::is_same_v<T, float>) store.SetFloat(key, v);
+        else store.SetString(key, v);
+      },
+      std::get<PrefsStore::Value>(value));
 }
 
 void ScriptDriver::AddDumpSection(std::string name, std::function<nlohmann::json()> fn) {
@@ -117,7 +224,7 @@ Vector2 ScriptDriver::ToScreen(double x, double y) const {
   return {static_cast<float>(x), static_cast<float>(Application::screenHeight() - y)};
 }
 
-void ScriptDriver::Frames(int n) { engine_.RunFrames(n, fps); }
+void ScriptDriver::Frames(int n) { engine_.RunFrames(n, fps, StopRequested); }
 
 nlohmann::json ScriptDriver::Dump() const {
   const Clock& c = engine_.clock();
@@ -138,11 +245,12 @@ int ScriptDriver::Run(const std::vector<ScriptCommand>& script) {
     std::cerr << "line " << c.line << ": " << why << "\n";
     return 1;
   };
+  StopOnSignals signals;
   for (const ScriptCommand& c : script) {
     const auto& n = c.numbers;
     if (c.name == "pref") continue;
     if (c.name == "wait") {
-      engine_.RunFor(n[0], fps);
+      engine_.RunFor(n[0], fps, StopRequested);
     } else if (c.name == "frames") {
       Frames(static_cast<int>(n[0]));
     } else if (c.name == "tap" || c.name == "press" || c.name == "release") {
@@ -162,7 +270,7 @@ int ScriptDriver::Run(const std::vector<ScriptCommand>& script) {
       in.Queue({Ev::Down, a});
       Frames(1);
       int steps = std::max(1, static_cast<int>(std::lround(n[4] * fps)));
-      for (int i = 1; i <= steps; ++i) {
+      for (int i = 1; i <= steps && !StopRequested(); ++i) {
         float t = static_cast<float>(i) / static_cast<float>(steps);
         in.Queue({Ev::Move, a + (b - a) * t});
         Frames(1);
@@ -170,8 +278,7 @@ int ScriptDriver::Run(const std::vector<ScriptCommand>& script) {
       in.Queue({Ev::Up, b});
       Frames(1);
     } else if (c.name == "key" || c.name == "keydown" || c.name == "keyup") {
-      std::string key = c.args[0];  // "left_shift" names the key "left shift"
-      std::replace(key.begin(), key.end(), '_', ' ');
+      const std::string& key = c.args[0];
       if (c.name != "keyup") {
         in.Queue({Ev::KeyDown, {}, 0, key});
         Frames(1);
@@ -196,6 +303,11 @@ int ScriptDriver::Run(const std::vector<ScriptCommand>& script) {
     } else if (c.name == "quit") {
       quit_ = true;
       return 0;
+    }
+    if (int sig = g_stopSignal) {
+      quit_ = true;
+      std::cerr << "line " << c.line << ": stopped by " << (sig == SIGTERM ? "SIGTERM" : "SIGINT") << "\n";
+      return 128 + sig;
     }
     if (Application::quitRequested()) {
       quit_ = true;

@@ -17,7 +17,10 @@
 //
 // Screen coordinates are pixels of the virtual screen with the origin at the
 // top-left corner (as in a screenshot); the engine's input uses bottom-left.
-// Blank lines and lines starting with # are skipped.
+// Blank lines and lines starting with # are skipped. Durations run from 0 to
+// 10000000 seconds, frame counts from 0 to 2147483647; key names are SDL's
+// (in any case); a pref's int value must fit an int and a float one a float.
+// SIGTERM or SIGINT ends a running script after the frame in progress.
 #include <functional>
 #include <map>
 #include <optional>
@@ -65,11 +68,14 @@ class ScriptDriver {
   // The pref commands of a script, applied by the caller before start-up.
   static std::vector<ScriptCommand> Prefs(const std::vector<ScriptCommand>& script);
   // Stores one `pref KEY VALUE` in the preference store ("int:5", "float:0.5",
-  // "str:text", or a bare integer / text).
+  // "str:text", or a bare integer / text). A value Parse would refuse is
+  // logged as an error and not stored.
   static void ApplyPref(const ScriptCommand& pref);
 
-  // Runs every non-pref command; returns the exit status (0, or 1 with a
-  // message on stderr naming the line of the failing command).
+  // Runs every non-pref command; returns the exit status: 0, 1 with a message
+  // on stderr naming the line of the failing command, or 128 + the signal
+  // number when SIGTERM or SIGINT stopped it (the message names the line it
+  // stopped in).
   int Run(const std::vector<ScriptCommand>& script);
   nlohmann::json Dump() const;
   bool quit() const { return quit_; }

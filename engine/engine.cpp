@@ -88,13 +88,13 @@ void Engine::Frame(double realDelta) {
   CompactRoutines();
 }
 
-void Engine::RunFrames(int n, double fps) {
-  for (int i = 0; i < n; ++i) Frame(1.0 / fps);
+void Engine::RunFrames(int n, double fps, const std::function<bool()>& stop) {
+  for (int i = 0; i < n && !(stop && stop()); ++i) Frame(1.0 / fps);
 }
 
-void Engine::RunFor(double seconds, double fps) {
+void Engine::RunFor(double seconds, double fps, const std::function<bool()>& stop) {
   double end = clock_.realTime + seconds - kTimeEpsilon;
-  while (clock_.realTime < end) Frame(1.0 / fps);
+  while (clock_.realTime < end && !(stop && stop())) Frame(1.0 / fps);
 }
 
 template <class F>

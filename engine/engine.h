@@ -65,10 +65,11 @@ class Engine {
 
   // Runs one frame that took `realDelta` seconds.
   void Frame(double realDelta);
-  // Headless: runs `n` frames of 1/fps virtual seconds each.
-  void RunFrames(int n, double fps = 60);
+  // Headless: runs `n` frames of 1/fps virtual seconds each; `stop`, when
+  // given, is asked after every frame and ends the run early when true.
+  void RunFrames(int n, double fps = 60, const std::function<bool()>& stop = {});
   // Headless: runs frames until `seconds` of real (virtual) time passed.
-  void RunFor(double seconds, double fps = 60);
+  void RunFor(double seconds, double fps = 60, const std::function<bool()>& stop = {});
 
   // Calls OnGUI on every active behaviour (the GUI hook uses it).
   void CallOnGUI();

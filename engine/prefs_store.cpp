@@ -4,11 +4,17 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <limits>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <random>
 #include <sstream>
 
 #include "engine/log.h"
@@ -62,36 +68,69 @@ bool FailOnPurpose(bool& flag) {
   return f;
 }
 
-bool WriteAtomic(const std::filesystem::path& path, const std::string& content, unsigned mode, bool stopBeforeRename) {
-  std::error_code ec;
-  std::filesystem::create_directories(path.parent_path(), ec);
+// A name beside `path` that no other write uses: "prefs.json.tmp-<random>".
+std::filesystem::path TemporaryName(const std::filesystem::path& path) {
+  std::random_device rd;
+  char suffix[24];
+  std::snprintf(suffix, sizeof suffix, ".tmp-%08x%08x", rd(), rd());
   std::filesystem::path tmp = path;
-  tmp += ".tmp";
-  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
-  if (fd < 0) {
-    LogError("Cannot write " + tmp.string());
-    return false;
-  }
-  ::fchmod(fd, mode);
+  tmp += suffix;
+  return tmp;
+}
+
+bool WriteAll(int fd, const std::string& content) {
   const char* p = content.data();
   size_t left = content.size();
   while (left > 0) {
     ssize_t n = ::write(fd, p, left);
-    if (n < 0) {
-      ::close(fd);
-      LogError("Cannot write " + tmp.string());
-      return false;
-    }
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
     p += n;
     left -= static_cast<size_t>(n);
   }
-  ::fsync(fd);
+  return true;
+}
+
+// Makes a rename in `dir` survive a power cut.
+bool SyncFolder(const std::filesystem::path& dir) {
+  int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  bool ok = ::fsync(fd) == 0;
   ::close(fd);
+  return ok;
+}
+
+bool WriteAtomic(const std::filesystem::path& path, const std::string& content, unsigned mode, bool stopBeforeRename) {
+  std::error_code ec;
+  std::filesystem::create_directories(path.parent_path(), ec);
+  // The temporary file is made new under a fresh name, never opened through
+  // a link or over a file already there: whatever is planted beside the file
+  // cannot catch its content. It has its final mode from the start.
+  std::filesystem::path tmp;
+  int fd = -1;
+  for (int tries = 0; fd < 0 && tries < 8; ++tries) {
+    tmp = TemporaryName(path);
+    fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode & 0777);
+    if (fd < 0 && errno != EEXIST) break;
+  }
+  if (fd < 0) {
+    LogError("Cannot write " + tmp.string());
+    return false;
+  }
+  bool written = ::fchmod(fd, mode & 0777) == 0 && WriteAll(fd, content) && ::fsync(fd) == 0;
+  written = ::close(fd) == 0 && written;
+  if (!written) {
+    ::unlink(tmp.c_str());
+    LogError("Cannot write " + tmp.string());
+    return false;
+  }
   if (stopBeforeRename) return false;
   if (::rename(tmp.c_str(), path.c_str()) != 0) {
+    ::unlink(tmp.c_str());
     LogError("Cannot replace " + path.string());
     return false;
   }
+  if (!SyncFolder(path.parent_path())) LogWarning("Cannot sync the folder of " + path.string());
   return true;
 }
 
@@ -138,10 +177,26 @@ PrefsStore::PrefsStore(std::filesystem::path file) : file_(std::move(file)) { Re
 void PrefsStore::Reload() {
   values_.clear();
   nlohmann::json j = ReadStoreFile(file_);
+  auto refuse = [&](const std::string& key, const nlohmann::json& v, const char* type) {
+    LogWarning("Preference " + key + " in " + file_.string() + " holds " + v.dump() + ", out of the range of " +
+               type + "; it is left out");
+  };
   for (auto& [key, v] : j.items()) {
-    if (v.is_number_integer()) values_[key] = v.get<int>();
-    else if (v.is_number_float()) values_[key] = v.get<float>();
-    else if (v.is_string()) values_[key] = v.get<std::string>();
+    if (v.is_number_unsigned()) {
+      auto u = v.get<std::uint64_t>();
+      if (u <= static_cast<std::uint64_t>(std::numeric_limits<int>::max())) values_[key] = static_cast<int>(u);
+      else refuse(key, v, "an int");
+    } else if (v.is_number_integer()) {
+      auto i = v.get<std::int64_t>();
+      if (i >= std::numeric_limits<int>::min() && i <= std::numeric_limits<int>::max()) values_[key] = static_cast<int>(i);
+      else refuse(key, v, "an int");
+    } else if (v.is_number_float()) {
+      auto d = v.get<double>();
+      if (std::isfinite(d) && std::fabs(d) <= std::numeric_limits<float>::max()) values_[key] = static_cast<float>(d);
+      else refuse(key, v, "a float");
+    } else if (v.is_string()) {
+      values_[key] = v.get<std::string>();
+    }
   }
 }
 
@@ -171,6 +226,10 @@ void PrefsStore::SetInt(const std::string& key, int v) {
   Save();
 }
 void PrefsStore::SetFloat(const std::string& key, float v) {
+  if (!std::isfinite(v)) {
+    LogWarning("Preference " + key + " cannot hold " + std::to_string(v) + "; it keeps its value");
+    return;
+  }
   values_[key] = v;
   Save();
 }

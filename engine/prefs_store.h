@@ -1,12 +1,15 @@
 #pragma once
 // The preference store: typed keys (int, float, string) kept in one JSON file
 // in the user's data folder. Every set writes the whole file atomically
-// (temporary file, flush, fsync, rename), so a crash or kill never leaves it
-// half written. A missing file starts empty; an unreadable one is moved aside
-// with one warning naming it.
+// (a new temporary file under a fresh name, fsync, rename, fsync of the
+// folder), so a crash or kill never leaves it half written. A missing file
+// starts empty; an unreadable one is moved aside with one warning naming it; a
+// number out of its type's range (an int beyond 32 bits, a float beyond
+// single precision) is left out with a warning naming it, never wrapped.
 //
 // Secrets go to a separate protected store (SecretStore): a file readable by
-// the user alone (mode 0600), never the plain file, never the log.
+// the user alone (mode 0600, its temporary file too), never the plain file,
+// never the log.
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -20,8 +23,10 @@ namespace engine {
 void SetDataDir(const std::filesystem::path& dir);
 std::filesystem::path DataDir();
 
-// Writes `content` to `path` through a temporary file and a rename.
-// Returns false (and logs) when any step fails; the old file then stays.
+// Writes `content` to `path` through a temporary file and a rename. The
+// temporary file is made new (never through a link or over a file already
+// there) with `mode`. Returns false (and logs) when any step before the
+// rename fails; the old file then stays.
 bool WriteFileAtomically(const std::filesystem::path& path, const std::string& content, unsigned mode = 0644);
 
 class PrefsStore {
@@ -36,7 +41,7 @@ class PrefsStore {
   std::string GetString(const std::string& key, const std::string& absent = {}) const;
   bool HasKey(const std::string& key) const { return values_.count(key) > 0; }
   void SetInt(const std::string& key, int v);
-  void SetFloat(const std::string& key, float v);
+  void SetFloat(const std::string& key, float v);  // refuses inf and NaN, with a warning
   void SetString(const std::string& key, const std::string& v);
   void DeleteKey(const std::string& key);
   void DeleteAll();

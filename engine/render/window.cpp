@@ -40,6 +40,12 @@ int ButtonIndex(Uint8 b) { return b == SDL_BUTTON_LEFT ? 0 : b == SDL_BUTTON_RIG
 Window* Window::Current() { return g_window; }
 bool SaveScreenshot(const std::string& path) { return g_window && g_window->SaveScreenshot(path); }
 
+std::optional<std::string> GameKeyName(const std::string& name) {
+  SDL_Keycode k = SDL_GetKeyFromName(name.c_str());
+  if (k == SDLK_UNKNOWN) return std::nullopt;
+  return KeyName(k);
+}
+
 Window::Window(Engine& engine, WindowConfig config)
     : engine_(engine), config_(std::move(config)), width_(config_.width), height_(config_.height) {
   if (g_window) LogWarning("A second window replaces the first");

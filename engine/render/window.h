@@ -13,6 +13,7 @@
 // Headless: no window and no drawing each frame; OnGUI still runs (recording
 // only). SaveScreenshot renders the current frame into an offscreen software
 // target, made on first use, and writes a PNG.
+#include <optional>
 #include <string>
 
 #include "engine/math.h"
@@ -79,6 +80,11 @@ class Window {
 
 // Saves a screenshot through the current Window (false when there is none).
 bool SaveScreenshot(const std::string& pngPath);
+
+// The name under which a key reaches the game's input ("left shift",
+// "escape", "a"), for a key name SDL knows in any case; nullopt for a name it
+// does not know.
+std::optional<std::string> GameKeyName(const std::string& name);
 
 // Draws every enabled camera's view and then the canvases (used by Window).
 void DrawWorld(SDL_Renderer* r, int screenW, int screenH);

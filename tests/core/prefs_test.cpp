@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
@@ -174,6 +176,70 @@ TEST_F(PrefsTest, BadFilesStartFromDefaultsAndAreMovedAside) {
       aside += e.path().filename().string().rfind("prefs.json.bad-", 0) == 0;
     EXPECT_GE(aside, 1);
   }
+}
+
+TEST_F(PrefsTest, NumbersOutOfTheirRangeAreLeftOutWithAWarning) {
+  struct Case {
+    const char* value;
+    bool kept;
+  } cases[] = {
+      {"3000000000", false},  {"2147483648", false},          {"-2147483649", false},
+      {"18446744073709551615", false},                        {"-9223372036854775808", false},
+      {"2147483647", true},   {"-2147483648", true},
+  };
+  PrefsStore::Instance();  // made now, so each start below reads the file once
+  for (const Case& c : cases) {
+    { std::ofstream(dir.path() / "prefs.json") << "{\"_firstLogin\": 0, \"cookies\": 5, \"nut\": " << c.value << "}"; }
+    engine::LogCapture cap;
+    PrefsManager* p = Start();
+    EXPECT_EQ(p->Nut(), c.kept ? std::stoi(c.value) : 0) << c.value;
+    EXPECT_EQ(p->Cookies(), 5) << c.value << ": the rest of the file stays";
+    EXPECT_EQ(cap.Count("nut in"), c.kept ? 0 : 1) << c.value;
+    if (!c.kept) EXPECT_TRUE(cap.Contains("out of the range of an int")) << c.value;
+  }
+  for (const char* big : {"1e39", "-3.5e38"}) {
+    { std::ofstream(dir.path() / "prefs.json") << "{\"volume\": " << big << "}"; }
+    engine::LogCapture cap;
+    PrefsStore::Instance().Reload();
+    EXPECT_FALSE(PrefsStore::Instance().HasKey("volume")) << big;
+    EXPECT_TRUE(cap.Contains("out of the range of a float")) << big;
+  }
+  { std::ofstream(dir.path() / "prefs.json") << "{\"volume\": 3.0e38}"; }
+  PrefsStore::Instance().Reload();
+  EXPECT_FLOAT_EQ(PrefsStore::Instance().GetFloat("volume"), 3.0e38f);
+}
+
+// A link planted where a fixed temporary name would be, pointing elsewhere:
+// the password must not reach the link's target, and each store file ends up
+// a plain file of its own, the secrets readable by the user alone.
+TEST_F(PrefsTest, LinksPlantedBesideTheFilesCatchNothing) {
+  std::filesystem::create_directories(dir.path() / "elsewhere");
+  auto target = dir.path() / "elsewhere" / "target";
+  { std::ofstream(target) << "untouched"; }
+  for (const char* name : {"secrets.json.tmp", "prefs.json.tmp"})
+    std::filesystem::create_symlink(target, dir.path() / name);
+  PrefsManager* p = Start();
+  p->SetPassword("s3cret-pass");
+  p->SetNut(3);
+  std::ifstream in(target);
+  EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), {}), "untouched");
+  for (const char* name : {"secrets.json.tmp", "prefs.json.tmp"}) {
+    ASSERT_TRUE(std::filesystem::is_symlink(dir.path() / name)) << name;
+    EXPECT_EQ(std::filesystem::read_symlink(dir.path() / name), target) << name;
+  }
+  struct stat st {};
+  ASSERT_EQ(::lstat((dir.path() / "secrets.json").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISREG(st.st_mode));
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  // Nothing else is left beside the files.
+  std::vector<std::string> names;
+  for (auto& e : std::filesystem::directory_iterator(dir.path())) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"elsewhere", "prefs.json", "prefs.json.tmp", "secrets.json",
+                                             "secrets.json.tmp"}));
+  p = Start();
+  EXPECT_EQ(p->Password(), "s3cret-pass");
+  EXPECT_EQ(p->Nut(), 3);
 }
 
 TEST_F(PrefsTest, AWriteInterruptedBeforeTheRenameKeepsTheOldFile) {

@@ -33,6 +33,14 @@ TEST(DriverScript, BadLinesAreNamed) {
   EXPECT_EQ(cmds[3].args[1], "Brazilian Portuguese");
 }
 
+TEST(DriverScript, KeysGoInUnderTheNamesTheWindowGives) {
+  auto r = ScriptDriver::Parse("key ESCAPE\nkeydown Left_Shift\nkey a\nkey Keypad_Enter\n");
+  ASSERT_TRUE(std::holds_alternative<std::vector<ScriptCommand>>(r));
+  auto& cmds = std::get<std::vector<ScriptCommand>>(r);
+  const char* names[] = {"escape", "left shift", "a", "keypad enter"};
+  for (size_t i = 0; i < cmds.size(); ++i) EXPECT_EQ(cmds[i].args[0], names[i]);
+}
+
 struct PointerProbe : Behaviour {
   int downs = 0, ups = 0;
   Vector2 at{};

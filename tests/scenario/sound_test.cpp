@@ -14,7 +14,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "tests/support/run_td.h"
+#include "tests/support/td_process.h"
 #include "tests/support/temp_dir.h"
 
 using td::testing::RunTd;

@@ -2,7 +2,6 @@
 // curtain closes, the bar and texts come up, the menus open.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <fstream>
 #include <memory>
 #include <regex>
@@ -12,7 +11,7 @@
 #include "core/Loading.h"
 #include "engine/audio/audio.h"
 #include "tests/support/headless_game.h"
-#include "tests/support/run_td.h"
+#include "tests/support/td_process.h"
 
 using td::testing::HeadlessGame;
 using td::testing::RunTd;
