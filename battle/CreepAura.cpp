@@ -248,8 +248,16 @@ void MoveCreep::RenewBuffList(CreepData& creep, std::uint32_t& slot) {
     // listed once and moves to the end changes nothing but the list's
     // order, unless an entry reads empty.
     if (slot == SupportSources::npos) {
+      // A new source, last: the tally of the others (in any order, as it
+      // does not matter) goes on with it.
       slot = creepBuff.PushBack(&creep);
-      RecountBuffs();
+      if (!SourcesAllLive()) {
+        RecountBuffs();
+        return;
+      }
+      BuffTally t = appliedBuffs_;
+      t.Add(creep);
+      ApplyBuffTally(t);
       return;
     }
     creepBuff.MoveToBack(slot);
@@ -297,11 +305,13 @@ void MoveCreep::ApplyBuffTally(const BuffTally& t) {
   appliedOrderFree_ = t.OrderFree();
   appliedRevision_ = AuraCreepSkills::SupportRevision();
   appliedImune_ = t.imune;
-  if (appliedBuffsKnown_ && t.SameRecords(appliedBuffs_)) return;
-  buffList.assign(t.kinds, t.kinds + t.n);
-  buffSkills.Base().assign(t.records, t.records + t.n);
+  // The whole tally is kept, so that a source added later can go on from it.
+  const bool same = appliedBuffsKnown_ && t.SameRecords(appliedBuffs_);
   appliedBuffs_ = t;
   appliedBuffsKnown_ = true;
+  if (same) return;
+  buffList.assign(t.kinds, t.kinds + t.n);
+  buffSkills.Base().assign(t.records, t.records + t.n);
 }
 
 void MoveCreep::UpdateBuffList() {

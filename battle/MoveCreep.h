@@ -242,7 +242,8 @@ class MoveCreep final : public engine::Behaviour {
   // What buffList and buffSkills hold, kept beside them while
   // appliedBuffsKnown_ (the lists are written only by the aura operations):
   // an unheard recomputation takes the old rates from here and leaves lists
-  // that would not change untouched, without reaching their storage.
+  // that would not change untouched, without reaching their storage; a
+  // source added while the order does not matter goes on from this tally.
   BuffTally appliedBuffs_;  // with appliedBuffsKnown_ (above)
   std::vector<engine::Collider2D*> hits_;
   // Scratch of the AOE and Support routines, swapped with the affected lists.

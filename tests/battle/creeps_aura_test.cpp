@@ -358,6 +358,48 @@ TEST_F(CreepAuras, RenewalsThroughKeptSlotsLeaveWhatThePairsLeave) {
   both(strong);
 }
 
+// Sources of every mix (equal rates with other records, a kind without the
+// others) come, are renewed and leave in a long fixed pseudo-random run, as
+// the passes of many Support creeps would: after every step the renewed
+// receiver must hold what the remove-then-add pairs leave.
+TEST_F(CreepAuras, LongRunsOfRenewalsAndLeavesLeaveWhatThePairsLeave) {
+  CreepSkills otherHaste = Skill(SkillCreepType::HasteAura, 20);
+  otherHaste.AOE = 1;
+  AddKind({.id = 1, .speed = 0});
+  AddKind({.id = 5, .speed = 0, .type = CreepType::Support, .skills = {otherHaste}});
+  AddKind({.id = 6, .speed = 0, .type = CreepType::Support, .skills = {Skill(SkillCreepType::HasteAura, 20)}});
+  AddKind({.id = 7, .speed = 0, .type = CreepType::Support, .skills = {Skill(SkillCreepType::HasteAura, 20), Skill(SkillCreepType::RegenAura, 5), Skill(SkillCreepType::ImuneAura)}});
+  AddKind({.id = 8, .speed = 0, .type = CreepType::Support, .skills = {Skill(SkillCreepType::HasteAura, 30), Skill(SkillCreepType::RegenAura, 5), Skill(SkillCreepType::ImuneAura)}});
+  AddKind({.id = 9, .speed = 0, .type = CreepType::Support, .skills = {Skill(SkillCreepType::RegenAura, 9)}});
+  // Mixes: all alike (the order never matters), then every kind together.
+  const std::vector<std::vector<int>> mixes = {{7, 7, 7, 7, 7, 7}, {7, 8, 7, 8, 7, 8}, {5, 6, 7, 8, 9, 6}};
+  for (size_t m = 0; m < mixes.size(); ++m) {
+    SCOPED_TRACE("mix " + std::to_string(m));
+    std::vector<MoveCreep*> sources;
+    for (int kind : mixes[m]) sources.push_back(Walker(kind, road));
+    MoveCreep* pair = Walker(1, road);
+    MoveCreep* renew = Walker(1, road);
+    std::vector<std::uint32_t> slots(sources.size(), SupportSources::npos);
+    std::uint32_t seed = 12345;
+    for (int step = 0; step < 400; ++step) {
+      seed = seed * 1664525u + 1013904223u;
+      const size_t i = (seed >> 8) % sources.size();
+      CreepData& src = *sources[i]->creepData;
+      SCOPED_TRACE("step " + std::to_string(step));
+      if ((seed >> 20) % 5 == 0) {
+        pair->RemoveBuffList(src);
+        renew->RemoveBuffList(src);
+      } else {
+        pair->RemoveBuffList(src);
+        pair->AddBuffList(src);
+        renew->RenewBuffList(src, slots[i]);
+      }
+      ExpectSameBuffs(*renew, *pair);
+      if (::testing::Test::HasFailure()) return;
+    }
+  }
+}
+
 TEST_F(CreepAuras, SupportRoutineDropsCreepsThatLeaveItsRangeAndKeepsTheOthers) {
   AddKind({.id = 1, .speed = 0});
   AddKind({.id = 5, .speed = 4});
