@@ -1,7 +1,8 @@
 // Drawing benchmark: two boards of 20x20 tiles, 600 sprites, 100 world texts
 // and a canvas of 60 labelled buttons, seen through a main and a mini camera,
-// drawn offscreen at 1280x720 for 600 frames. The same picture is then drawn
-// directly with SDL's renderer from precomputed rectangles: the floor.
+// drawn offscreen at 1280x720 for 600 frames. The same picture is also drawn
+// directly with SDL's renderer from precomputed rectangles (the floor), the
+// two taking turns frame by frame.
 // Prints mean and 99th-percentile frame times, their ratio, the engine's own
 // cost per frame (its frame less the floor's), and the heap allocations per
 // warm frame of the engine's path.
