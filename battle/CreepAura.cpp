@@ -76,10 +76,9 @@ namespace {
 // The movement component of a support source, whose auras it carries.
 MoveCreep* SourceOf(const CreepData& c) { return c.movement ? c.movement : c.GetComponent<MoveCreep>(); }
 
-// Drops the handles whose creep is gone, keeping the others' order.
-template <class List>
-void DropEmptyHandles(List& list) {
-  list.erase(std::remove_if(list.begin(), list.end(), [](const auto& c) { return !c; }), list.end());
+// Drops the sources whose creep is gone, keeping the others' order.
+void DropEmptyHandles(SupportSources& list) {
+  list.EraseIf([](const engine::Ref<CreepData>& c) { return !c; });
 }
 
 template <class List, class Kind>
@@ -131,20 +130,31 @@ bool MoveCreep::IsAppliedDebuff(CreepDebuff d) const { return Has(debuffList, d)
 
 // --------------------------------------------------------- support auras
 
+bool MoveCreep::ListedTwice(std::uint32_t slot, const CreepData& creep) const {
+  return slot != SupportSources::npos && creepBuff.MayRepeat() && creepBuff.Count(&creep) > 1;
+}
+
+bool MoveCreep::SourcesAllLive() {
+  const std::uint64_t epoch = engine::detail::LifeEpoch();
+  if (sourcesSeenLive_ == epoch) return true;
+  for (const engine::Ref<CreepData>& c : creepBuff)
+    if (!c) return false;
+  sourcesSeenLive_ = epoch;
+  return true;
+}
+
 void MoveCreep::AddBuffList(CreepData& creep) {
   if (creep.creepType != CreepType::Support) return;
-  const auto count = std::count_if(creepBuff.begin(), creepBuff.end(), [&](const engine::Ref<CreepData>& c) { return c.get() == &creep; });
-  if (count > 1) return;
-  creepBuff.emplace_back(&creep);
+  if (ListedTwice(creepBuff.Find(&creep), creep)) return;
+  creepBuff.PushBack(&creep);
   UpdateBuffList();
 }
 
 void MoveCreep::RemoveBuffList(CreepData& creep) {
   if (creep.creepType != CreepType::Support) return;
-  const auto count = std::count_if(creepBuff.begin(), creepBuff.end(), [&](const engine::Ref<CreepData>& c) { return c.get() == &creep; });
-  if (count > 1) return;
-  auto it = std::find_if(creepBuff.begin(), creepBuff.end(), [&](const engine::Ref<CreepData>& c) { return c.get() == &creep; });
-  if (it != creepBuff.end()) creepBuff.erase(it);
+  const std::uint32_t at = creepBuff.Find(&creep);
+  if (ListedTwice(at, creep)) return;
+  if (at != SupportSources::npos) creepBuff.Erase(at);
   UpdateBuffList();
 }
 
@@ -211,79 +221,71 @@ bool MoveCreep::BuffTally::SameRecords(const BuffTally& o) const {
 }
 
 void MoveCreep::RenewBuffList(CreepData& creep) {
+  std::uint32_t slot = SupportSources::npos;
+  RenewBuffList(creep, slot);
+}
+
+void MoveCreep::RenewBuffList(CreepData& creep, std::uint32_t& slot) {
   if (creep.creepType != CreepType::Support) return;
   // RemoveBuffList then AddBuffList: a source listed more than once stays as
   // it is (both calls leave it); otherwise the pair moves it to the end of
   // the list. Each of the two recomputes the buffs from scratch, so only the
   // second one counts: one recomputation (and one notice to the creep
-  // panel) is enough. A listed source's handle is moved to the end: it is
+  // panel) is enough. A listed source's entry is moved to the end: it is
   // the one a new entry would hold, without taking and dropping a share of
-  // its life token.
+  // its life token. The source's slot is looked for only when the caller's
+  // is not (or no longer) the source's.
+  if (!creepBuff.Holds(slot, &creep)) slot = creepBuff.Find(&creep);
+  if (ListedTwice(slot, creep)) return;
   if (BuffNoticesHeard()) {
-    auto isSource = [&](const engine::Ref<CreepData>& c) { return c.get() == &creep; };
-    auto first = std::find_if(creepBuff.begin(), creepBuff.end(), isSource);
-    if (first != creepBuff.end()) {
-      if (std::find_if(first + 1, creepBuff.end(), isSource) != creepBuff.end()) return;
-      std::rotate(first, first + 1, creepBuff.end());
-    } else {
-      creepBuff.emplace_back(&creep);
-    }
+    if (slot != SupportSources::npos) creepBuff.MoveToBack(slot);
+    else slot = creepBuff.PushBack(&creep);
     UpdateBuffListNoticed();
     return;
   }
-  bool dead = false;
   if (appliedBuffsKnown_ && appliedOrderFree_ && appliedRevision_ == AuraCreepSkills::SupportRevision()) {
     // The sources' order does not matter to the buffs: a source that was
     // listed once and moves to the end changes nothing but the list's
     // order, unless an entry reads empty.
-    const SourceMove move = MoveSourceToEnd(creep, dead, [](const CreepData&) {});
-    if (move == SourceMove::ListedTwice) return;
-    if (move == SourceMove::Moved && !dead) {
-      // Taking the records away and adding them back: the rates come out as
-      // they were, the immunity as a present immunity aura leaves it.
-      if (appliedImune_) imuneStun = imuneSlow = true;
+    if (slot == SupportSources::npos) {
+      // A new source, last: the tally of the others (in any order, as it
+      // does not matter) goes on with it.
+      slot = creepBuff.PushBack(&creep);
+      if (!SourcesAllLive()) {
+        RecountBuffs();
+        return;
+      }
+      BuffTally t = appliedBuffs_;
+      t.Add(creep);
+      ApplyBuffTally(t);
       return;
     }
-    RecountBuffs();
+    creepBuff.MoveToBack(slot);
+    if (!SourcesAllLive()) {
+      RecountBuffs();
+      return;
+    }
+    // Taking the records away and adding them back: the rates come out as
+    // they were, the immunity as a present immunity aura leaves it.
+    if (appliedImune_) imuneStun = imuneSlow = true;
     return;
   }
-  // Unheard, one walk does it all: it moves the source and tallies the
-  // other living sources in order.
+  // The order matters: the other living sources are tallied in order, then
+  // the source, last.
   BuffTally t;
-  if (MoveSourceToEnd(creep, dead, [&t](const CreepData& c) { t.Add(c); }) == SourceMove::ListedTwice) return;
+  bool dead = false;
+  for (const engine::Ref<CreepData>& r : creepBuff) {
+    CreepData* c = r.get();
+    if (c == &creep) continue;
+    if (!c) dead = true;
+    else t.Add(*c);
+  }
+  if (slot != SupportSources::npos) creepBuff.MoveToBack(slot);
+  else slot = creepBuff.PushBack(&creep);
   // The recomputation drops the handles that read empty.
   if (dead) DropEmptyHandles(creepBuff);
   t.Add(creep);
   ApplyBuffTally(t);
-}
-
-template <class OnOther>
-MoveCreep::SourceMove MoveCreep::MoveSourceToEnd(CreepData& creep, bool& dead, OnOther&& other) {
-  // One walk looks for the source (a second entry of it leaves the list as
-  // it is) and notes the entries that read empty; then the entries behind
-  // the source close up and the source goes last.
-  const std::size_t n = creepBuff.size();
-  std::size_t first = n;
-  for (std::size_t r = 0; r < n; ++r) {
-    CreepData* c = creepBuff[r].get();
-    if (c == &creep) {
-      if (first != n) return SourceMove::ListedTwice;
-      first = r;
-    } else if (!c) {
-      dead = true;
-    } else {
-      other(*c);
-    }
-  }
-  if (first == n) {
-    creepBuff.emplace_back(&creep);
-    return SourceMove::Appended;
-  }
-  engine::Ref<CreepData> held = std::move(creepBuff[first]);
-  std::move(creepBuff.begin() + static_cast<std::ptrdiff_t>(first) + 1, creepBuff.end(),
-            creepBuff.begin() + static_cast<std::ptrdiff_t>(first));
-  creepBuff.back() = std::move(held);
-  return SourceMove::Moved;
 }
 
 void MoveCreep::ApplyBuffTally(const BuffTally& t) {
@@ -303,11 +305,13 @@ void MoveCreep::ApplyBuffTally(const BuffTally& t) {
   appliedOrderFree_ = t.OrderFree();
   appliedRevision_ = AuraCreepSkills::SupportRevision();
   appliedImune_ = t.imune;
-  if (appliedBuffsKnown_ && t.SameRecords(appliedBuffs_)) return;
-  buffList.assign(t.kinds, t.kinds + t.n);
-  buffSkills.Base().assign(t.records, t.records + t.n);
+  // The whole tally is kept, so that a source added later can go on from it.
+  const bool same = appliedBuffsKnown_ && t.SameRecords(appliedBuffs_);
   appliedBuffs_ = t;
   appliedBuffsKnown_ = true;
+  if (same) return;
+  buffList.assign(t.kinds, t.kinds + t.n);
+  buffSkills.Base().assign(t.records, t.records + t.n);
 }
 
 void MoveCreep::UpdateBuffList() {
@@ -320,6 +324,8 @@ void MoveCreep::UpdateBuffList() {
 
 void MoveCreep::RecountBuffs() {
   DropEmptyHandles(creepBuff);
+  sourcesSeenLive_ = engine::detail::LifeEpoch();
+  creepBuff.CheckRepeats();
   BuffTally t;
   for (const engine::Ref<CreepData>& c : creepBuff) t.Add(*c);
   ApplyBuffTally(t);
@@ -328,6 +334,7 @@ void MoveCreep::RecountBuffs() {
 void MoveCreep::UpdateBuffListNoticed() {
   ClearBuffList();
   DropEmptyHandles(creepBuff);
+  sourcesSeenLive_ = engine::detail::LifeEpoch();
   for (const engine::Ref<CreepData>& c : creepBuff) {
     MoveCreep* source = SourceOf(*c);
     if (!source) continue;
@@ -531,12 +538,14 @@ engine::Routine MoveCreep::AOECreepRoutine() {
 engine::Routine MoveCreep::SupportCreepRoutine() {
   co_await engine::WaitForSeconds(0.25f);
   std::vector<engine::Ref<MoveCreep>>& next = nextCreepsAffected_;
+  std::vector<std::uint32_t>& nextSlots = nextAffectedSlots_;
   while (true) {
     while (creepData && creepData->dead) co_await engine::NextFrame();
     hits_.clear();
     const int n = engine::Physics2D::OverlapCircleAll(position().xy(), GetRange(), maskCreep, hits_);
     if (n > 0) {
       next.clear();  // empty already, unless a pass was cut short
+      nextSlots.clear();
       // Creeps still in range carry this pass's mark; the ones that left
       // are those of the last pass without it.
       const std::uint64_t pass = ++supportPasses_;
@@ -568,22 +577,29 @@ engine::Routine MoveCreep::SupportCreepRoutine() {
         if (!known) m = go->GetComponent<MoveCreep>();
         if (!m) continue;
         m->supportPass_ = pass;
-        m->RenewBuffList(*creepData);
+        // This creep's slot in the creep's list of sources, kept from the
+        // last pass.
+        std::uint32_t slot = known && at < affectedSlots_.size() ? affectedSlots_[at] : SupportSources::npos;
+        m->RenewBuffList(*creepData, slot);
         if (known) {
           next.push_back(std::move(creepsAffected[at]));
           cursor = at + 1;
         } else {
           next.emplace_back(m);
         }
+        nextSlots.push_back(slot);
       }
       for (const auto& old : creepsAffected)
         if (MoveCreep* o = old.get(); o && o->supportPass_ != pass) o->RemoveBuffList(*creepData);
       creepsAffected.swap(next);
+      affectedSlots_.swap(nextSlots);
       next.clear();  // the last list's handles go while their storage is at hand
+      nextSlots.clear();
     } else {
       for (const auto& old : creepsAffected)
         if (old) old->RemoveBuffList(*creepData);
       creepsAffected.clear();
+      affectedSlots_.clear();
     }
     co_await engine::WaitForSeconds(0.25f);
   }

@@ -40,6 +40,8 @@ void MoveCreep::Awake() {
   ownRoute_.reserve(64);
   creepsAffected.reserve(64);
   nextCreepsAffected_.reserve(64);
+  affectedSlots_.reserve(64);
+  nextAffectedSlots_.reserve(64);
   towersAffected.reserve(32);
   nextTowersAffected_.reserve(32);
   creepBuff.reserve(16);
@@ -127,6 +129,7 @@ void MoveCreep::ResetCreep() {
   debuffList.clear();
   debuffSkills.Clear();
   creepsAffected.clear();
+  affectedSlots_.clear();
   towersAffected.clear();
   const bool hasLevel = creepData && creepData->HasLevel();
   speed = hasLevel ? creepData->currentLevel().speed : 1.0f;

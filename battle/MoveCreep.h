@@ -18,9 +18,9 @@
 #include <functional>
 #include <vector>
 
-#include <boost/container/small_vector.hpp>
 
 #include "battle/CreepAura.h"
+#include "battle/SupportSources.h"
 #include "battle/TowerData.h"
 #include "battle/path/path_finder_core.h"
 #include "core/ObservedList.h"
@@ -119,7 +119,7 @@ class MoveCreep final : public engine::Behaviour {
   // Support creeps buffing this one. Held inside the component: every
   // support pass walks the lists of all the creeps around it. Written by the
   // aura operations only.
-  boost::container::small_vector<engine::Ref<CreepData>, 16> creepBuff;
+  SupportSources creepBuff;
   std::vector<CreepBuff> buffList;
   std::vector<engine::Ref<engine::GameObject>> towersAffected;  // towers this AOE creep weakens
   std::vector<TowerRef> towerDebuff;                       // AOE towers reaching this creep
@@ -165,6 +165,9 @@ class MoveCreep final : public engine::Behaviour {
   // RemoveBuffList then AddBuffList with the same Support creep (a source
   // still in range), with the same result.
   void RenewBuffList(CreepData& creep);
+  // The same, given the source's slot in creepBuff as last seen (npos for
+  // none); `slot` is left as the source's slot.
+  void RenewBuffList(CreepData& creep, std::uint32_t& slot);
   void UpdateBuffList();
   void ClearBuffList();
   void UpdateImuneAura(bool remove);
@@ -222,12 +225,11 @@ class MoveCreep final : public engine::Behaviour {
   // The unheard recomputation: drops the handles that read empty, tallies
   // the sources in order and applies the tally.
   void RecountBuffs();
-  // Moves the source's entry in creepBuff to the end, or appends one when it
-  // has none; a source listed twice stays where it is. `dead`: an entry read
-  // empty. `other` is called with each other living source, in order.
-  enum class SourceMove { Moved, Appended, ListedTwice };
-  template <class OnOther>
-  SourceMove MoveSourceToEnd(CreepData& creep, bool& dead, OnOther&& other);
+  // Whether the source at `slot` (npos: not listed) is listed twice.
+  bool ListedTwice(std::uint32_t slot, const CreepData& creep) const;
+  // Whether every entry of creepBuff reads alive; known without a walk while
+  // no object has been destroyed since the last walk.
+  bool SourcesAllLive();
   bool IsAppliedDebuff(CreepDebuff d) const;
   int SameNameCount(const TowerData& t) const;
 
@@ -240,12 +242,18 @@ class MoveCreep final : public engine::Behaviour {
   // What buffList and buffSkills hold, kept beside them while
   // appliedBuffsKnown_ (the lists are written only by the aura operations):
   // an unheard recomputation takes the old rates from here and leaves lists
-  // that would not change untouched, without reaching their storage.
+  // that would not change untouched, without reaching their storage; a
+  // source added while the order does not matter goes on from this tally.
   BuffTally appliedBuffs_;  // with appliedBuffsKnown_ (above)
   std::vector<engine::Collider2D*> hits_;
   // Scratch of the AOE and Support routines, swapped with the affected lists.
   std::vector<engine::Ref<engine::GameObject>> nextTowersAffected_;
   std::vector<engine::Ref<MoveCreep>> nextCreepsAffected_;
+  // Beside creepsAffected: this creep's slot in each one's creepBuff.
+  std::vector<std::uint32_t> affectedSlots_, nextAffectedSlots_;
+  // The destroy count (engine::detail::LifeEpoch) at which every entry of
+  // creepBuff last read alive.
+  std::uint64_t sourcesSeenLive_ = 0;
 };
 
 }  // namespace td

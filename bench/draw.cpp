@@ -1,9 +1,11 @@
 // Drawing benchmark: two boards of 20x20 tiles, 600 sprites, 100 world texts
 // and a canvas of 60 labelled buttons, seen through a main and a mini camera,
-// drawn offscreen at 1280x720 for 600 frames. The same picture is then drawn
-// directly with SDL's renderer from precomputed rectangles: the floor.
-// Prints mean and 99th-percentile frame times, their ratio, and the heap
-// allocations per warm frame of the engine's path.
+// drawn offscreen at 1280x720 for 600 frames. The same picture is also drawn
+// directly with SDL's renderer from precomputed rectangles (the floor), the
+// two taking turns frame by frame.
+// Prints mean and 99th-percentile frame times, their ratio, the engine's own
+// cost per frame (its frame less the floor's), and the heap allocations per
+// warm frame of the engine's path.
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 
@@ -55,13 +57,13 @@ void MakeSprites(const std::filesystem::path& dir) {
 }
 
 struct Stats {
-  double mean, p99;
+  double mean, median, p99;
 };
 Stats Measure(std::vector<double>& t) {
   double sum = 0;
   for (double v : t) sum += v;
   std::sort(t.begin(), t.end());
-  return {sum / t.size(), t[static_cast<size_t>(t.size() * 0.99)]};
+  return {sum / t.size(), t[t.size() / 2], t[static_cast<size_t>(t.size() * 0.99)]};
 }
 
 // One draw of the floor: what the engine drew, as plain SDL calls.
@@ -145,22 +147,19 @@ int main() {
   eng.Frame(1.0 / 60);
   SDL_Renderer* r = win.renderer();
 
-  // --- the engine's path ---
-  std::vector<double> times;
+  // --- the engine's path: one frame, drawn and timed ---
   long allocsWarm = 0;
-  for (int f = 0; f < kWarm + kFrames; ++f) {
+  auto engineFrame = [&](bool counted) {
     eng.Frame(1.0 / 60);  // headless: the frame itself draws nothing
     long a0 = td::bench::HeapAllocations();
     auto t0 = Clk::now();
     win.RenderWorldAndCanvas();
     SDL_RenderFlush(r);
     auto t1 = Clk::now();
-    if (f >= kWarm) {
-      times.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
-      allocsWarm += td::bench::HeapAllocations() - a0;
-    }
-  }
-  Stats eng_s = Measure(times);
+    if (counted) allocsWarm += td::bench::HeapAllocations() - a0;
+    return std::chrono::duration<double, std::milli>(t1 - t0).count();
+  };
+  for (int f = 0; f < kWarm; ++f) engineFrame(false);
   win.SaveScreenshot((root / "draw.png").string());
 
   // --- the floor: the same picture from precomputed rectangles ---
@@ -243,8 +242,7 @@ int main() {
     blits.push_back({copy, {d.x + (d.w - cache.width()) / 2, d.y + (d.h - cache.height()) / 2, static_cast<float>(cache.width()),
                             static_cast<float>(cache.height())}, {255, 255, 255, 255}, -1});
   }
-  times.clear();
-  for (int f = 0; f < kWarm + kFrames; ++f) {
+  auto floorFrame = [&] {
     auto t0 = Clk::now();
     SDL_RenderSetClipRect(r, nullptr);
     SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
@@ -266,15 +264,33 @@ int main() {
     }
     SDL_RenderFlush(r);
     auto t1 = Clk::now();
-    if (f >= kWarm) times.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+    return std::chrono::duration<double, std::milli>(t1 - t0).count();
+  };
+  // The two paths take turns, frame by frame, so that a change in the shared
+  // machine's speed reaches both alike and the difference of a pair is the
+  // engine's own cost.
+  for (int f = 0; f < kWarm; ++f) floorFrame();
+  std::vector<double> engTimes, floorTimes, ownTimes;
+  for (int f = 0; f < kFrames; ++f) {
+    const double e = engineFrame(true);
+    const double fl = floorFrame();
+    engTimes.push_back(e);
+    floorTimes.push_back(fl);
+    ownTimes.push_back(e - fl);
   }
-  Stats floor_s = Measure(times);
+  Stats eng_s = Measure(engTimes);
+  Stats floor_s = Measure(floorTimes);
+  Stats own_s = Measure(ownTimes);
   for (SDL_Texture* t : owned) SDL_DestroyTexture(t);
 
   std::printf("draw 1280x720 offscreen, %d frames: %zu floor blits\n", kFrames, blits.size());
   std::printf("engine: mean %.3f ms  p99 %.3f ms\n", eng_s.mean, eng_s.p99);
   std::printf("floor : mean %.3f ms  p99 %.3f ms\n", floor_s.mean, floor_s.p99);
   std::printf("ratio : mean %.2fx  p99 %.2fx (goal <= 1.5x)\n", eng_s.mean / floor_s.mean, eng_s.p99 / floor_s.p99);
+  // SDL's software drawing dominates both paths; the difference is what the
+  // engine itself adds to a frame of this picture.
+  std::printf("engine's own cost per frame (engine - floor, frame by frame): mean %.3f ms  median %.3f ms\n",
+              own_s.mean, own_s.median);
   std::printf("allocations per warm frame (engine draw): %.2f\n", static_cast<double>(allocsWarm) / kFrames);
   eng.DestroyAll();
   return 0;

@@ -1,7 +1,8 @@
 // Projectile flight on one board: 200 creeps in a band, a tower firing a mix
 // of Missile (splash), Missile (bounce), SuperMissile, Instant and Line laser
-// shots from the two pools, so that about 300 projectiles are in flight.
-// Fixed step 0.02 s.
+// shots from the two pools, 10 a step, which holds about 300 projectiles in
+// flight (an Instant shot lands at once). Fixed step 0.02 s. The count in
+// flight is taken after every step, outside the timer.
 //
 // Prints wall time per simulated second, projectile steps per second, and
 // heap allocations per fixed step once the pools are warm (the goal is 0).
@@ -132,9 +133,10 @@ int main() {
                                 Level(BulletBehaviour::SuperMissile, none), Level(BulletBehaviour::Instant, none),
                                 Level(BulletBehaviour::Line, laser)};
 
+  constexpr int kShotsPerStep = 10;
   int shot = 0;
   auto fire = [&] {
-    for (int k = 0; k < 6; ++k, ++shot) {
+    for (int k = 0; k < kShotsPerStep; ++k, ++shot) {
       const BulletLevel& lv = levels[shot % 5];
       ObjectPooler* pool = (lv.weaponType == BulletBehaviour::Line ? pools->BulletLinePooler : pools->BulletPooler).get();
       auto* b = pool->GetPooledObject()->GetComponent<BulletBehavior>();
@@ -164,16 +166,16 @@ int main() {
   }
   const int steps = 2000;
   long flights = 0;
+  double secs = 0;
   const long a0 = td::bench::HeapAllocations();
-  const auto t0 = std::chrono::steady_clock::now();
   for (int i = 0; i < steps; ++i) {
+    const auto t0 = std::chrono::steady_clock::now();
     fire();
     eng.Frame(engine::Clock::kFixedDelta);
-    if (i % 100 == 0) flights += inFlight() * 100;
+    secs += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    flights += inFlight();
   }
-  const auto t1 = std::chrono::steady_clock::now();
   const long allocs = td::bench::HeapAllocations() - a0;
-  const double secs = std::chrono::duration<double>(t1 - t0).count();
   const double simulated = steps * engine::Clock::kFixedDelta;
   std::printf("projectile_flight: %d steps, ~%ld projectiles in flight on average\n", steps, flights / steps);
   std::printf("  wall time per simulated second: %.3f ms\n", secs / simulated * 1000.0);

@@ -310,6 +310,96 @@ TEST_F(CreepAuras, RenewalsFollowTheOrderWhereItMattersAndChangedSourceAuras) {
   }
 }
 
+// A Support creep keeps, beside each creep it buffs, its slot in that
+// creep's list of sources. A kept slot may have been given to another source
+// since (the first one left, a new one came); a renewal through it must
+// still leave what the remove-then-add pair leaves.
+TEST_F(CreepAuras, RenewalsThroughKeptSlotsLeaveWhatThePairsLeave) {
+  AddKind({.id = 1, .speed = 0});
+  AddKind({.id = 7, .speed = 0, .type = CreepType::Support, .skills = {Skill(SkillCreepType::HasteAura, 20), Skill(SkillCreepType::RegenAura, 5)}});
+  AddKind({.id = 8, .speed = 0, .type = CreepType::Support, .skills = {Skill(SkillCreepType::HasteAura, 30)}});
+  AddKind({.id = 9, .speed = 0, .type = CreepType::Support, .skills = {Skill(SkillCreepType::ImuneAura)}});
+  MoveCreep* weak = Walker(7, road);
+  MoveCreep* strong = Walker(8, road);
+  MoveCreep* immune = Walker(9, road);
+  MoveCreep* pair = Walker(1, road);
+  MoveCreep* renew = Walker(1, road);
+  std::map<MoveCreep*, std::uint32_t> slots;  // as the Support creeps keep them
+  for (MoveCreep* src : {weak, strong, immune}) slots[src] = SupportSources::npos;
+  auto both = [&](MoveCreep* src) {
+    pair->RemoveBuffList(*src->creepData);
+    pair->AddBuffList(*src->creepData);
+    renew->RenewBuffList(*src->creepData, slots[src]);
+    ExpectSameBuffs(*renew, *pair);
+  };
+  auto leave = [&](MoveCreep* src) {
+    pair->RemoveBuffList(*src->creepData);
+    renew->RemoveBuffList(*src->creepData);
+    ExpectSameBuffs(*renew, *pair);
+  };
+  for (MoveCreep* src : {weak, strong, immune, weak, strong}) both(src);
+  EXPECT_EQ(renew->hasteBuff, 30);
+  leave(strong);  // its slot is free...
+  both(immune);   // ...and taken by nobody yet
+  both(strong);   // comes back through its old slot
+  leave(weak);
+  leave(strong);
+  both(strong);   // may now hold weak's old slot
+  both(weak);     // its kept slot is another's or free
+  for (MoveCreep* src : {immune, strong, weak, weak}) both(src);
+  EXPECT_EQ(renew->creepBuff.size(), 3u);
+  EXPECT_EQ(renew->hasteBuff, 30);
+  EXPECT_EQ(renew->regenAuraRate, 5);
+  EXPECT_TRUE(renew->imuneSlow);
+  // A source listed twice stays as it is, whatever slot is kept for it.
+  renew->AddBuffList(*weak->creepData);
+  pair->AddBuffList(*weak->creepData);
+  both(weak);
+  both(strong);
+}
+
+// Sources of every mix (equal rates with other records, a kind without the
+// others) come, are renewed and leave in a long fixed pseudo-random run, as
+// the passes of many Support creeps would: after every step the renewed
+// receiver must hold what the remove-then-add pairs leave.
+TEST_F(CreepAuras, LongRunsOfRenewalsAndLeavesLeaveWhatThePairsLeave) {
+  CreepSkills otherHaste = Skill(SkillCreepType::HasteAura, 20);
+  otherHaste.AOE = 1;
+  AddKind({.id = 1, .speed = 0});
+  AddKind({.id = 5, .speed = 0, .type = CreepType::Support, .skills = {otherHaste}});
+  AddKind({.id = 6, .speed = 0, .type = CreepType::Support, .skills = {Skill(SkillCreepType::HasteAura, 20)}});
+  AddKind({.id = 7, .speed = 0, .type = CreepType::Support, .skills = {Skill(SkillCreepType::HasteAura, 20), Skill(SkillCreepType::RegenAura, 5), Skill(SkillCreepType::ImuneAura)}});
+  AddKind({.id = 8, .speed = 0, .type = CreepType::Support, .skills = {Skill(SkillCreepType::HasteAura, 30), Skill(SkillCreepType::RegenAura, 5), Skill(SkillCreepType::ImuneAura)}});
+  AddKind({.id = 9, .speed = 0, .type = CreepType::Support, .skills = {Skill(SkillCreepType::RegenAura, 9)}});
+  // Mixes: all alike (the order never matters), then every kind together.
+  const std::vector<std::vector<int>> mixes = {{7, 7, 7, 7, 7, 7}, {7, 8, 7, 8, 7, 8}, {5, 6, 7, 8, 9, 6}};
+  for (size_t m = 0; m < mixes.size(); ++m) {
+    SCOPED_TRACE("mix " + std::to_string(m));
+    std::vector<MoveCreep*> sources;
+    for (int kind : mixes[m]) sources.push_back(Walker(kind, road));
+    MoveCreep* pair = Walker(1, road);
+    MoveCreep* renew = Walker(1, road);
+    std::vector<std::uint32_t> slots(sources.size(), SupportSources::npos);
+    std::uint32_t seed = 12345;
+    for (int step = 0; step < 400; ++step) {
+      seed = seed * 1664525u + 1013904223u;
+      const size_t i = (seed >> 8) % sources.size();
+      CreepData& src = *sources[i]->creepData;
+      SCOPED_TRACE("step " + std::to_string(step));
+      if ((seed >> 20) % 5 == 0) {
+        pair->RemoveBuffList(src);
+        renew->RemoveBuffList(src);
+      } else {
+        pair->RemoveBuffList(src);
+        pair->AddBuffList(src);
+        renew->RenewBuffList(src, slots[i]);
+      }
+      ExpectSameBuffs(*renew, *pair);
+      if (::testing::Test::HasFailure()) return;
+    }
+  }
+}
+
 TEST_F(CreepAuras, SupportRoutineDropsCreepsThatLeaveItsRangeAndKeepsTheOthers) {
   AddKind({.id = 1, .speed = 0});
   AddKind({.id = 5, .speed = 4});
