@@ -1,6 +1,7 @@
 #include "scenes/MapBoard.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "core/ConstantsTD.h"
@@ -30,8 +31,9 @@ const engine::Sprite* TileSprite(const MapLayout& layout, uint32_t gid) {
 bool Inside(const RectF& r, float x, float y) { return x >= r.x && x < r.x + r.width && y >= r.y && y < r.y + r.height; }
 
 // The bot's build zones on the opponent's board, in runs of cells along each
-// row: cells beside the road (touching a road cell, corners included) are on
-// the best build layer, those one cell further on the mid layer. On a Path
+// row: on a Path map cells beside the road (touching a road cell, corners
+// included) are on the best build layer, those one cell further on the mid
+// layer; on a Maze map, the cells near the line through the waypoints. On a Path
 // map the road and the cells off the build ground are marked as terrain, so
 // the bot never counts them as free; the platform there is not walkable, so
 // the marks change no route. On a Maze map the floor stays unmarked.
@@ -42,6 +44,7 @@ void AddBotBuildZones(engine::Scene& s, const MapData& map, engine::Transform& p
   enum Kind : int8_t { kNone, kBest, kMid, kBlocked };
   // Cell (x, row): lower-left corner (x, -row - 1), row 0 at the top.
   std::vector<int8_t> road(static_cast<size_t>(w * h), 0), ground(static_cast<size_t>(w * h), 0);
+  std::vector<int8_t> obstacle(static_cast<size_t>(w * h), 0);
   for (int row = 0; row < h; ++row)
     for (int x = 0; x < w; ++x) {
       const float cx = static_cast<float>(x) + 0.5f, cy = -static_cast<float>(row) - 0.5f;
@@ -49,6 +52,7 @@ void AddBotBuildZones(engine::Scene& s, const MapData& map, engine::Transform& p
         if (!Inside(c.rect, cx, cy)) continue;
         if (c.tag == "Path") road[static_cast<size_t>(row * w + x)] = 1;
         if (c.tag == "Grid") ground[static_cast<size_t>(row * w + x)] = 1;
+        if (c.tag == "Obstacle") obstacle[static_cast<size_t>(row * w + x)] = 1;
       }
     }
   auto roadNear = [&](int x, int row, int reach) {
@@ -61,6 +65,13 @@ void AddBotBuildZones(engine::Scene& s, const MapData& map, engine::Transform& p
   auto kindOf = [&](int x, int row) -> Kind {
     const size_t i = static_cast<size_t>(row * w + x);
     if (road[i] || !ground[i]) return path ? kBlocked : kNone;
+    if (obstacle[i]) return kNone;  // on the terrain layer already
+    if (!path) {
+      // The creeps find their way across the floor near the line through
+      // the road's waypoints: cells up to 2 units from it are best, up to 4 mid.
+      const float d = layout.RoadLineDistance(static_cast<float>(x) + 0.5f, -static_cast<float>(row) - 0.5f);
+      return d <= 2 ? kBest : d <= 4 ? kMid : kNone;
+    }
     if (roadNear(x, row, 1)) return kBest;
     if (roadNear(x, row, 2)) return kMid;
     return kNone;
