@@ -11,6 +11,7 @@
 // With TD_BOT_TRACE set, the bot's dump goes to stderr every 60 match seconds.
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -22,6 +23,12 @@
 #include "tests/support/scripted_defence.h"
 
 namespace {
+
+double ThreadCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
 
 struct Row {
   int map, strategy;
@@ -45,10 +52,18 @@ Row Play(int map, int strategy, double maxSeconds) {
   td::testing::ScriptedDefence defence({1, 2, 3, 13});
   for (int i = 0; i < 30 && !td::MatchManager::InstanceIfAny(); ++i) game.Run("wait 0.5");
   td::MatchManager* mm = td::MatchManager::InstanceIfAny();
+  // The bench runs the bot's decision step itself, once a second of real
+  // time as its loop does, to time it on this thread's CPU clock.
+  td::FakePlayer* bot = td::FakePlayer::Instance();
+  bot->StopRoutine("FakeRoutine");
+  double cpu = 0;
   const bool trace = std::getenv("TD_BOT_TRACE") != nullptr;
   int lastTrace = 0;
   while (mm && !mm->gameOver && mm->TotalTime() < maxSeconds) {
     defence.Step();
+    const double t0 = ThreadCpuSeconds();
+    bot->DecisionStep();
+    cpu += ThreadCpuSeconds() - t0;
     game.Run("wait 1");
     mm = td::MatchManager::InstanceIfAny();
     if (trace && mm && mm->TotalTime() >= lastTrace + 60) {
@@ -61,14 +76,13 @@ Row Play(int map, int strategy, double maxSeconds) {
     row.result = "no match";
     return row;
   }
-  const td::FakePlayer* bot = td::FakePlayer::Instance();
   row.result = !mm->gameOver ? "none" : (mm->winner.value_or(false) ? "player" : "bot");
   row.seconds = mm->TotalTime();
   row.towers = bot->towersBuilt;
   row.upgrades = bot->upgradesMade;
   row.sent = bot->creepsSent;
   row.steps = bot->decisionSteps;
-  row.msPerDecision = bot->decisionSteps ? bot->decisionSeconds * 1000.0 / bot->decisionSteps : 0;
+  row.msPerDecision = bot->decisionSteps ? cpu * 1000.0 / bot->decisionSteps : 0;
   row.life = mm->Life();
   row.botLife = mm->EnemyLife();
   row.wave = mm->WaveNumber() + 1;

@@ -3,7 +3,6 @@
 // or sends creeps onto the player's road by its strategy.
 #include <algorithm>
 #include <array>
-#include <chrono>
 
 #include "battle/MoveCreep.h"
 #include "battle/CreepData.h"
@@ -78,7 +77,6 @@ void CreepSums(const std::vector<MoveCreep*>& list, float& single, float& group,
 }  // namespace
 
 void FakePlayer::DecisionStep() {
-  const auto started = std::chrono::steady_clock::now();
   ++decisionSteps;
   GetPowers();
   const FakeCell cell = GetNewTowerPos();
@@ -102,7 +100,6 @@ void FakePlayer::DecisionStep() {
     d.sent = SendCreepDecision();
   }
   lastDecision = d;
-  decisionSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
 }
 
 void FakePlayer::GetPowers() {

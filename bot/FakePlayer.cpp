@@ -120,7 +120,6 @@ void FakePlayer::StartFakeRountine() {
   GetTowerSpace();
   lastDecision = {};
   towersBuilt = upgradesMade = creepsSent = decisionSteps = 0;
-  decisionSeconds = 0;
   StopRoutine("FakeRoutine");
   StartRoutine(FakeRoutine(), "FakeRoutine");
 }
@@ -232,8 +231,7 @@ nlohmann::json FakePlayer::Dump() const {
           {"towersBuilt", towersBuilt},
           {"upgrades", upgradesMade},
           {"creepsSent", creepsSent},
-          {"decisionSteps", decisionSteps},
-          {"decisionMs", decisionSteps > 0 ? decisionSeconds * 1000.0 / decisionSteps : 0.0}};
+          {"decisionSteps", decisionSteps}};
 }
 
 }  // namespace td

@@ -120,7 +120,6 @@ class FakePlayer : public engine::Behaviour, public engine::Singleton<FakePlayer
   int32_t upgradesMade = 0;
   int32_t creepsSent = 0;
   int32_t decisionSteps = 0;
-  double decisionSeconds = 0;  // CPU time spent in decision steps
 
   void Awake() override;
   void OnDestroy() override;
@@ -148,6 +147,7 @@ class FakePlayer : public engine::Behaviour, public engine::Singleton<FakePlayer
   engine::Routine CheckStockRoutine(CreepSendDataFake* record);
 
   // --- one decision step and its parts ---
+  // What the decision loop runs once a second of real time.
   void DecisionStep();
   void GetPowers();
   // Sets the flags whose need holds with the extras; true when all three hold.

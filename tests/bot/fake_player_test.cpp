@@ -177,5 +177,34 @@ TEST(FakePlayer, ABarracksUpgradeEmptiesTheStockAndLocksLaterKinds) {
   EXPECT_TRUE(t.record().unlocked);
 }
 
+TEST(FakePlayer, TheCreepStepChecksTheBarracksBeforeItsRoll) {
+  Sends t;
+  t.eng.RunFor(3.1);
+  t.wave = 16;
+  t.bot->gold = 100000;
+  t.bot->income = 3000;
+  // Lost lives above 15 in the window: nothing, not even the barracks.
+  t.bot->strategy = 1;
+  t.bot->dying = 16;
+  EXPECT_EQ(t.bot->SendCreepDecision(), 0);
+  EXPECT_EQ(t.bot->creepLevel, 1);
+  // The tutorial's bot upgrades its barracks, then always stops at the roll.
+  t.bot->dying = 15;
+  EXPECT_EQ(t.bot->SendCreepDecision(), 0);
+  EXPECT_EQ(t.bot->creepLevel, 2);
+  EXPECT_TRUE(t.batches.empty());
+  // Insane never skips: from wave index 3 the records go last to first,
+  // each batch keeping 400 x (W - 3) gold of what the bot has at that moment.
+  t.bot->strategy = 5;
+  t.bot->creepLevel = 1;
+  t.record().UpgradeLevel();
+  t.eng.RunFor(3.1);
+  t.wave = 5;
+  t.bot->gold = 800 + 25;
+  t.bot->wood = 100;
+  EXPECT_EQ(t.bot->SendCreepDecision(), 2);
+  EXPECT_EQ(t.bot->gold, 805);
+}
+
 }  // namespace
 }  // namespace td

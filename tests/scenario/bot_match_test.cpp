@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 
@@ -45,6 +46,7 @@ bool WaitForMatch(HeadlessGame& game) {
 struct Seen {
   int receivedOnPlayersRoad = 0;  // creeps the bot sent, seen walking the player's road
   bool botTowersOnItsBoard = true;
+  bool botTowersApart = true;  // no two footprints overlap (a Maze map's are 2 x 2)
 };
 
 void Look(Seen& seen) {
@@ -56,6 +58,11 @@ void Look(Seen& seen) {
     const engine::Vector3 p = t->transform().position();
     seen.botTowersOnItsBoard = seen.botTowersOnItsBoard && p.x >= 100 && p.x < 100 + map->dimension.x && p.y < 100 &&
                                p.y >= 100 - map->dimension.y;
+    for (const td::TowerData* o : mm->enemyTowers) {
+      if (o == t) break;
+      const engine::Vector3 q = o->transform().position();
+      if (std::abs(p.x - q.x) < t->size().x && std::abs(p.y - q.y) < t->size().y) seen.botTowersApart = false;
+    }
   }
 }
 
@@ -122,6 +129,7 @@ TEST(BotMatch, EveryStrategyPlaysToItsResult) {
     EXPECT_GT(bot["creepsSent"].get<int>(), 0) << at;
     EXPECT_GT(seen.receivedOnPlayersRoad, 0) << at;
     EXPECT_TRUE(seen.botTowersOnItsBoard) << at;
+    EXPECT_TRUE(seen.botTowersApart) << at;
     EXPECT_EQ(bot["lastDecision"]["action"].get<std::string>().empty(), false);
     // The loop stopped with the match, and the end screen shows the result.
     const int steps = bot["decisionSteps"];
