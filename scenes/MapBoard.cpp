@@ -105,7 +105,7 @@ void InstallSortingLayers() {
   engine::SortingLayers::SetPositionSort("Tower", engine::PositionSort::BottomRightFirst);
 }
 
-MapBoard BuildMapBoard(engine::Scene& s, const MapData& map, engine::Transform* parent, bool player) {
+MapBoard BuildMapBoard(engine::Scene& s, const MapData& map, engine::Transform* parent, bool player, bool botZones) {
   MapBoard board;
   const MapLayout& layout = map.layout;
   board.root = s.CreateObject("Map" + std::to_string(map.mapID), parent);
@@ -156,7 +156,8 @@ MapBoard BuildMapBoard(engine::Scene& s, const MapData& map, engine::Transform* 
     box->SetSize({c.rect.width, c.rect.height});
     box->SetIsTrigger(true);
   }
-  if (!player) AddBotBuildZones(s, map, board.colliders->transform());
+  if (botZones) AddBotBuildZones(s, map, board.colliders->transform());
+  (void)player;
   return board;
 }
 
