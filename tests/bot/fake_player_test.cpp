@@ -30,6 +30,22 @@ TEST(FakePlayer, ResetDrawsANewBotAndKeepsTheEconomy) {
   EXPECT_EQ(kinds.size(), 4u);
 }
 
+TEST(FakePlayer, ABotMatchStartsOnlyForAStrategyWithALevelInTheBotRoom) {
+  SessionFixture s;
+  FakePlayer* bot = FakePlayer::Instance();
+  // The bot room has four levels, strategies 2..5; strategy 1 is the
+  // tutorial's bot, set up by the tutorial room instead.
+  for (int32_t strategy : {1, 0, 6, -3}) {
+    engine::LogCapture log;
+    EXPECT_FALSE(bot->StartFakePlayer(strategy, 0)) << strategy;
+    EXPECT_EQ(log.Count("has no level in the bot room"), 1) << strategy;
+    EXPECT_FALSE(s.app()->fakeStarted) << strategy;
+  }
+  EXPECT_TRUE(bot->StartFakePlayer(5, 0));
+  EXPECT_EQ(s.rooms()->roomLevel, 3);
+  EXPECT_TRUE(s.app()->fakeStarted);
+}
+
 TEST(FakePlayer, LostLivesWindowsOverlapInMatchTime) {
   SessionFixture s;
   FakePlayer* bot = FakePlayer::Instance();
