@@ -61,12 +61,7 @@ bool Game::StartBotMatch(const StartRequest& request) {
     engine::LogError("Unknown map id " + std::to_string(request.map) + "; bot match not started");
     return false;
   }
-  engine_.scenes().LoadScene(1);
-  engine_.Frame(0);
-  FakePlayer* bot = FakePlayer::Instance();
-  RoomManager* rooms = RoomManager::Instance();
-  SparkManager* spark = SparkManager::Instance();
-  if (!bot || !rooms || !spark || !bot->StartFakePlayer(*request.bot, request.map)) return false;
+  std::vector<std::shared_ptr<ScriptableTower>> chosen;
   for (int id : request.towers) {
     std::shared_ptr<ScriptableTower> tower;
     for (const auto& t : res->towerList)
@@ -75,9 +70,16 @@ bool Game::StartBotMatch(const StartRequest& request) {
       engine::LogError("Unknown tower id " + std::to_string(id) + "; bot match not started");
       return false;
     }
-    rooms->AddTowerToList(tower);
+    chosen.push_back(std::move(tower));
   }
-  if (request.towers.empty()) rooms->RandomTowers(false);
+  engine_.scenes().LoadScene(1);
+  engine_.Frame(0);
+  FakePlayer* bot = FakePlayer::Instance();
+  RoomManager* rooms = RoomManager::Instance();
+  SparkManager* spark = SparkManager::Instance();
+  if (!bot || !rooms || !spark || !bot->StartFakePlayer(*request.bot, request.map)) return false;
+  for (const auto& tower : chosen) rooms->AddTowerToList(tower);
+  if (chosen.empty()) rooms->RandomTowers(false);
   // The player is ready at once; the match scene loads when the bot is.
   spark->ConfirmReady();
   return true;

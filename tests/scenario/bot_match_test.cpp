@@ -177,6 +177,8 @@ TEST(BotMatch, TheTutorialsBotBuildsAndNeverSends) {
   EXPECT_GT(sendSteps, 0) << "the creep step ran, and stopped at its roll";
   EXPECT_EQ(bot["creepsSent"], 0) << bot.dump();
   EXPECT_FALSE(mm->gameOver);
+  EXPECT_GT(mm->TotalTime(), 400) << "the match went on";
+  EXPECT_GT(mm->WaveNumber(), 5);
 }
 
 TEST(BotMatch, AMatchFoundOnlineTakesOver) {
