@@ -1,4 +1,5 @@
-// The bot's reset, tower draw, lost-lives windows and send records.
+// The bot's reset, tower draw, start, lost-lives windows, send records with
+// their stock, costs and barracks levels, and the creep step's checks.
 #include <gtest/gtest.h>
 
 #include <set>
