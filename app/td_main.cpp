@@ -32,12 +32,15 @@ struct Options {
   std::optional<int> room;
   int level = 0;
   std::vector<int> towers;
+  std::optional<int> bot;
+  int map = 0;
   int width = 1280, height = 720;
 };
 
 const char* kUsage =
     "usage: td [--headless --script FILE [--audio-out FILE.wav]] [--data-dir DIR] [--handheld]\n"
-    "          [--scene 2 --room ID --level N [--towers ID,ID,...]] [--size WxH]\n"
+    "          [--scene 2 --room ID --level N [--towers ID,ID,...]]\n"
+    "          [--bot STRATEGY [--map ID] [--towers ID,ID,...]] [--size WxH]\n"
     "          [--check-content]\n";
 
 std::optional<int> ToInt(const std::string& s) {
@@ -96,6 +99,14 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
       auto n = number();
       if (!n) return std::nullopt;
       o.level = *n;
+    } else if (a == "--bot") {
+      auto n = number();
+      if (!n) return std::nullopt;
+      o.bot = *n;
+    } else if (a == "--map") {
+      auto n = number();
+      if (!n) return std::nullopt;
+      o.map = *n;
     } else if (a == "--towers") {
       auto v = value();
       if (!v) return std::nullopt;
@@ -144,8 +155,20 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
     std::cerr << "--scene takes 0, 1 or 2\n";
     return std::nullopt;
   }
-  if (!o.towers.empty() && o.scene != 2) {
-    std::cerr << "--towers goes with --scene 2\n";
+  if (o.bot && (*o.bot < 2 || *o.bot > 5)) {
+    std::cerr << "--bot takes a strategy from 2 (Easy) to 5 (Insane)\n";
+    return std::nullopt;
+  }
+  if (o.bot && o.scene != 0) {
+    std::cerr << "--bot sets up its own match; it goes without --scene\n";
+    return std::nullopt;
+  }
+  if (o.map != 0 && !o.bot) {
+    std::cerr << "--map goes with --bot\n";
+    return std::nullopt;
+  }
+  if (!o.towers.empty() && o.scene != 2 && !o.bot) {
+    std::cerr << "--towers goes with --scene 2 or --bot\n";
     return std::nullopt;
   }
   if (o.scene == 2 && !o.room) {
@@ -200,7 +223,7 @@ int RunMain(int argc, char** argv) {
   if (opt->checkContent) return game.CheckContent(std::cout);
   // The recording starts with the first scene, so it holds the whole run.
   if (!opt->audioOut.empty() && !engine::audio::StartRecording(opt->audioOut)) return 1;
-  if (!game.Start(StartRequest{opt->scene, opt->room, opt->level, opt->towers})) return 1;
+  if (!game.Start(StartRequest{opt->scene, opt->room, opt->level, opt->towers, opt->bot, opt->map})) return 1;
 
   if (!opt->headless) return game.RunWindowed();
   engine::ScriptDriver driver(eng, std::cout);

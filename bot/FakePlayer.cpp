@@ -1,13 +1,23 @@
 #include "bot/FakePlayer.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include <nlohmann/json.hpp>
+
+#include "battle/PathTD.h"
+#include "battle/SpawCreep.h"
+#include "battle/TowerData.h"
 #include "core/AppManager.h"
+#include "core/ConstantsTD.h"
 #include "core/PrefsManager.h"
 #include "core/RandomEvents.h"
 #include "core/ResourcesManager.h"
 #include "core/RoomManager.h"
 #include "core/Utils.h"
+#include "engine/physics/collider_2d.h"
+#include "engine/physics/physics_2d.h"
+#include "match/MatchManager.h"
 #include "menus/AnalyticsManager.h"
 #include "online/SparkManager.h"
 
@@ -29,75 +39,6 @@ constexpr std::array<const char*, FakePlayer::kNameCount> kBotNames{
 
 }  // namespace
 
-// --- send records ---
-
-const CreepLevel* CreepSendDataFake::CurrentLevel() const {
-  FakePlayer* bot = FakePlayer::Instance();
-  if (!creepData || !bot) return nullptr;
-  const int32_t i = bot->creepLevel - 1;
-  if (i < 0 || static_cast<size_t>(i) >= creepData->levels.size()) return nullptr;
-  return &creepData->levels[static_cast<size_t>(i)];
-}
-
-bool CreepSendDataFake::StartThis(int32_t id) {
-  if (id <= 0) return false;
-  ResourcesManager* res = ResourcesManager::Instance();
-  ScriptableCreep* def = res ? res->GetCreep(id) : nullptr;
-  if (!def) {
-    engine::LogWarning("Bot send record: unknown creep kind " + std::to_string(id) + " ignored");
-    return false;
-  }
-  creepId = id;
-  // The registry's list holds shared clones; keep the one it holds.
-  for (const auto& c : res->creepList)
-    if (c.get() == def) creepData = c;
-  maxCanSend = 0;
-  creepStock = 0;
-  started = true;
-  CheckStockUnlock();
-  StartStockRoutine();
-  return true;
-}
-
-void CreepSendDataFake::CheckStockUnlock() {
-  if (unlocked || !started) return;
-  const CreepLevel* lv = CurrentLevel();
-  if (!lv) return;
-  MatchHooks* m = Match();
-  const int32_t wave = m && m->wave ? m->wave() : 0;
-  if (wave >= lv->waveUnlock - 1) unlocked = true;
-}
-
-void CreepSendDataFake::StartStockRoutine() {
-  if (FakePlayer* bot = FakePlayer::Instance()) bot->StartRoutine(bot->CheckStockRoutine(this), "CheckStockRoutine");
-}
-
-engine::Routine FakePlayer::CheckStockRoutine(CreepSendDataFake* record) {
-  record->routineOn = true;
-  const CreepLevel* lv = record->CurrentLevel();
-  if (!lv) {
-    record->routineOn = false;
-    co_return;
-  }
-  co_await engine::WaitForSeconds(lv->timeStock);
-  while (true) {
-    lv = record->CurrentLevel();
-    if (!lv) break;
-    if (record->unlocked) {
-      if (record->creepStock < lv->maxStock) {
-        ++record->creepStock;
-        MatchHooks* m = Match();
-        record->lastTimeStock = m && m->TotalTime ? m->TotalTime() : 0;
-      }
-      if (record->creepStock >= lv->maxStock) break;
-    } else {
-      record->CheckStockUnlock();
-    }
-    co_await engine::WaitForSeconds(lv->timeStock);
-  }
-  record->routineOn = false;
-}
-
 // --- bot ---
 
 void FakePlayer::Awake() {
@@ -111,6 +52,10 @@ void FakePlayer::Awake() {
 void FakePlayer::OnDestroy() { Release(this); }
 
 void FakePlayer::Init() {
+  singleFactor = 1;
+  groupLengthFactor = 1;
+  groupPowerFactor = 1;
+  fastFactor = 1;
   creepLevel = 1;
   creepSendDataList.clear();
   for (int i = 0; i < kNameCount; ++i) fakeNameList[static_cast<size_t>(i)] = std::string("[BOT] ") + kBotNames[static_cast<size_t>(i)];
@@ -134,9 +79,17 @@ void FakePlayer::ResetFakePlayer(int32_t s) {
   dyingTime = 20;
 }
 
-void FakePlayer::StartFakePlayer(int32_t s, int32_t mapId) {
+bool FakePlayer::StartFakePlayer(int32_t s, int32_t mapId) {
+  ResourcesManager* res = ResourcesManager::Instance();
+  const ScriptableRoom* room = res ? res->GetRoom(RoomManager::kBotRoom) : nullptr;
+  if (!room || s < 2 || static_cast<size_t>(s - 2) >= room->levels.size()) {
+    engine::LogWarning("Bot strategy " + std::to_string(s) + " has no level in the bot room; bot match not started");
+    return false;
+  }
   ResetFakePlayer(s);
-  if (SparkManager* spark = SparkManager::Instance()) spark->onMatchFoundMessageFakePlayer(s, mapId);
+  SparkManager* spark = SparkManager::Instance();
+  if (spark) spark->onMatchFoundMessageFakePlayer(s, mapId);
+  return spark != nullptr;
 }
 
 std::vector<int32_t> FakePlayer::GetTowers() {
@@ -162,6 +115,60 @@ void FakePlayer::StartFakeRountine() {
   RoomManager* rooms = RoomManager::Instance();
   if (!rooms || !rooms->room || rooms->room->gameNetwork != GameNetwork::Fake) return;
   if (rooms->room->gameMode != GameMode::Tutorial) AnalyticsManager::StartFakePlayer();
+  SpawCreep* spawner = SpawCreep::InstanceIfAny();
+  pathLength = spawner && spawner->Path1Enemy ? spawner->Path1Enemy->pathLength : 0;
+  GetTowerSpace();
+  lastDecision = {};
+  towersBuilt = upgradesMade = creepsSent = decisionSteps = 0;
+  StopRoutine("FakeRoutine");
+  StartRoutine(FakeRoutine(), "FakeRoutine");
+}
+
+void FakePlayer::GetTowerSpace() {
+  bestTowerBuildPos.clear();
+  midTowerBuildPos.clear();
+  badTowerBuildPos.clear();
+  RoomManager* rooms = RoomManager::Instance();
+  const MapData* map = rooms ? rooms->GetMapData() : nullptr;
+  MatchManager* mm = MatchManager::InstanceIfAny();
+  if (!map || !mm) return;
+  const auto x0 = static_cast<int32_t>(map->firstPos.x), y0 = static_cast<int32_t>(map->firstPos.y);
+  const auto w = static_cast<int32_t>(map->dimension.x), h = static_cast<int32_t>(map->dimension.y);
+  const auto dx = static_cast<int32_t>(mm->desl_enemy.x), dy = static_cast<int32_t>(mm->desl_enemy.y);
+  // A board is at most a few thousand cells; the dimension is content.
+  if (w <= 0 || h <= 0 || w > 1000 || h > 1000) {
+    engine::LogWarning("Bot build cells: the map's dimension is out of range");
+    return;
+  }
+  const uint32_t build = (1u << ConstantsTD::layerEnemyBuild) | (1u << ConstantsTD::layerEnemyMidBuild);
+  const uint32_t terrain = 1u << ConstantsTD::layerTerrain;
+  std::vector<engine::Collider2D*> hits;
+  for (int32_t top = y0 + dy; top > y0 + dy - h; --top) {
+    for (int32_t x = x0 + dx; x < x0 + dx + w; ++x) {
+      const FakeCell cell{x, top - 1};
+      const engine::Vector2 centre{static_cast<float>(x) + 0.5f, static_cast<float>(top) - 0.5f};
+      if (engine::Physics2D::OverlapCircleAll(centre, 0.49f, build, hits) > 0) {
+        const bool best = hits.front()->gameObject()->layer == ConstantsTD::layerEnemyBuild;
+        (best ? bestTowerBuildPos : midTowerBuildPos).push_back(cell);
+      } else if (!engine::Physics2D::OverlapCircle(centre, 0.49f, terrain)) {
+        badTowerBuildPos.push_back(cell);
+      }
+    }
+  }
+}
+
+engine::Routine FakePlayer::FakeRoutine() {
+  while (true) {
+    MatchManager* mm = MatchManager::InstanceIfAny();
+    if (!mm || mm->gameOver) break;
+    DecisionStep();
+    co_await engine::WaitForSecondsRealtime(1);
+  }
+  // The match is over: the stock routines and lost-lives windows end too,
+  // and so does this loop.
+  StopRoutine("CheckStockRoutine");
+  StopRoutine("LifeLostRoutine");
+  for (auto& r : creepSendDataList) r->routineOn = false;
 }
 
 void FakePlayer::LifeLostRoutine(int32_t lifeLost) { StartRoutine(DyingWindow(lifeLost), "LifeLostRoutine"); }
@@ -196,6 +203,35 @@ engine::Routine FakePlayer::SetPlayerReady() {
 void FakePlayer::SendCreepToPlayer(float timeSpaw, int32_t quantity, int32_t creepID, int32_t level) {
   MatchHooks* m = Match();
   if (m && m->ReceiveCreepEnemy) m->ReceiveCreepEnemy(timeSpaw, quantity, creepID, level);
+}
+
+nlohmann::json FakePlayer::Dump() const {
+  nlohmann::json stock = nlohmann::json::array();
+  for (const auto& r : creepSendDataList)
+    stock.push_back({{"creepId", r->creepId}, {"stock", r->creepStock}, {"unlocked", r->unlocked}, {"routineOn", r->routineOn}});
+  nlohmann::json built = nlohmann::json::array();
+  if (MatchManager* mm = MatchManager::InstanceIfAny())
+    for (const TowerData* t : mm->enemyTowers)
+      if (t) built.push_back({{"instanceId", t->instanceId}, {"prefabID", t->prefabID}, {"level", t->currentLevelIndex()}});
+  const FakeDecision& d = lastDecision;
+  return {{"name", fakeName},
+          {"strategy", strategy},
+          {"gold", gold},
+          {"income", income},
+          {"food", food},
+          {"wood", wood},
+          {"creepLevel", creepLevel},
+          {"dying", dying},
+          {"kinds", towers},
+          {"towers", built},
+          {"cells", {{"best", bestTowerBuildPos.size()}, {"mid", midTowerBuildPos.size()}, {"bad", badTowerBuildPos.size()}}},
+          {"stock", stock},
+          {"lastDecision",
+           {{"action", d.action}, {"id", d.id}, {"level", d.level}, {"cell", {d.cell.x, d.cell.y}}, {"sent", d.sent}}},
+          {"towersBuilt", towersBuilt},
+          {"upgrades", upgradesMade},
+          {"creepsSent", creepsSent},
+          {"decisionSteps", decisionSteps}};
 }
 
 }  // namespace td

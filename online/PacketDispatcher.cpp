@@ -6,6 +6,7 @@
 #include <exception>
 
 #include "bot/FakePlayer.h"
+#include "match_ui/ButtonsManager.h"
 #include "core/AppManager.h"
 #include "core/PrefsManager.h"
 #include "core/ResourcesManager.h"
@@ -62,6 +63,24 @@ void SparkManager::OnMatchFound(const kit::MatchFoundMessage& message) {
   if (!enemy || enemy->peerId < 1 || message.participants.size() != 2) {
     engine::LogWarning("Match-found message without a valid opponent peer ignored");
     return;
+  }
+  if (app->playing) {
+    // A bot or other local match gives way: it is left for the menus, which
+    // hand the kept message back here when they open. An online match in
+    // play ignores the message.
+    if (rooms->room && rooms->room->gameNetwork != GameNetwork::Multiplayer) {
+      PlayMatchFound();
+      app->forceMatchOnline = true;
+      app->matchFoundMessage = message;
+      AnalyticsManager::LogEventName("PlayOnlineWhileBot");
+      if (ButtonsManager* buttons = ButtonsManager::InstanceIfAny()) buttons->ExitGame();
+    }
+    return;
+  }
+  // A bot match being set up from the menus is dropped.
+  if (app->fakeStarted) {
+    if (FakePlayer* bot = FakePlayer::InstanceIfAny()) bot->ResetFakePlayer(1);
+    app->ResetSingletons();
   }
   if (!rooms->SetRoom(message)) return;
   rooms->enemyId = enemy->id;

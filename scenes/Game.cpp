@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "bot/FakePlayer.h"
 #include "core/Loading.h"
 #include "core/PrefsManager.h"
 #include "core/AppManager.h"
@@ -13,6 +14,7 @@
 #include "match/MatchManager.h"
 #include "match/InputManager.h"
 #include "match_ui/UIManagerDump.h"
+#include "online/SparkManager.h"
 #include "engine/app.h"
 #include "engine/audio/audio.h"
 #include "engine/log.h"
@@ -45,6 +47,7 @@ bool Game::Start(const StartRequest& request) {
     engine::LogError("The game cannot start: its content has errors (see above)");
     return false;
   }
+  if (request.bot) return StartBotMatch(request);
   if (request.scene == 2) {
     RoomManager* rooms = RoomManager::Instance();
     if (!rooms || !rooms->ChooseRoomForDirectStart(request.room.value_or(0), request.level, request.towers)) return false;
@@ -58,6 +61,36 @@ bool Game::Start(const StartRequest& request) {
   }
   engine_.scenes().LoadScene(request.scene);
   engine_.Frame(0);
+  return true;
+}
+
+bool Game::StartBotMatch(const StartRequest& request) {
+  ResourcesManager* res = ResourcesManager::Instance();
+  if (request.map != 0 && !res->GetMap(request.map)) {
+    engine::LogError("Unknown map id " + std::to_string(request.map) + "; bot match not started");
+    return false;
+  }
+  std::vector<std::shared_ptr<ScriptableTower>> chosen;
+  for (int id : request.towers) {
+    std::shared_ptr<ScriptableTower> tower;
+    for (const auto& t : res->towerList)
+      if (t && t->prefabID == id) tower = t;
+    if (!tower) {
+      engine::LogError("Unknown tower id " + std::to_string(id) + "; bot match not started");
+      return false;
+    }
+    chosen.push_back(std::move(tower));
+  }
+  engine_.scenes().LoadScene(1);
+  engine_.Frame(0);
+  FakePlayer* bot = FakePlayer::Instance();
+  RoomManager* rooms = RoomManager::Instance();
+  SparkManager* spark = SparkManager::Instance();
+  if (!bot || !rooms || !spark || !bot->StartFakePlayer(*request.bot, request.map)) return false;
+  for (const auto& tower : chosen) rooms->AddTowerToList(tower);
+  if (chosen.empty()) rooms->RandomTowers(false);
+  // The player is ready at once; the match scene loads when the bot is.
+  spark->ConfirmReady();
   return true;
 }
 
@@ -104,6 +137,10 @@ void Game::AttachDriver(engine::ScriptDriver& driver) {
   });
   driver.AddDumpSection("ui", [] { return DumpInfoBoxes(); });
   driver.AddDumpSection("sound", [] { return scenes::DumpSound(); });
+  driver.AddDumpSection("bot", [] {
+    FakePlayer* b = FakePlayer::InstanceIfAny();
+    return b ? b->Dump() : nlohmann::json(nullptr);
+  });
   driver.AddDumpSection("loading", [] {
     Loading* l = Loading::InstanceIfAny();
     return l ? l->Dump() : nlohmann::json(nullptr);

@@ -21,6 +21,11 @@ struct StartRequest {
   int level = 0;
   // With a direct match: the build slots' tower ids (empty: a random pick).
   std::vector<int> towers = {};
+  // A bot match of this strategy (2..5) set up through the bot loopback, as
+  // the menus' play-with-bot buttons do, on map `map` (0: a random Path map);
+  // the player takes `towers` (or a random pick) and is ready at once.
+  std::optional<int> bot = std::nullopt;
+  int map = 0;
 };
 
 class Game {
@@ -38,6 +43,7 @@ class Game {
   void AttachDriver(engine::ScriptDriver& driver);
 
  private:
+  bool StartBotMatch(const StartRequest& request);
   engine::Engine& engine_;
   std::unique_ptr<engine::Window> window_;
 };

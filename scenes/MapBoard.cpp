@@ -1,5 +1,9 @@
 #include "scenes/MapBoard.h"
 
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
 #include "core/ConstantsTD.h"
 #include "engine/physics/collider_2d.h"
 #include "engine/render/sorting.h"
@@ -21,6 +25,76 @@ const engine::Sprite* TileSprite(const MapLayout& layout, uint32_t gid) {
                                 set->columns);
 }
 
+bool Inside(const RectF& r, float x, float y) { return x >= r.x && x < r.x + r.width && y >= r.y && y < r.y + r.height; }
+
+// The bot's build zones on the opponent's board, in runs of cells along each
+// row: on a Path map cells beside the road (touching a road cell, corners
+// included) are on the best build layer, those one cell further on the mid
+// layer; on a Maze map, the cells near the line through the waypoints. On a Path
+// map the road and the cells off the build ground are marked as terrain, so
+// the bot never counts them as free; the platform there is not walkable, so
+// the marks change no route. On a Maze map the floor stays unmarked.
+void AddBotBuildZones(engine::Scene& s, const MapData& map, engine::Transform& parent) {
+  const MapLayout& layout = map.layout;
+  const int w = map.dimension.x, h = map.dimension.y;
+  if (w <= 0 || h <= 0 || w > 1000 || h > 1000) return;
+  enum Kind : int8_t { kNone, kBest, kMid, kBlocked };
+  // Cell (x, row): lower-left corner (x, -row - 1), row 0 at the top.
+  std::vector<int8_t> road(static_cast<size_t>(w * h), 0), ground(static_cast<size_t>(w * h), 0);
+  std::vector<int8_t> obstacle(static_cast<size_t>(w * h), 0);
+  for (int row = 0; row < h; ++row)
+    for (int x = 0; x < w; ++x) {
+      const float cx = static_cast<float>(x) + 0.5f, cy = -static_cast<float>(row) - 0.5f;
+      for (const MapCollider& c : layout.colliders) {
+        if (!Inside(c.rect, cx, cy)) continue;
+        if (c.tag == "Path") road[static_cast<size_t>(row * w + x)] = 1;
+        if (c.tag == "Grid") ground[static_cast<size_t>(row * w + x)] = 1;
+        if (c.tag == "Obstacle") obstacle[static_cast<size_t>(row * w + x)] = 1;
+      }
+    }
+  auto roadNear = [&](int x, int row, int reach) {
+    for (int j = std::max(0, row - reach); j <= std::min(h - 1, row + reach); ++j)
+      for (int i = std::max(0, x - reach); i <= std::min(w - 1, x + reach); ++i)
+        if (road[static_cast<size_t>(j * w + i)]) return true;
+    return false;
+  };
+  const bool path = map.mapType == TDType::Path;
+  auto kindOf = [&](int x, int row) -> Kind {
+    const size_t i = static_cast<size_t>(row * w + x);
+    if (road[i] || !ground[i]) return path ? kBlocked : kNone;
+    if (obstacle[i]) return kNone;  // on the terrain layer already
+    if (!path) {
+      // The creeps find their way across the floor near the line through
+      // the road's waypoints: cells up to 2 units from it are best, up to 4 mid.
+      const float d = layout.RoadLineDistance(static_cast<float>(x) + 0.5f, -static_cast<float>(row) - 0.5f);
+      return d <= 2 ? kBest : d <= 4 ? kMid : kNone;
+    }
+    if (roadNear(x, row, 1)) return kBest;
+    if (roadNear(x, row, 2)) return kMid;
+    return kNone;
+  };
+  engine::GameObject* zones = s.CreateObject("BotBuildZones", &parent);
+  for (int row = 0; row < h; ++row)
+    for (int x = 0; x < w;) {
+      const Kind k = kindOf(x, row);
+      int end = x + 1;
+      while (end < w && kindOf(end, row) == k) ++end;
+      if (k != kNone) {
+        engine::GameObject* go = s.CreateObject(k == kBest ? "BotBuildBest" : k == kMid ? "BotBuildMid" : "BotNoBuild",
+                                                &zones->transform());
+        go->layer = k == kBest ? ConstantsTD::layerEnemyBuild
+                    : k == kMid ? ConstantsTD::layerEnemyMidBuild
+                                : ConstantsTD::layerTerrain;
+        const float len = static_cast<float>(end - x);
+        go->transform().localPosition = {static_cast<float>(x) + len / 2, -static_cast<float>(row) - 0.5f, 0};
+        auto* box = go->AddComponent<engine::BoxCollider2D>();
+        box->SetSize({len, 1});
+        box->SetIsTrigger(true);
+      }
+      x = end;
+    }
+}
+
 }  // namespace
 
 void InstallSortingLayers() {
@@ -28,7 +102,7 @@ void InstallSortingLayers() {
   engine::SortingLayers::SetPositionSort("Tower", engine::PositionSort::BottomRightFirst);
 }
 
-MapBoard BuildMapBoard(engine::Scene& s, const MapData& map, engine::Transform* parent, bool player) {
+MapBoard BuildMapBoard(engine::Scene& s, const MapData& map, engine::Transform* parent, bool player, bool botZones) {
   MapBoard board;
   const MapLayout& layout = map.layout;
   board.root = s.CreateObject("Map" + std::to_string(map.mapID), parent);
@@ -79,6 +153,7 @@ MapBoard BuildMapBoard(engine::Scene& s, const MapData& map, engine::Transform* 
     box->SetSize({c.rect.width, c.rect.height});
     box->SetIsTrigger(true);
   }
+  if (botZones) AddBotBuildZones(s, map, board.colliders->transform());
   (void)player;
   return board;
 }

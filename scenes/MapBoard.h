@@ -13,7 +13,11 @@ struct MapBoard {
   engine::GameObject* colliders = nullptr;
 };
 
-MapBoard BuildMapBoard(engine::Scene& scene, const MapData& map, engine::Transform* parent, bool player);
+// With `botZones`, the board also carries the bot's build zones: colliders on
+// the best and mid build layers, and on a Path map terrain marks over the road
+// and the cells off the build ground.
+MapBoard BuildMapBoard(engine::Scene& scene, const MapData& map, engine::Transform* parent, bool player,
+                       bool botZones = false);
 
 // The sorting layers of the match, bottom to top.
 void InstallSortingLayers();

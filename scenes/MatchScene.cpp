@@ -145,7 +145,10 @@ void BuildMatchScene(engine::Scene& s) {
   match->mapPrefab = [](const MapData& map, engine::Transform* parent, bool player) {
     engine::Scene* scene = engine::Engine::Current()->scenes().active();
     GameObject* root = nullptr;
-    scene->Build([&] { root = BuildMapBoard(*scene, map, parent, player).root; });
+    // The bot's build zones go on the opponent's board of a bot match.
+    RoomManager* rooms = RoomManager::InstanceIfAny();
+    const bool botZones = !player && rooms && rooms->room && rooms->room->gameNetwork == GameNetwork::Fake;
+    scene->Build([&] { root = BuildMapBoard(*scene, map, parent, player, botZones).root; });
     return root;
   };
   BuildInputManagers(s, uim);

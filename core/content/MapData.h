@@ -53,6 +53,9 @@ struct MapLayout {
   std::vector<MapCollider> colliders;
 
   const MapTileLayer* FindLayer(std::string_view name) const;
+  // Distance from (x, y) to the line through the road's waypoints (a large
+  // number without two waypoints).
+  float RoadLineDistance(float x, float y) const;
 };
 
 struct MapData {

@@ -108,7 +108,9 @@ TEST(Startup, TheProgramRunsScriptsAndRejectsBadLines) {
 }
 
 // The direct-match options: the chosen kinds fill the slots, the screen takes
-// the asked size, and a wrong value stops before anything starts.
+// the asked size, and a wrong value stops before anything starts (also for a
+// bot match: a strategy outside 2..5, a map without --bot, an unknown map or
+// tower kind).
 TEST(Startup, DirectMatchOptionsSetSlotsAndScreenSize) {
   td::testing::TempDir dir;
   auto script = dir.path() / "s.txt";
@@ -130,7 +132,9 @@ TEST(Startup, DirectMatchOptionsSetSlotsAndScreenSize) {
     int status;
   };
   for (const Bad& bad : {Bad{" --scene 2 --room 5 --towers 1,x", 2}, Bad{" --size 12x9", 2},
-                         Bad{" --towers 1", 2}, Bad{" --scene 2 --room 5 --towers 999", 1}}) {
+                         Bad{" --towers 1", 2}, Bad{" --scene 2 --room 5 --towers 999", 1}, Bad{" --bot 1", 2},
+                         Bad{" --bot 6", 2}, Bad{" --map 51", 2}, Bad{" --bot 3 --scene 2 --room 8", 2},
+                         Bad{" --bot 3 --map 77", 1}, Bad{" --bot 3 --towers 999", 1}}) {
     out = RunTd(base + bad.args, &status);
     EXPECT_EQ(status, bad.status) << bad.args << "\n" << out;
   }
