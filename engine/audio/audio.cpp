@@ -27,6 +27,12 @@ struct AudioState {
   int freq = 44100, channels = 2, bytesPerSample = 2;
   std::map<std::string, std::unique_ptr<AudioClip>, std::less<>> clips;
   Channel chans[kChannels];
+  // The process is ending: the clips' samples go with their cache (the
+  // mixer frees a chunk whether or not its device is still open).
+  ~AudioState() {
+    for (auto& [k, c] : clips)
+      if (c->chunk) Mix_FreeChunk(c->chunk);
+  }
 };
 AudioState& A() {
   static AudioState a;
