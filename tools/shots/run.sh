@@ -5,10 +5,13 @@
 #
 #   tools/shots/run.sh                 every script
 #   tools/shots/run.sh boxes_tower     only the named ones
+#
+# TD_BUILD_DIR names another build folder to take td from (build-asan).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 cd "$root"
-[ -x build/td ] || { ./scripts/setup.sh && cmake -S . -B build -G Ninja && cmake --build build --target td; }
+bin="${TD_BUILD_DIR:-build}"
+[ -x "$bin/td" ] || { ./scripts/setup.sh && cmake -S . -B "$bin" -G Ninja && cmake --build "$bin" --target td; }
 mkdir -p shots
 names=("$@")
 if [ ${#names[@]} -eq 0 ]; then
@@ -19,7 +22,7 @@ for n in "${names[@]}"; do
   f="tools/shots/$n.txt"
   args="$(sed -n '1s/^# td: //p' "$f")"
   # shellcheck disable=SC2086
-  if ./build/td --headless --data-dir "$(mktemp -d)" --script "$f" $args > "shots/$n.log" 2>&1; then
+  if "./$bin/td" --headless --data-dir "$(mktemp -d)" --script "$f" $args > "shots/$n.log" 2>&1; then
     echo "$n: $(grep -o 'shots/[^ ]*\.png' "$f" | tr '\n' ' ')"
   else
     echo "$n: FAILED (see shots/$n.log)"
