@@ -13,6 +13,9 @@
 #include "match/MatchManager.h"
 #include "match/InputManager.h"
 #include "match_ui/UIManagerDump.h"
+#include "menus/AdManager.h"
+#include "menus/AnalyticsManager.h"
+#include "menus/MenuManager.h"
 #include "engine/app.h"
 #include "engine/log.h"
 #include "engine/render/window.h"
@@ -94,6 +97,15 @@ void Game::AttachDriver(engine::ScriptDriver& driver) {
     return i ? i->Dump() : nlohmann::json(nullptr);
   });
   driver.AddDumpSection("ui", [] { return DumpInfoBoxes(); });
+  driver.AddDumpSection("menu", [] {
+    MenuManager* m = MenuManager::InstanceIfAny();
+    return m ? m->Dump() : nlohmann::json(nullptr);
+  });
+  driver.AddDumpSection("ads", [] {
+    AdManager* a = AdManager::InstanceIfAny();
+    return a ? a->Dump() : nlohmann::json(nullptr);
+  });
+  driver.AddDumpSection("analytics", [] { return AnalyticsManager::Dump(); });
   driver.AddDumpSection("loading", [] {
     Loading* l = Loading::InstanceIfAny();
     return l ? l->Dump() : nlohmann::json(nullptr);
