@@ -126,7 +126,7 @@ void MenuBoxes::Start() {
 void MenuBoxes::ApplyTexts() {
   ResourcesManager* res = ResourcesManager::InstanceIfAny();
   for (size_t i = 0; i < botBtList.size(); ++i)
-    if (auto* caption = botBtList[i] ? botBtList[i]->gameObject()->GetComponentInChildren<engine::ui::Text>() : nullptr;
+    if (auto* caption = botBtList[i] ? botBtList[i]->gameObject()->GetComponentInChildren<engine::ui::Text>(true) : nullptr;
         caption && res)
       caption->text = res->GetLevelName(static_cast<GameLevel>(i));
   if (skipLabel) skipLabel->text = engine::ui::ToUpper(Text(TextKey::skip));

@@ -310,6 +310,8 @@ engine::Prefab TowerBt::Template() {
             card->button->disabledColor = {0.35f, 0.35f, 0.35f, 1};
             card->towerImage = layout::Picture("TowerImage", &root.transform(), {0.5f, 0.5f}, {0, 0}, {48, 48}, nullptr);
             card->towerImage->preserveAspect = true;
+            // A chosen tower's button is greyed with its picture.
+            card->button->targetGraphic = card->towerImage;
           }};
 }
 

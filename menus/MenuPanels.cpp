@@ -231,7 +231,7 @@ void ButtonsVote::SetButtons() {
     if (i < btList.size()) {
       engine::ui::Button* bt = btList[i];
       bt->gameObject()->SetActive(true);
-      if (auto* t = bt->gameObject()->GetComponentInChildren<engine::ui::Text>()) t->text = btLabels[i];
+      if (auto* t = bt->gameObject()->GetComponentInChildren<engine::ui::Text>(true)) t->text = btLabels[i];
       engine::Ref<ButtonsVote> self(this);
       Wire(bt, [self, i] {
         if (self) self->Vote(i);

@@ -99,7 +99,7 @@ void BuildBackground(MenuManager* mm, Transform* root) {
   mm->botBg = Bar("botBg", root, {0, 0}, {1, 0}, {0.5f, 0}, {0, 64}, "Sprites/UI/panelDark");
   mm->leftBg = Bar("leftBg", root, {0, 0}, {0, 1}, {0, 0.5f}, {190, -128}, "Sprites/UI/panel");
   mm->rightBg = Bar("rightBg", root, {1, 0}, {1, 1}, {1, 0.5f}, {190, -128}, "Sprites/UI/panel");
-  mm->profBg = layout::Centred("profBg", root, {0, 1}, {150, -32}, {280, 52});
+  mm->profBg = layout::Centred("profBg", root, {0, 1}, {280, -32}, {280, 52});
   layout::Frame(mm->profBg, "Sprites/UI/panelLight", 10);
   mm->quadroBg = layout::Centred("quadroBg", root, {0.5f, 0.5f}, {0, 4}, {540, 380});
   layout::Frame(mm->quadroBg, "Sprites/UI/panel", 14, {1, 1, 1, 0.55f});
@@ -113,7 +113,7 @@ void BuildMainButtons(MenuManager* mm, ButtonsMenu* bm, TranslateMenu* tr, Trans
   mm->MainMenuBox = Group("MainMenuBox", root);
   Transform* main = &mm->MainMenuBox->transform();
   Picture("Logo", &mm->quadroBg->transform(), {0.5f, 1}, {0, -70}, {300, 150}, "Sprites/UI/logo");
-  mm->menuLabel = Label("menuLabel", main, {0.5f, 1}, {0, -32}, {420, 40}, 24);
+  mm->menuLabel = Label("menuLabel", main, {0.5f, 1}, {-20, -32}, {360, 40}, 22);
   mm->menuLabel->color = kCaption;
   mm->menuLabel->upperCase = true;
   mm->versionLabel = Label("versionLabel", main, {1, 0}, {-100, 84}, {190, 36}, 11, engine::TextAnchor::LowerRight);
@@ -219,7 +219,7 @@ void BuildPlayerInfo(MenuManager* mm, MenuBoxes* boxes, LabelManager* labels, Tr
   labels->displayNameGeneralLabel =
       Label("displayNameGeneralLabel", &mm->profBg->transform(), {0.5f, 0.5f}, {0, 0}, {260, 24}, 16);
   labels->displayNameGeneralLabel->color = kCaption;
-  GameObject* info = layout::Centred("infoPlayerBox", root, {1, 1}, {-190, -32}, {360, 48});
+  GameObject* info = layout::Centred("infoPlayerBox", root, {1, 1}, {-160, -32}, {304, 48});
   layout::Frame(info, "Sprites/UI/panelLight", 10);
   boxes->infoPlayerBox = info;
   Transform* t = &info->transform();
@@ -229,9 +229,9 @@ void BuildPlayerInfo(MenuManager* mm, MenuBoxes* boxes, LabelManager* labels, Tr
     return label;
   };
   boxes->rankPathLabel = stat("rankPathLabel", 20, "Sprites/UI/crown");
-  boxes->rankMazeLabel = stat("rankMazeLabel", 108, "Sprites/UI/wave");
-  boxes->nutLabel = stat("nutLabel", 196, "Sprites/UI/gold");
-  boxes->cookiesLabel = stat("cookiesLabel", 284, "Sprites/UI/food");
+  boxes->rankMazeLabel = stat("rankMazeLabel", 94, "Sprites/UI/wave");
+  boxes->nutLabel = stat("nutLabel", 168, "Sprites/UI/gold");
+  boxes->cookiesLabel = stat("cookiesLabel", 242, "Sprites/UI/food");
 }
 
 void BuildLists(MenuBoxes* boxes, Transform* root) {

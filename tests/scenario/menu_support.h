@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "menus/AnalyticsManager.h"
 #include "tests/support/headless_game.h"
 
 namespace td::testing {
@@ -17,6 +18,7 @@ namespace td::testing {
 class MenuGame {
  public:
   explicit MenuGame(bool returningPlayer = true) {
+    AnalyticsManager::ClearEvents();  // kept per process: one launch per test
     if (returningPlayer) {
       game.Pref("_languageSelected", "1");
       game.Pref("_tutorialCompleted", "1");
