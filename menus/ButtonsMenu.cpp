@@ -1,5 +1,6 @@
 #include "menus/ButtonsMenu.h"
 
+#include "bot/FakePlayer.h"
 #include "core/AppManager.h"
 #include "core/Loading.h"
 #include "core/PrefsManager.h"
@@ -269,6 +270,10 @@ void ButtonsMenu::DisableAllBt() {
 
 void ButtonsMenu::shareText(const std::string& subject, const std::string& body) {
   engine::LogInfo("Share Via: " + subject + " " + body);
+}
+
+void ButtonsMenu::StartBotMatch(int32_t strategy, int32_t mapId) {
+  if (FakePlayer* bot = FakePlayer::InstanceIfAny()) bot->StartFakePlayer(strategy, mapId);
 }
 
 void ButtonsMenu::StartPathTutorial() {

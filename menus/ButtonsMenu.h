@@ -4,6 +4,7 @@
 // side panels, the social screens, the account button, the back button, the
 // rate prompt's buttons, the forced-update button and the outward links. The
 // handlers are attached when the menu scene starts.
+#include <cstdint>
 #include <string>
 
 #include "engine/behaviour.h"
@@ -42,6 +43,9 @@ class ButtonsMenu : public engine::Behaviour, public engine::Singleton<ButtonsMe
   void OnDestroy() override;
 
   void StartPathTutorial();
+  // Starts a bot match of `strategy` (2 to 5: Easy to Insane) on map `mapId`
+  // (0: a Path map the bot draws); the bot's set-up leads to the tower choice.
+  static void StartBotMatch(int32_t strategy, int32_t mapId);
   void Login();
   void InvokeOnlineButton();
   void DisableAllBt();

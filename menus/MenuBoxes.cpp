@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "bot/FakePlayer.h"
 #include "core/AppManager.h"
 #include "core/Loading.h"
 #include "core/PrefsManager.h"
@@ -116,7 +115,7 @@ void MenuBoxes::Start() {
   for (size_t i = 0; i < botBtList.size(); ++i) {
     if (!botBtList[i]) continue;
     botBtList[i]->onClick.AddListener([i] {
-      if (FakePlayer* bot = FakePlayer::InstanceIfAny()) bot->StartFakePlayer(static_cast<int32_t>(i) + 2, 0);
+      ButtonsMenu::StartBotMatch(static_cast<int32_t>(i) + 2, 0);
       if (MenuManager* m = Menu()) m->PlayClick();
     });
   }

@@ -1,6 +1,5 @@
 #include "menus/MenuCards.h"
 
-#include "bot/FakePlayer.h"
 #include "core/ConstantsTD.h"
 #include "core/ResourcesManager.h"
 #include "core/RoomManager.h"
@@ -8,6 +7,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text_layout.h"
 #include "match/LayoutParts.h"
+#include "menus/ButtonsMenu.h"
 #include "menus/MenuManager.h"
 
 namespace td {
@@ -232,8 +232,7 @@ void LevelBt::SetLevel(GameLevel gameLevel, const std::vector<int32_t>& save) {
       if (MenuManager* m = Menu()) m->ChangeMenuState(MenuState::Offline_Challenge_Tower);
       Click();
     } else if (mode == GameMode::Fake) {
-      if (FakePlayer* bot = FakePlayer::InstanceIfAny())
-        bot->StartFakePlayer(self->currentLevel + 2, rooms->room ? rooms->room->mapID : 0);
+      ButtonsMenu::StartBotMatch(self->currentLevel + 2, rooms->room ? rooms->room->mapID : 0);
       Click();
     }
   });
