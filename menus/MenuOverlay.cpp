@@ -3,6 +3,7 @@
 #include "core/PrefsManager.h"
 #include "core/ResourcesManager.h"
 #include "match/LayoutParts.h"
+#include "menus/LabelManager.h"
 #include "menus/MenuBoxes.h"
 #include "menus/MenuManager.h"
 #include "menus/TranslateMenu.h"
@@ -69,6 +70,7 @@ void MenuOverlay::ChooseLanguage(size_t index) {
   MenuManager* m = Menu();
   if (m && m->translate) m->translate->Translate();
   if (MenuBoxes* boxes = MenuBoxes::InstanceIfAny()) boxes->ApplyTexts();
+  if (LabelManager* labels = LabelManager::InstanceIfAny()) labels->Refresh();
   if (m) {
     m->PreviusState();
     m->CheckTutorial();

@@ -97,6 +97,22 @@ TEST(MenuFlows, BotMapThenDifficultyThenTheTowerChoiceWithItsClockThenTheMatch) 
   EXPECT_EQ(room["fakePlayer"], true);
 }
 
+TEST(MenuFlows, BackFromTheBotTowerChoiceEndsTheBotSessionLocally) {
+  MenuGame g;
+  ASSERT_TRUE(g.Open());
+  ASSERT_TRUE(g.Click({"botBt", "Map_1", "Level_Easy", "Tower_2"}));
+  ASSERT_EQ(g.State(), "Online_Tower");
+  ASSERT_TRUE(g.Click({"previusMenuBt"}));
+  EXPECT_EQ(g.State(), "MainMenu");
+  auto d = g.Dump();
+  EXPECT_EQ(d["app"]["gameState"], "Menu");
+  EXPECT_EQ(d["room"]["fakePlayer"], false);
+  EXPECT_EQ(d["room"]["towers"].size(), 0u);
+  // The clock stopped with the tower choice: nothing loads later.
+  ASSERT_EQ(g.Run("wait 40"), 0);
+  EXPECT_EQ(g.Scene(), 1);
+}
+
 TEST(MenuFlows, TheBotClockFillsTheSlotsAtZeroAndItsLabelStaysAtZero) {
   MenuGame g;
   ASSERT_TRUE(g.Open());

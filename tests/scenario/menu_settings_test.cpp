@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "core/ConstantsTD.h"
+#include "engine/app.h"
 #include "engine/audio/audio.h"
 #include "engine/prefs_store.h"
 #include "menus/MenuManager.h"
@@ -75,6 +76,7 @@ TEST(MenuSettings, ALanguageChoiceChangesEveryVisibleTextAtOnce) {
   EXPECT_EQ(g.Dump()["prefs"]["language"], "Portuguese");
   for (const char* l : {"TREINO", "DESAFIO", "CONFIGURAÇÕES"}) EXPECT_TRUE(g.HasLabel(l)) << l << g.Menu()["labels"];
   EXPECT_FALSE(g.HasLabel("TRAINING"));
+  EXPECT_FALSE(g.HasLabel("Trying to connect")) << "the connection text follows too";
   // The lists and boxes follow too.
   ASSERT_TRUE(g.Click({"trainingBt"}));
   EXPECT_TRUE(g.HasLabel("TREINO"));
@@ -139,6 +141,50 @@ TEST(MenuSettings, TheRoomStatesHaveABackButtonToTheMainMenu) {
     ASSERT_TRUE(g.Click({"previusMenuBt"}));
     EXPECT_EQ(g.State(), "MainMenu");
   }
+}
+
+TEST(MenuSettings, ARequiredUpdateBlocksTheMenusAndTheLabelNamesTheLatestVersion) {
+  MenuGame g;
+  ASSERT_TRUE(g.Open());
+  td::MenuManager* m = td::MenuManager::Instance();
+  const float app = td::MenuManager::AppVersion(TD_VERSION) * 1000;
+  m->CheckVersion(app, app);  // equal to the app's: neither newer nor required
+  ASSERT_EQ(g.Run("frames 1"), 0);
+  EXPECT_EQ(g.State(), "MainMenu");
+  EXPECT_EQ(m->versionLabel->text, "v." + std::string(TD_VERSION));
+  m->CheckVersion(app + 1, app + 1);
+  ASSERT_EQ(g.Run("frames 1"), 0);
+  EXPECT_EQ(g.State(), "UpdateGame");
+  EXPECT_TRUE(g.HasPanel("versionBox"));
+  EXPECT_FALSE(g.HasPanel("mainBtBox"));
+  EXPECT_NE(m->versionLabel->text.find("Update available (v."), std::string::npos);
+  // The back key only hides the panels; the update button opens the store.
+  ASSERT_EQ(g.Run("key escape\nframes 1"), 0);
+  EXPECT_EQ(g.State(), "UpdateGame");
+  EXPECT_TRUE(g.HasPanel("versionBox"));
+  ASSERT_TRUE(g.Click({"updateBt"}));
+  EXPECT_FALSE(engine::Application::openedUrls().empty());
+}
+
+TEST(MenuSettings, TheBackKeyOpensTheSettingsFromTheMainMenuAndGoesBackElsewhere) {
+  MenuGame g;
+  ASSERT_TRUE(g.Open());
+  ASSERT_EQ(g.Run("key escape\nframes 1"), 0);
+  EXPECT_EQ(g.State(), "Settings");
+  ASSERT_EQ(g.Run("key escape\nframes 1"), 0);
+  EXPECT_EQ(g.State(), "MainMenu");
+  ASSERT_TRUE(g.Click({"challengeBt"}));
+  ASSERT_EQ(g.Run("key escape\nframes 1"), 0);
+  EXPECT_EQ(g.State(), "Offline_Main");
+}
+
+TEST(MenuSettings, AGeneratedNameStartsTheTutorialAtEveryMenuStart) {
+  MenuGame g;
+  g.Pref("displayName", "str:Guest_Player_42");
+  ASSERT_TRUE(g.Open());
+  ASSERT_EQ(g.Run("wait 1"), 0);
+  EXPECT_EQ(g.Scene(), 2);
+  EXPECT_EQ(g.Dump()["room"]["room"]["gameMode"], "Tutorial");
 }
 
 TEST(MenuSettings, TheRatePromptAfterTheSixthGameIsAnsweredOnce) {
