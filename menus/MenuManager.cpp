@@ -51,7 +51,10 @@ void MenuManager::Awake() {
 }
 
 void MenuManager::OnDestroy() {
-  if (Instance() == this)
+  // The banner belongs to the menu lists: the match starts without it.
+  if (InstanceIfAny() == this)
+    if (AdManager* ads = AdManager::InstanceIfAny()) ads->HideBanner();
+  if (InstanceIfAny() == this)
     if (SparkManager* spark = SparkManager::InstanceIfAny()) {
       spark->screens.ShowChooseTowerOnline = nullptr;
       spark->screens.StartClockPreMatch = nullptr;

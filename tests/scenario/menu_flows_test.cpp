@@ -6,7 +6,9 @@
 #include "core/AppManager.h"
 #include "engine/time.h"
 #include "match/MatchManager.h"
+#include "bot/FakePlayer.h"
 #include "menus/MenuBoxes.h"
+#include "online/SparkManager.h"
 #include "tests/scenario/menu_support.h"
 
 using td::testing::MenuGame;
@@ -113,27 +115,31 @@ TEST(MenuFlows, BackFromTheBotTowerChoiceEndsTheBotSessionLocally) {
   EXPECT_EQ(g.Scene(), 1);
 }
 
-TEST(MenuFlows, TheBotClockFillsTheSlotsAtZeroAndItsLabelStaysAtZero) {
+TEST(MenuFlows, TheBotClockRunsBelowZeroRefillingAndItsLabelStaysAtZero) {
   MenuGame g;
   ASSERT_TRUE(g.Open());
-  ASSERT_TRUE(g.Click({"botBt", "Map_1", "Level_Easy"}));
+  ASSERT_TRUE(g.Click({"botBt", "Map_1", "Level_Easy", "Tower_2"}));
   ASSERT_EQ(g.State(), "Online_Tower");
-  // Hold the bot back so that the clock runs out and below zero.
+  // The bot never gets ready here, so the clock runs out and on.
+  td::FakePlayer::Instance()->StopAllRoutines();
   td::MenuBoxes* boxes = td::MenuBoxes::Instance();
-  ASSERT_TRUE(boxes && boxes->timeLabel);
-  td::MatchManager* none = td::MatchManager::InstanceIfAny();
-  EXPECT_EQ(none, nullptr);
-  boxes->timePreMatch = 2;
+  boxes->timePreMatch = 3;
   boxes->StartClockPreMatch();
   ASSERT_EQ(g.Run("frames 1"), 0);
-  EXPECT_EQ(boxes->timeLabel->text, "2");
-  // At zero the free slots are filled and the player is ready: with the bot
-  // ready too, the match loads.
-  ASSERT_EQ(g.Run("wait 2.2"), 0);
+  EXPECT_EQ(boxes->timeLabel->text, "3");
+  ASSERT_EQ(g.Run("wait 3.5"), 0);
   auto room = g.Dump()["room"];
-  EXPECT_EQ(room["towers"].size(), 5u);
+  EXPECT_EQ(room["towers"].size(), 5u) << "the free slots filled at random";
+  EXPECT_EQ(room["towers"][0], 2) << "the player's own choice kept";
   EXPECT_EQ(room["PlayerReady"], true);
-  EXPECT_NE(boxes->timeLabel->text.front(), '-');
+  EXPECT_EQ(boxes->timeLabel->text, "0");
+  // Below zero: the clock goes on (the elapsed count grows), the label stays.
+  const auto elapsed = [] { return td::SparkManager::Instance()->timePreMatch; };
+  const int64_t before = elapsed();
+  ASSERT_EQ(g.Run("wait 3"), 0);
+  EXPECT_EQ(elapsed(), before + 3);
+  EXPECT_EQ(boxes->timeLabel->text, "0");
+  EXPECT_EQ(g.Scene(), 1);
 }
 
 TEST(MenuFlows, TheTutorialButtonOpensTheTutorialMatch) {
