@@ -4,6 +4,7 @@
 
 #include "core/ConstantsTD.h"
 #include "core/ResourcesManager.h"
+#include "engine/app.h"
 #include "engine/audio/audio.h"
 #include "engine/render/animator.h"
 #include "engine/render/camera.h"
@@ -33,6 +34,16 @@ using layout::Picture;
 
 constexpr engine::Color kCaption = engine::Color::From8(255, 236, 179);
 constexpr int kMenuMap = 1;
+
+// Keeps the whole 960 x 540 layout on screen: screens narrower than 16:9
+// match the canvas's width, wider ones its height.
+class CanvasFit : public engine::Behaviour {
+ public:
+  ui::Canvas* canvas = nullptr;
+  void Update() override {
+    if (canvas) canvas->matchWidthOrHeight = engine::Application::aspect() < 16.0f / 9.0f ? 0.0f : 1.0f;
+  }
+};
 
 // A group: an empty element covering its parent.
 GameObject* Group(const std::string& name, Transform* parent) {
@@ -494,8 +505,10 @@ void BuildMenuScene(engine::Scene& s) {
   canvasGo->tag = "Canvas";  // presses on the panels never drag the map
   auto* canvas = canvasGo->AddComponent<ui::Canvas>();
   canvas->referenceResolution = {960, 540};
-  canvas->matchWidthOrHeight = 0.5f;
   canvas->sortingOrder = 10;
+  auto* fit = canvasGo->AddComponent<CanvasFit>();
+  fit->canvas = canvas;
+  fit->Update();
   Transform* root = &canvasGo->transform();
 
   mm->BGBox = Group("BGBox", root);
