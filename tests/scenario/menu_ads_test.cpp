@@ -70,6 +70,21 @@ TEST(MenuAds, TheNullClientNeverShowsAnAdNorRetriesInALoop) {
   EXPECT_FALSE(g.Dump()["ads"]["bannerShown"]) << "the list shows no banner that never loaded";
 }
 
+TEST(MenuAds, TheRewardedVideoPaysItsRewardWhenItsCardCloses) {
+  MenuGame g;
+  ASSERT_TRUE(g.Open());
+  td::AdManager* ads = td::AdManager::Instance();
+  ASSERT_TRUE(ads->rewardReady);
+  EXPECT_TRUE(ads->ShowRewardedFunction());
+  ASSERT_EQ(g.Run("frames 1"), 0);
+  EXPECT_EQ(g.Dump()["ads"]["card"], static_cast<int>(td::AdPlacement::Rewarded));
+  EXPECT_EQ(g.Events().back(), "RewardedAd");
+  EXPECT_FALSE(ads->ShowRewardedFunction()) << "used up until it loads again";
+  ASSERT_TRUE(g.Click({"AdCloseBt"}));
+  EXPECT_EQ(ads->reward, 10);
+  EXPECT_TRUE(ads->rewardReady) << "requested again on close, loaded a frame later";
+}
+
 // A client that loads what the test says and records what it shows.
 class ScriptedClient : public td::AdClient {
  public:

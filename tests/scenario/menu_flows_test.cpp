@@ -8,6 +8,7 @@
 #include "match/MatchManager.h"
 #include "bot/FakePlayer.h"
 #include "menus/MenuBoxes.h"
+#include "menus/MenuManager.h"
 #include "online/SparkManager.h"
 #include "tests/scenario/menu_support.h"
 
@@ -211,6 +212,19 @@ TEST(MenuFlows, LeavingAPausedMatchRunsTheMenusAtScaleOne) {
   ASSERT_EQ(g.Run("wait 0.5"), 0);
   EXPECT_EQ(g.State(), "MainMenu");
   EXPECT_EQ(g.Dump()["prefs"]["_creepAddon"], 1);
+}
+
+TEST(MenuFlows, TheTowerChoiceStopsTheMenuMusicForTheRestOfTheScene) {
+  MenuGame g;
+  ASSERT_TRUE(g.Open());
+  td::MenuManager* m = td::MenuManager::Instance();
+  ASSERT_TRUE(m->musicSource);
+  EXPECT_TRUE(m->musicSource->isPlaying());
+  ASSERT_TRUE(g.Click({"trainingBt", "Map_1"}));
+  EXPECT_FALSE(m->musicSource->isPlaying());
+  ASSERT_TRUE(g.Click({"previusMenuBt", "previusMenuBt"}));
+  EXPECT_EQ(g.State(), "Offline_Main");
+  EXPECT_FALSE(m->musicSource->isPlaying());
 }
 
 TEST(MenuFlows, BackNavigationFollowsItsTable) {
