@@ -52,7 +52,8 @@ void MenuOverlay::ShowPage() {
   if (aboutPage) aboutPage->SetActive(currentUi == GUIState::About);
   const bool other = currentUi != GUIState::Language && currentUi != GUIState::About;
   if (otherPage) otherPage->SetActive(other);
-  if (otherText && other) otherText->text = "This page needs the game's online service.";
+  if (otherText && other)
+    otherText->text = currentUi == GUIState::News ? "No news yet." : "This page needs the game's online service.";
   PrefsManager* prefs = PrefsManager::InstanceIfAny();
   if (languageReturnBt) languageReturnBt->gameObject()->SetActive(prefs && prefs->LanguageSelected());
   ResourcesManager* res = ResourcesManager::InstanceIfAny();
