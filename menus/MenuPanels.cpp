@@ -206,16 +206,18 @@ void ButtonsVote::StartList() {
   imgList.clear();
   if (btPanel) {
     std::vector<engine::ui::Button*> all;
-    btPanel->GetComponentsInChildren<engine::ui::Button>(all);
+    btPanel->GetComponentsInChildren<engine::ui::Button>(all, true);
     for (engine::ui::Button* b : all) {
+      if (!b->gameObject()->activeSelf()) continue;
       btList.push_back(b);
       b->gameObject()->SetActive(false);
     }
   }
   if (imgPanel) {
     std::vector<engine::ui::Image*> all;
-    imgPanel->GetComponentsInChildren<engine::ui::Image>(all);
+    imgPanel->GetComponentsInChildren<engine::ui::Image>(all, true);
     for (engine::ui::Image* i : all) {
+      if (!i->gameObject()->activeSelf()) continue;
       imgList.push_back(i);
       i->gameObject()->SetActive(false);
     }

@@ -359,7 +359,9 @@ void BuildSidePanels(MenuManager* mm, Transform* root) {
   // Skins.
   GameObject* skin = Panel("skinBox", root, {0.5f, 0.5f}, {0, -4}, {440, 300});
   mm->skinBox = skin;
-  auto* sk = skin->AddComponent<ButtonsSkin>();
+  // The panels' components live on the boxes' root, which is never hidden:
+  // their delayed closes run on after a state change has hidden the panel.
+  auto* sk = root->gameObject()->AddComponent<ButtonsSkin>();
   Transform* t = &skin->transform();
   Label("skinTitle", t, {0.5f, 1}, {0, -32}, {400, 28}, 20)->text = "SKINS";
   sk->fantasyBt = Btn("fantasyBt", t, {0.5f, 0.5f}, {-100, 0}, {170, 120}, "Sprites/UI/button", nullptr);
@@ -373,7 +375,7 @@ void BuildSidePanels(MenuManager* mm, Transform* root) {
   // Vote.
   GameObject* vote = Panel("voteBox", root, {0.5f, 0.5f}, {0, -4}, {440, 300});
   mm->voteBox = vote;
-  auto* v = vote->AddComponent<ButtonsVote>();
+  auto* v = root->gameObject()->AddComponent<ButtonsVote>();
   Transform* vt = &vote->transform();
   Label("voteTitle", vt, {0.5f, 1}, {0, -32}, {400, 28}, 20)->text = "WHAT SHOULD COME NEXT?";
   v->imgPanel = layout::Centred("imgPanel", vt, {0.5f, 0.5f}, {0, 30}, {400, 90});

@@ -118,6 +118,15 @@ TEST(MenuSettings, TheSkinAndVotePanelsStoreTheChoiceAndCloseThemselves) {
   EXPECT_TRUE(g.HasLabel("New Maps Challenge"));
 }
 
+TEST(MenuSettings, ASkinChoicesDelayedCloseStillFiresAfterTheStateChanged) {
+  MenuGame g;
+  ASSERT_TRUE(g.Open());
+  ASSERT_TRUE(g.Click({"skinBt", "defaultBt", "skinBackBt", "settingsBt"}));
+  EXPECT_EQ(g.State(), "Settings");
+  ASSERT_EQ(g.Run("wait 0.4"), 0);
+  EXPECT_EQ(g.State(), "MainMenu") << "the close of the skin panel came 0.3 s after the choice";
+}
+
 TEST(MenuSettings, OnlineButtonsWithNoBackendRefuseAndShowTheConnectionText) {
   MenuGame g;
   ASSERT_TRUE(g.Open());
