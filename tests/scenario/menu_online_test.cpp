@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "online/OpTable.h"
 #include "online/SparkManager.h"
 #include "online/kit/LoopbackKit.h"
 #include "tests/scenario/menu_support.h"
@@ -43,6 +44,40 @@ TEST(MenuOnline, TheQuickMatchSignsInThenSearchesAndTheSearchingBoxOffersBots) {
   EXPECT_EQ(g.State(), "Online_Tower");
   EXPECT_EQ(g.Dump()["room"]["fakePlayer"], true);
   EXPECT_EQ(g.Dump()["room"]["roomLevel"], 1);
+}
+
+TEST(MenuOnline, TheOnlineTowerChoiceCountsDownToZeroAndLeavesWhenTheMatchNeverStarts) {
+  td::kit::LoopbackHub hub;
+  auto alice = std::make_shared<td::kit::LoopbackKit>(hub, "alice");
+  auto bob = std::make_shared<td::kit::LoopbackKit>(hub, "bob");
+  MenuGame g;
+  g.Pref("userId", "str:alice");
+  ASSERT_TRUE(g.Open());
+  td::SparkManager::Instance()->SetKit(alice);
+  const std::string match = hub.MakeMatch({alice.get(), bob.get()}, {{"room_id", 3}}, "SC");
+  bob->StartRealtimeSession({"", 0, "", match}, {});
+  for (int i = 0; i < 4; ++i) {
+    bob->Pump();
+    ASSERT_EQ(g.Run("frames 1"), 0);
+  }
+  ASSERT_EQ(g.Dump()["app"]["gameState"], "MatchFoundWaitEnemy");
+  // The server names the map: the tower choice opens with its clock.
+  hub.SendFromServer(match, 1, td::op::SessionConnect, td::kit::RTData().SetInt(1, 2));
+  ASSERT_EQ(g.Run("frames 2"), 0);
+  EXPECT_EQ(g.State(), "Online_Tower");
+  EXPECT_EQ(g.Dump()["app"]["gameState"], "PreMatch");
+  EXPECT_TRUE(g.HasLabel("30"));
+  EXPECT_TRUE(g.HasLabel("bob")) << g.Menu()["labels"];
+  ASSERT_EQ(g.Run("wait 10"), 0);
+  EXPECT_TRUE(g.HasLabel("20"));
+  ASSERT_EQ(g.Run("wait 21"), 0);
+  EXPECT_TRUE(g.HasLabel("0"));
+  EXPECT_EQ(g.State(), "Online_Tower");
+  EXPECT_EQ(g.Dump()["room"]["towers"].size(), 0u) << "online, nothing is chosen for the player";
+  // Six seconds later, still not started: back to the main menu.
+  ASSERT_EQ(g.Run("wait 6.5"), 0);
+  EXPECT_EQ(g.State(), "MainMenu");
+  EXPECT_EQ(g.Dump()["app"]["gameState"], "Menu");
 }
 
 }  // namespace
