@@ -39,6 +39,10 @@ void LabelManager::OnDestroy() { Release(this); }
 
 void LabelManager::OnEnable() {
   if (Instance() != this) return;
+  Refresh();
+}
+
+void LabelManager::Refresh() {
   UpdateDisplayName();
   if (engine::Application::internetReachability() != engine::NetworkReachability::NotReachable) {
     kit::ClientKit* k = Kit();

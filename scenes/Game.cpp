@@ -15,6 +15,9 @@
 #include "match/InputManager.h"
 #include "match_ui/UIManagerDump.h"
 #include "online/SparkManager.h"
+#include "menus/AdManager.h"
+#include "menus/AnalyticsManager.h"
+#include "menus/MenuManager.h"
 #include "engine/app.h"
 #include "engine/audio/audio.h"
 #include "engine/log.h"
@@ -141,6 +144,15 @@ void Game::AttachDriver(engine::ScriptDriver& driver) {
     FakePlayer* b = FakePlayer::InstanceIfAny();
     return b ? b->Dump() : nlohmann::json(nullptr);
   });
+  driver.AddDumpSection("menu", [] {
+    MenuManager* m = MenuManager::InstanceIfAny();
+    return m ? m->Dump() : nlohmann::json(nullptr);
+  });
+  driver.AddDumpSection("ads", [] {
+    AdManager* a = AdManager::InstanceIfAny();
+    return a ? a->Dump() : nlohmann::json(nullptr);
+  });
+  driver.AddDumpSection("analytics", [] { return AnalyticsManager::Dump(); });
   driver.AddDumpSection("loading", [] {
     Loading* l = Loading::InstanceIfAny();
     return l ? l->Dump() : nlohmann::json(nullptr);

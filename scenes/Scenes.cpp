@@ -16,21 +16,13 @@
 #include "engine/engine.h"
 #include "scenes/Curtain.h"
 #include "scenes/MatchScene.h"
-#include "scenes/SceneSounds.h"
+#include "scenes/MenuScene.h"
 
 namespace td::scenes {
 namespace {
 
 using engine::GameObject;
 using engine::Scene;
-
-// Scene 1 until the menus exist: opens its curtain when the scene starts.
-class MenuSceneStart : public engine::Behaviour {
- public:
-  void Start() override {
-    if (Loading* l = Loading::Instance()) l->UnloadScene(1, false);
-  }
-};
 
 void BuildStart(Scene& s) {
   EnsureServices();
@@ -47,9 +39,7 @@ void BuildStart(Scene& s) {
 
 void BuildMenus(Scene& s) {
   EnsureServices();
-  BuildCurtain(s, true);
-  s.CreateObject("MenuManager")->AddComponent<MenuSceneStart>();
-  BuildMusicSource(s, "Sounds/music_menu");
+  BuildMenuScene(s);
 }
 
 void BuildMatch(Scene& s) {
