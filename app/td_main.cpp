@@ -29,13 +29,14 @@ struct Options {
   std::optional<int> room;
   int level = 0;
   std::vector<int> towers;
+  std::string server, serverCert;
   int width = 1280, height = 720;
 };
 
 const char* kUsage =
     "usage: td [--headless --script FILE] [--data-dir DIR] [--handheld]\n"
     "          [--scene 2 --room ID --level N [--towers ID,ID,...]] [--size WxH]\n"
-    "          [--check-content]\n";
+    "          [--server HOST:PORT [--server-cert FILE]] [--check-content]\n";
 
 std::optional<int> ToInt(const std::string& s) {
   char* end = nullptr;
@@ -77,6 +78,10 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
       auto v = value();
       if (!v) return std::nullopt;
       o.dataDir = *v;
+    } else if (a == "--server" || a == "--server-cert") {
+      auto v = value();
+      if (!v) return std::nullopt;
+      (a == "--server" ? o.server : o.serverCert) = *v;
     } else if (a == "--scene") {
       auto n = number();
       if (!n) return std::nullopt;
@@ -180,7 +185,7 @@ int RunMain(int argc, char** argv) {
   engine::Engine eng(engine::EngineConfig{opt->headless || opt->checkContent, opt->width, opt->height});
   Game game(eng);
   if (opt->checkContent) return game.CheckContent(std::cout);
-  if (!game.Start(StartRequest{opt->scene, opt->room, opt->level, opt->towers})) return 1;
+  if (!game.Start(StartRequest{opt->scene, opt->room, opt->level, opt->towers, opt->server, opt->serverCert})) return 1;
 
   if (!opt->headless) return game.RunWindowed();
   engine::ScriptDriver driver(eng, std::cout);

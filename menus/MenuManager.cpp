@@ -1,10 +1,13 @@
 #include "menus/MenuManager.h"
 
+#include <cstdlib>
 #include <exception>
 
 #include "core/AppManager.h"
 #include "core/Loading.h"
 #include "core/ResourcesManager.h"
+#include "engine/app.h"
+#include "engine/log.h"
 #include "engine/scene.h"
 
 namespace td {
@@ -26,6 +29,20 @@ void MenuManager::CheckPendingState() {
 }
 
 void MenuManager::ChangeMenuState(MenuState state) { menuState = state; }
+
+double MenuManager::AppVersionTimes1000() {
+  return std::strtod(engine::Application::version().c_str(), nullptr) * 1000.01;
+}
+
+void MenuManager::CheckVersion(float playVersion, float lastVersion) {
+  if (AppManager* app = AppManager::Instance()) app->lastVersion = lastVersion;
+  const double app = AppVersionTimes1000();
+  engine::LogInfo(std::to_string(playVersion) + "   app" + std::to_string(app) + "  " + engine::Application::version());
+  if (playVersion > app) {
+    ChangeMenuState(MenuState::MainMenu);
+    menuState = MenuState::UpdateGame;
+  }
+}
 
 void MenuManager::PlayerReady(bool ready) {
   try {

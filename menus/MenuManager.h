@@ -33,6 +33,12 @@ class MenuManager : public engine::Behaviour, public engine::Singleton<MenuManag
   // Records the menu state; the screens of each state are laid out by the
   // menu scene.
   void ChangeMenuState(MenuState state);
+  // The version rule: keeps the latest version in the application and blocks
+  // play (state UpdateGame) when the lowest playable version is above this
+  // one. Both versions are the version number times 1000.
+  void CheckVersion(float playVersion, float lastVersion);
+  // The application's version string read as a number, times 1000.01.
+  static double AppVersionTimes1000();
   void PlayerReady(bool ready);
   void EnemyReady(bool ready);
   void PlaySuccess();

@@ -65,13 +65,18 @@ void SparkManager::RegisterHandlers() {
     if (self) self->OnMatchFound(m);
   });
   kit_->AddMatchUpdatedListener([] { engine::LogInfo("match updated"); });
-  kit_->AddScriptMessageListener([](const kit::ScriptMessage&) {});
-  kit_->AddSessionTerminatedListener([](const kit::SessionTerminatedMessage&) {});
-  kit_->AddAvailabilityListener([](bool available) {
-    if (AppManager* app = AppManager::Instance()) app->SetGSAvaliable(available);
+  kit_->AddScriptMessageListener([self](const kit::ScriptMessage& m) {
+    if (self) self->onScriptMessage(m);
   });
-  kit_->AddAuthenticatedListener([](const std::string&) {
-    if (AppManager* app = AppManager::Instance()) app->SetGSAuth(true);
+  kit_->AddSessionTerminatedListener([self](const kit::SessionTerminatedMessage& m) {
+    if (self) self->onSessionTerminateMessage(m);
+  });
+  kit_->AddAvailabilityListener([self](bool available) {
+    if (AppManager* app = AppManager::Instance()) app->SetGSAvaliable(available);
+    if (self && available && self->autoSignIn && self->kit_ && !self->kit_->authenticated()) self->ForceLogin();
+  });
+  kit_->AddAuthenticatedListener([self](const std::string& playerId) {
+    if (self) self->OnAuthenticated(playerId);
   });
 }
 

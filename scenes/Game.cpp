@@ -17,6 +17,9 @@
 #include "engine/log.h"
 #include "engine/render/window.h"
 #include "engine/ui/rect_transform.h"
+#include "online/DeviceCredential.h"
+#include "online/SparkManager.h"
+#include "online/kit/NetKit.h"
 #include "scenes/Scenes.h"
 
 namespace td {
@@ -47,8 +50,26 @@ bool Game::Start(const StartRequest& request) {
     RoomManager* rooms = RoomManager::Instance();
     if (!rooms || !rooms->ChooseRoomForDirectStart(request.room.value_or(0), request.level, request.towers)) return false;
   }
+  if (!request.server.empty() && !ConnectBackend(request.server, request.serverCert)) return false;
   engine_.scenes().LoadScene(request.scene);
   engine_.Frame(0);
+  return true;
+}
+
+bool Game::ConnectBackend(const std::string& address, const std::string& certFile) {
+  kit::NetKitConfig config;
+  if (!kit::ParseServerAddress(address, config.host, config.port)) {
+    engine::LogError("--server takes HOST:PORT, not '" + address + "'");
+    return false;
+  }
+  config.caFile = certFile;
+  config.device = LoadOrCreateDeviceCredential();
+  auto k = std::make_shared<kit::NetKit>(std::move(config));
+  netKit_ = k;
+  SparkManager* spark = SparkManager::Instance();
+  if (!spark) return false;
+  spark->autoSignIn = true;
+  spark->SetKit(std::move(k));
   return true;
 }
 
@@ -94,6 +115,18 @@ void Game::AttachDriver(engine::ScriptDriver& driver) {
     return i ? i->Dump() : nlohmann::json(nullptr);
   });
   driver.AddDumpSection("ui", [] { return DumpInfoBoxes(); });
+  driver.AddDumpSection("online", [this] {
+    auto k = netKit_.lock();
+    SparkManager* spark = SparkManager::InstanceIfAny();
+    nlohmann::json j = {{"state", k ? k->state() : "offline"},
+                        {"playerId", k ? k->playerId() : ""},
+                        {"displayName", ""},
+                        {"lastRequest", k ? k->lastRequest() : ""},
+                        {"lastReply", k ? k->lastReply() : ""}};
+    if (PrefsManager* p = PrefsManager::InstanceIfAny(); p && k && !k->playerId().empty()) j["displayName"] = p->DisplayName();
+    if (spark) j["friends"] = spark->friendList.size();
+    return j;
+  });
   driver.AddDumpSection("loading", [] {
     Loading* l = Loading::InstanceIfAny();
     return l ? l->Dump() : nlohmann::json(nullptr);

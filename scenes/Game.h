@@ -3,11 +3,16 @@
 // the first scene to open, and what the headless driver's dump shows.
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 #include <ostream>
 
 #include "engine/driver.h"
 #include "engine/engine.h"
+
+namespace td::kit {
+class NetKit;
+}
 
 namespace engine {
 class Window;
@@ -21,6 +26,10 @@ struct StartRequest {
   int level = 0;
   // With a direct match: the build slots' tower ids (empty: a random pick).
   std::vector<int> towers = {};
+  // The backend to connect to ("HOST:PORT"; empty: none) and the file of its
+  // trusted certificate (empty: the system's authorities).
+  std::string server = {};
+  std::string serverCert = {};
 };
 
 class Game {
@@ -38,8 +47,11 @@ class Game {
   void AttachDriver(engine::ScriptDriver& driver);
 
  private:
+  // Makes the network kit for the backend and hands it to the backend client.
+  bool ConnectBackend(const std::string& address, const std::string& certFile);
   engine::Engine& engine_;
   std::unique_ptr<engine::Window> window_;
+  std::weak_ptr<kit::NetKit> netKit_;  // owned by the backend client
 };
 
 }  // namespace td

@@ -4,6 +4,7 @@
 #include <asio/ssl.hpp>
 #include <charconv>
 
+#include "online/kit/JsonRead.h"
 #include "online/kit/WireFrame.h"
 #include "online/kit/WireProtocol.h"
 
@@ -301,10 +302,7 @@ void NetKit::StartRealtimeSession(const RTSessionInfo&, RTListener listener) {
 }
 
 void NetKit::OnMessage(const nlohmann::json& msg) {
-  const auto str = [](const nlohmann::json& j, const char* key) {
-    auto it = j.find(key);
-    return it != j.end() && it->is_string() ? it->get<std::string>() : std::string();
-  };
+  const auto str = [](const nlohmann::json& j, const char* key) { return StringOf(j, key); };
   if (auto push = msg.find("push"); push != msg.end() && push->is_string()) {
     const nlohmann::json data = msg.contains("data") && msg["data"].is_object() ? msg["data"] : nlohmann::json::object();
     const std::string kind = *push;
