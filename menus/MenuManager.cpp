@@ -71,4 +71,23 @@ void MenuManager::PlayError() {
   if (ResourcesManager* res = ResourcesManager::Instance()) PlayClip(res->assets.error);
 }
 
+void MenuManager::PlayClick() {
+  if (ResourcesManager* res = ResourcesManager::Instance()) PlayClip(res->assets.click);
+}
+
+void MenuManager::PlayPrevius() {
+  if (ResourcesManager* res = ResourcesManager::Instance()) PlayClip(res->assets.previus);
+}
+
+void MenuManager::PreviusState() {
+  switch (menuState) {
+    case MenuState::Login_Error:
+    case MenuState::Login_ChangePassword:
+    case MenuState::Login_ChangeName:
+    case MenuState::Login_LinkUser:
+    case MenuState::Login_Email: ChangeMenuState(MenuState::Login_ManageAccount); break;
+    default: ChangeMenuState(MenuState::MainMenu); break;
+  }
+}
+
 }  // namespace td

@@ -43,6 +43,10 @@ class MenuManager : public engine::Behaviour, public engine::Singleton<MenuManag
   void EnemyReady(bool ready);
   void PlaySuccess();
   void PlayError();
+  void PlayClick();
+  void PlayPrevius();
+  // Back to the parent of a login screen (the account screen, or the main menu).
+  void PreviusState();
 
  private:
   void PlayClip(const SoundRef& clip);

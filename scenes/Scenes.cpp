@@ -11,7 +11,9 @@
 #include "core/RoomManager.h"
 #include "match_ui/Learn.h"
 #include "menus/AdManager.h"
+#include "menus/MenuManager.h"
 #include "online/SparkManager.h"
+#include "scenes/LoginScreens.h"
 #include "engine/audio/audio.h"
 #include "engine/engine.h"
 #include "scenes/Curtain.h"
@@ -24,13 +26,6 @@ using engine::GameObject;
 using engine::Scene;
 
 // Scene 1 until the menus exist: opens its curtain when the scene starts.
-class MenuSceneStart : public engine::Behaviour {
- public:
-  void Start() override {
-    if (Loading* l = Loading::Instance()) l->UnloadScene(1, false);
-  }
-};
-
 void BuildStart(Scene& s) {
   EnsureServices();
   BuildCurtain(s, false);
@@ -47,7 +42,11 @@ void BuildStart(Scene& s) {
 void BuildMenus(Scene& s) {
   EnsureServices();
   BuildCurtain(s, true);
-  s.CreateObject("MenuManager")->AddComponent<MenuSceneStart>();
+  GameObject* menu = s.CreateObject("MenuManager");
+  auto* manager = menu->AddComponent<MenuManager>();
+  manager->effectsSource = menu->AddComponent<engine::AudioSource>();
+  manager->effectsSource->outputAudioMixerGroup = engine::audio::EffectsMixer().group();
+  BuildLoginScreens(s);
 }
 
 void BuildMatch(Scene& s) {
