@@ -110,8 +110,12 @@ void ButtonsLogin::Start() {
       Click();
     });
   On(signOutBt, [spark] {
-    // Ends the signed-in session; the preferences stay as they are.
-    if (SparkManager* sm = spark(); sm && sm->kit()) sm->kit()->SignOut();
+    // Ends the signed-in session; the preferences stay as they are. The
+    // player signs in again from the account button, not by itself.
+    if (SparkManager* sm = spark(); sm && sm->kit()) {
+      sm->autoSignIn = false;
+      sm->kit()->SignOut();
+    }
     Click();
   });
   On(accountBt, [spark] {
