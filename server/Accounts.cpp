@@ -48,7 +48,11 @@ bool TextFits(const std::string& s, long min, long max) {
 
 bool ValidDisplayName(const std::string& s) { return TextFits(s, 1, 32); }
 bool ValidUserName(const std::string& s) { return TextFits(s, 2, 64); }
-bool ValidPassword(const std::string& s) { return s.size() <= 512 && td::kit::Utf16Length(s) >= 2 && td::kit::Utf16Length(s) <= 128; }
+bool ValidPassword(const std::string& s) {
+  if (s.size() > 512) return false;
+  const long n = td::kit::Utf16Length(s);
+  return n >= 2 && n <= 128;
+}
 bool ValidDeviceId(const std::string& s) {
   return s.size() >= 16 && s.size() <= 128 &&
          std::all_of(s.begin(), s.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_'; });

@@ -175,3 +175,54 @@ TEST(SparkAccount, PushedMessagesUpdateTheListsOnce) {
 
 }  // namespace
 }  // namespace td
+
+namespace td {
+namespace {
+
+// Which sign-in ForceLogin chooses for each stored login (the in-process kit
+// names its accounts "device-..." and "user-...").
+TEST(SparkAccount, ForceLoginChoosesBySignInKindAndFirstTry) {
+  struct Case {
+    const char* name;
+    bool deviceAuth, userNameAuth, facebookAuth, firstTry;
+    const char* password;
+    const char* expect;  // the signed-in id, or "" for none
+  };
+  const Case cases[] = {
+      {"user name with a stored password", false, true, false, true, "pw", "user-sam"},
+      {"device flag wins over stored credentials", true, true, false, true, "pw", "device-me"},
+      {"user name without a password", false, true, false, true, "", "device-me"},
+      {"social flag alone sends nothing", false, false, true, true, "", ""},
+      {"after a failed sign-in always by device", false, true, false, false, "pw", "device-me"},
+      {"nothing stored", false, false, false, true, "", "device-me"},
+  };
+  for (const Case& c : cases) {
+    SessionFixture s;
+    kit::LoopbackHub hub;
+    auto k = std::make_shared<kit::LoopbackKit>(hub, "me");
+    std::string signedIn;
+    k->AddAuthenticatedListener([&](const std::string& id) { signedIn = id; });
+    s.spark()->SetKit(k);
+    PrefsManager* p = PrefsManager::Instance();
+    p->SetDeviceAuth(c.deviceAuth);
+    p->SetUserNameAuth(c.userNameAuth);
+    p->SetFacebookAuth(c.facebookAuth);
+    p->SetUserName("sam");
+    p->SetPassword(c.password);
+    s.spark()->firstTry = c.firstTry;
+    s.spark()->ForceLogin();
+    k->Pump();
+    k->Pump();
+    EXPECT_EQ(signedIn, c.expect) << c.name;
+    if (std::string(c.expect) == "device-me") {
+      // A device sign-in not stated old asks to record the device id.
+      ASSERT_FALSE(hub.events.empty()) << c.name;
+      EXPECT_EQ(hub.events.back().eventKey, "Player_SetDeviceId") << c.name;
+      EXPECT_TRUE(p->DeviceAuth()) << c.name;
+      EXPECT_TRUE(p->Password().empty()) << c.name;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace td
