@@ -96,8 +96,9 @@ TEST(SparkAccount, LinkOnOneInstallThenSignInWithTheUserNameOnAnother) {
   EXPECT_FALSE(laptop.s.spark()->firstTry);
   EXPECT_TRUE(laptop.prefs().DisplayName().empty());
   EXPECT_FALSE(laptop.prefs().UserNameAuth());
+  laptop.errorText.clear();
   laptop.s.spark()->SignInUserName("nobody", "wrong");
-  ASSERT_TRUE(laptop.Until([&] { return laptop.kit->lastReply() != "ok"; }));
+  ASSERT_TRUE(laptop.Until([&] { return !laptop.errorText.empty(); }));
   EXPECT_EQ(laptop.errorText, "the_email_password") << "an unknown user reads the same";
 
   laptop.s.spark()->SignInUserName("juno", "pw-juno");
