@@ -2,7 +2,9 @@
 // with N concurrent clients each keeping one sign-in in flight; p50 and p99
 // latency. Two figures: device sign-ins (a keyed hash of the install secret:
 // no KDF), and user-name sign-ins checking argon2id at the shipped limits
-// (libsodium's interactive limits) on one worker thread.
+// (libsodium's interactive limits) on one worker thread; and whole logins:
+// a new TCP connection, the TLS handshake and a device sign-in, from N
+// client threads.
 // Goal: at least 900 sign-ins per second without the KDF, p99 under 50 ms.
 #include <algorithm>
 #include <chrono>
@@ -14,7 +16,13 @@
 #include <thread>
 #include <vector>
 
+#include <asio.hpp>
+#include <asio/ssl.hpp>
+#include <atomic>
+#include <mutex>
+
 #include "online/kit/NetKit.h"
+#include "online/kit/WireFrame.h"
 #include "server/Accounts.h"
 #include "server/Server.h"
 #include "server/SqliteStorage.h"
@@ -62,6 +70,59 @@ Result Drive(std::vector<std::unique_ptr<NetKit>>& clients, double seconds, Send
   std::sort(ms.begin(), ms.end());
   auto pct = [&](double p) { return ms.empty() ? 0 : ms[std::min(ms.size() - 1, static_cast<size_t>(p * ms.size()))]; };
   return {ms.size() / elapsed, pct(0.5), pct(0.99), ms.size(), errors};
+}
+
+// N threads, each connecting, signing in by device and closing, again and again.
+Result Logins(uint16_t port, const std::string& caFile, int n, double seconds) {
+  std::mutex m;
+  std::vector<double> ms;
+  std::atomic<size_t> errors{0};
+  const auto end = Clock::now() + std::chrono::duration<double>(seconds);
+  const auto begin = Clock::now();
+  std::vector<std::thread> threads;
+  for (int t = 0; t < n; ++t)
+    threads.emplace_back([&, t] {
+      asio::io_context io;
+      asio::ssl::context tls(asio::ssl::context::tls_client);
+      tls.load_verify_file(caFile);
+      tls.set_verify_mode(asio::ssl::verify_peer);
+      const nlohmann::json req = {{"id", 1},
+                                  {"op", "DeviceAuthentication"},
+                                  {"data",
+                                   {{"displayName", "Bench"},
+                                    {"deviceId", "bench-login-" + std::to_string(t) + "-0123456789"},
+                                    {"deviceSecret", "bench-login-secret-" + std::to_string(t) + "-0123456789abcdef"}}}};
+      std::string frame;
+      td::kit::AppendFrame(td::kit::FrameKind::Message, req.dump(), frame);
+      const asio::ip::tcp::endpoint ep(asio::ip::make_address("127.0.0.1"), port);
+      while (Clock::now() < end) {
+        const auto start = Clock::now();
+        try {
+          asio::ssl::stream<asio::ip::tcp::socket> s(io, tls);
+          s.lowest_layer().connect(ep);
+          s.lowest_layer().set_option(asio::ip::tcp::no_delay(true));
+          s.handshake(asio::ssl::stream_base::client);
+          asio::write(s, asio::buffer(frame));
+          td::kit::FrameDecoder d;
+          td::kit::Frame f;
+          char buf[4096];
+          while (d.Next(f) == td::kit::FrameDecoder::Status::NeedMore) d.Feed(buf, s.read_some(asio::buffer(buf)));
+          if (f.payload.find("\"errors\"") != std::string::npos) ++errors;
+          std::error_code ec;
+          s.lowest_layer().close(ec);
+        } catch (const std::exception&) {
+          ++errors;
+          continue;
+        }
+        std::lock_guard lock(m);
+        ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+      }
+    });
+  for (auto& th : threads) th.join();
+  const double elapsed = std::chrono::duration<double>(Clock::now() - begin).count();
+  std::sort(ms.begin(), ms.end());
+  auto pct = [&](double p) { return ms.empty() ? 0 : ms[std::min(ms.size() - 1, static_cast<size_t>(p * ms.size()))]; };
+  return {ms.size() / elapsed, pct(0.5), pct(0.99), ms.size(), errors.load()};
 }
 
 template <class Send>
@@ -128,6 +189,9 @@ int main(int argc, char** argv) {
     });
     std::printf("%-34s %8d %12.1f %9.2f %9.2f%s\n", "user name (argon2id, 1 worker)", n, user.perSecond, user.p50,
                 user.p99, user.errors ? "  (errors!)" : "");
+    const Result login = Logins(server.port(), config.db + ".crt", n, seconds);
+    std::printf("%-34s %8d %12.0f %9.2f %9.2f%s\n", "connect + TLS + device sign-in", n, login.perSecond, login.p50,
+                login.p99, login.errors ? "  (errors!)" : "");
   }
   server.Stop();
   loop.join();
