@@ -39,7 +39,19 @@ void SparkManager::Awake() {
 void SparkManager::Start() {
   if (instance_ != this) return;
   started_ = true;
+  SetInitialState();
   RegisterHandlers();
+}
+
+void SparkManager::SetInitialState() {
+  for (const char* key : {"casualPath", "casualMaze", "competitivePath", "competitiveMaze"}) roomOnlinePlayers[key] = 0;
+  playersPlaying = 0;
+  playersOnline = 0;
+  lastTimeFriendsFace = lastTimeInviteFace = lastTimeFindPlayers = lastTimeFriendRequest = lastTimeLadder =
+      lastTimeRoomPlayers = 0;
+  countFindPlayers = countSendFriendRequest = 0;
+  timeMessage = 6;
+  lastTimeMessage = 0;
 }
 
 void SparkManager::OnDestroy() {
@@ -427,7 +439,10 @@ nlohmann::json SparkManager::Dump() const {
   return {{"latency", latency},         {"roundTrip", roundTrip},         {"checkLatency", checkLatency},
           {"pingCount", pingCount},     {"pingSum", pingSum},             {"lastTimeLatency", lastTimeLatency},
           {"timeSync", timeSync},       {"timePreMatch", timePreMatch},   {"kit", kit_ != nullptr},
-          {"realtimeReady", kit_ && kit_->realtimeReady()}};
+          {"realtimeReady", kit_ && kit_->realtimeReady()},
+          {"firstTry", firstTry},       {"friends", friendList.size()},   {"onlineFriends", onlineFriendList.size()},
+          {"pendingFriends", pendingFriendList.size()},                  {"matchRequests", matchRequestList.size()},
+          {"roomOnlinePlayers", roomOnlinePlayers}};
 }
 
 }  // namespace td

@@ -19,6 +19,7 @@
 // one log line.
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -78,8 +79,19 @@ class SparkManager : public engine::Behaviour {
   // Signs in by itself whenever the backend becomes reachable while nobody
   // is signed in (set when the game runs against a real backend).
   bool autoSignIn = false;
-  float lastTimeRoomPlayers = 0;
   std::vector<FriendPlayer> friendList, onlineFriendList, pendingFriendList;
+  // Players per online room kind and in all, from the last room-count reply.
+  std::map<std::string, int64_t> roomOnlinePlayers;
+  int64_t playersPlaying = 0, playersOnline = 0;
+  // A news banner the menus show once; nothing here sets it.
+  bool showBanner = false;
+  std::string bannerHeader, bannerContent, bannerLink;
+  // Throttle window of the social and room-count requests, the engine time
+  // each was last sent (or its window began), and the counts in the window.
+  float timeFriends = 600;
+  float lastTimeFriendsFace = 0, lastTimeInviteFace = 0, lastTimeFindPlayers = 0, lastTimeFriendRequest = 0,
+        lastTimeLadder = 0, lastTimeRoomPlayers = 0;
+  int32_t countFindPlayers = 0, countSendFriendRequest = 0;
   std::vector<MatchRequest> matchRequestList;
 
   // What the account replies and pushed messages show; the menus set them.
@@ -189,6 +201,7 @@ class SparkManager : public engine::Behaviour {
   void SendToOpponent(int32_t opCode, std::initializer_list<FieldValue> values);
   void Cue(const SoundRef& clip);
   void RegisterHandlers();
+  void SetInitialState();
   // Ops 61 and 19 and the result fields shared by both dispatchers.
   void SessionConnected(int32_t mapId);
   void LoadMatch();

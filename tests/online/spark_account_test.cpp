@@ -227,3 +227,18 @@ TEST(SparkAccount, ForceLoginChoosesBySignInKindAndFirstTry) {
 
 }  // namespace
 }  // namespace td
+
+namespace td {
+namespace {
+
+TEST(SparkAccount, StartLeavesTheFourRoomCountsAtZero) {
+  SessionFixture s;
+  const std::map<std::string, int64_t> expected = {
+      {"casualPath", 0}, {"casualMaze", 0}, {"competitivePath", 0}, {"competitiveMaze", 0}};
+  EXPECT_EQ(s.spark()->roomOnlinePlayers, expected);
+  EXPECT_EQ(s.spark()->timeFriends, 600.0f);
+  EXPECT_TRUE(s.spark()->firstTry);
+}
+
+}  // namespace
+}  // namespace td
