@@ -127,8 +127,11 @@ void Server::Stop() {
   std::error_code ec;
   acceptor_.close(ec);
   signals_.cancel(ec);
+  // Closing a connection takes it off the list: walk a copy.
+  std::vector<ConnPtr> open;
   for (auto& [n, weak] : connections_)
-    if (auto c = weak.lock()) c->Abort("");
+    if (auto c = weak.lock()) open.push_back(std::move(c));
+  for (auto& c : open) c->Abort("");
   io_.stop();
 }
 

@@ -60,10 +60,13 @@ class Server {
   // The signed-in connection of an account, if any.
   ConnPtr SessionOf(int64_t accountId) const;
   size_t sessionCount() const { return sessions_.size(); }
+  // Walks a copy: `f` may close connections, which takes them off the list.
   template <class F>
   void ForEachSession(F f) const {
+    std::vector<std::pair<int64_t, ConnPtr>> open;
     for (const auto& [id, weak] : sessions_)
-      if (auto c = weak.lock()) f(id, c);
+      if (auto c = weak.lock()) open.emplace_back(id, std::move(c));
+    for (auto& [id, c] : open) f(id, c);
   }
   // Presence changes of signed-in accounts (sign-in, connection gone).
   std::function<void(int64_t accountId, bool online)> onPresence;
