@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -82,6 +84,33 @@ TEST(WireFrame, ByteByByteFeedGivesTheSameFramesAndErrorsStay) {
   d.Feed(good.data(), good.size());
   EXPECT_EQ(d.Next(f), FrameDecoder::Status::Error) << "a decoder that failed stays failed";
   EXPECT_FALSE(d.error().empty());
+}
+
+TEST(WireFrame, RandomBytesInRandomPiecesNeverOverrunTheInput) {
+  std::mt19937 rng(29);
+  for (int round = 0; round < 2000; ++round) {
+    std::string bytes(rng() % 300, '\0');
+    for (char& c : bytes) c = static_cast<char>(rng());
+    // Half the rounds start with a valid frame so decoding gets past it.
+    if (round % 2) bytes = MessageFrame(R"({"id":1})") + bytes;
+    FrameDecoder d(256);
+    size_t fed = 0, payloadBytes = 0;
+    Frame f;
+    bool failed = false;
+    while (fed < bytes.size() && !failed) {
+      const size_t n = std::min<size_t>(1 + rng() % 17, bytes.size() - fed);
+      d.Feed(bytes.data() + fed, n);
+      fed += n;
+      for (;;) {
+        const auto st = d.Next(f);
+        if (st == FrameDecoder::Status::Error) failed = true;
+        if (st != FrameDecoder::Status::Frame) break;
+        payloadBytes += f.payload.size() + kFrameHeaderBytes + 1;
+        ASSERT_LE(f.payload.size(), 255u);
+      }
+    }
+    ASSERT_LE(payloadBytes, bytes.size()) << "round " << round;
+  }
 }
 
 TEST(WireFrame, WriterRefusesPayloadsOverTheLimit) {
