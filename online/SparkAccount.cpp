@@ -245,7 +245,7 @@ void SparkManager::LinkDeviceUserName(const std::string& userName, const std::st
                           [self, userName, password](const kit::EventReply& r) {
                             if (!self) return;
                             AccountChangeReply(*self, Change::Link, r, [&] {
-                              AnalyticsManager::LogEventName("CreateUser");
+                              AnalyticsManager::CreateUser();
                               PrefsManager* prefs = PrefsManager::Instance();
                               if (!prefs) return;
                               prefs->SetDeviceAuth(false);
