@@ -23,12 +23,6 @@ namespace td {
 
 namespace {
 
-const std::string& CurrentText(TextKey key) {
-  static const std::string empty;
-  ResourcesManager* res = ResourcesManager::Instance();
-  return res && res->currentLang ? res->currentLang->Get(key) : empty;
-}
-
 template <class F>
 void Guarded(F&& f) {
   try {

@@ -44,6 +44,7 @@ class AnalyticsManager : public engine::Behaviour {
   static void FinishFakeWin(int32_t strategy) { LogEventName("FinishFakeWin_" + std::to_string(strategy)); }
   static void FinishFakeLose(int32_t strategy) { LogEventName("FinishFakeLose_" + std::to_string(strategy)); }
   static void StartFakePlayer() { LogEventName("StartFakePlayer"); }
+  static void CreateUser() { LogEventName("CreateUser"); }
   static void StartGeneralMatch() { LogEventName("StartGeneralMatch"); }
   static void FinishNormalWin() { LogEventName("FinishNormalWin"); }
   static void FinishLeave() { LogEventName("FinishLeave"); }

@@ -39,6 +39,10 @@ void LabelManager::OnDestroy() { Release(this); }
 
 void LabelManager::OnEnable() {
   if (Instance() != this) return;
+  if (SparkManager* spark = SparkManager::InstanceIfAny())
+    spark->account.UpdateDisplayName = [] {
+      if (LabelManager* labels = LabelManager::InstanceIfAny()) labels->UpdateDisplayName();
+    };
   Refresh();
 }
 

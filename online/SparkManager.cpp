@@ -39,7 +39,19 @@ void SparkManager::Awake() {
 void SparkManager::Start() {
   if (instance_ != this) return;
   started_ = true;
+  SetInitialState();
   RegisterHandlers();
+}
+
+void SparkManager::SetInitialState() {
+  for (const char* key : {"casualPath", "casualMaze", "competitivePath", "competitiveMaze"}) roomOnlinePlayers[key] = 0;
+  playersPlaying = 0;
+  playersOnline = 0;
+  lastTimeFriendsFace = lastTimeInviteFace = lastTimeFindPlayers = lastTimeFriendRequest = lastTimeLadder =
+      lastTimeRoomPlayers = 0;
+  countFindPlayers = countSendFriendRequest = 0;
+  timeMessage = 6;
+  lastTimeMessage = 0;
 }
 
 void SparkManager::OnDestroy() {
@@ -65,13 +77,18 @@ void SparkManager::RegisterHandlers() {
     if (self) self->OnMatchFound(m);
   });
   kit_->AddMatchUpdatedListener([] { engine::LogInfo("match updated"); });
-  kit_->AddScriptMessageListener([](const kit::ScriptMessage&) {});
-  kit_->AddSessionTerminatedListener([](const kit::SessionTerminatedMessage&) {});
-  kit_->AddAvailabilityListener([](bool available) {
-    if (AppManager* app = AppManager::Instance()) app->SetGSAvaliable(available);
+  kit_->AddScriptMessageListener([self](const kit::ScriptMessage& m) {
+    if (self) self->onScriptMessage(m);
   });
-  kit_->AddAuthenticatedListener([](const std::string&) {
-    if (AppManager* app = AppManager::Instance()) app->SetGSAuth(true);
+  kit_->AddSessionTerminatedListener([self](const kit::SessionTerminatedMessage& m) {
+    if (self) self->onSessionTerminateMessage(m);
+  });
+  kit_->AddAvailabilityListener([self](bool available) {
+    if (AppManager* app = AppManager::Instance()) app->SetGSAvaliable(available);
+    if (self && available && self->autoSignIn && self->kit_ && !self->kit_->authenticated()) self->ForceLogin();
+  });
+  kit_->AddAuthenticatedListener([self](const std::string& playerId) {
+    if (self) self->OnAuthenticated(playerId);
   });
 }
 
@@ -422,7 +439,10 @@ nlohmann::json SparkManager::Dump() const {
   return {{"latency", latency},         {"roundTrip", roundTrip},         {"checkLatency", checkLatency},
           {"pingCount", pingCount},     {"pingSum", pingSum},             {"lastTimeLatency", lastTimeLatency},
           {"timeSync", timeSync},       {"timePreMatch", timePreMatch},   {"kit", kit_ != nullptr},
-          {"realtimeReady", kit_ && kit_->realtimeReady()}};
+          {"realtimeReady", kit_ && kit_->realtimeReady()},
+          {"firstTry", firstTry},       {"friends", friendList.size()},   {"onlineFriends", onlineFriendList.size()},
+          {"pendingFriends", pendingFriendList.size()},                  {"matchRequests", matchRequestList.size()},
+          {"roomOnlinePlayers", roomOnlinePlayers}};
 }
 
 }  // namespace td

@@ -19,6 +19,7 @@
 // one log line.
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,6 +30,7 @@
 #include "core/enums.h"
 #include "engine/audio/audio.h"
 #include "engine/behaviour.h"
+#include "online/FriendPlayer.h"
 #include "online/OpTable.h"
 #include "online/kit/ClientKit.h"
 
@@ -70,6 +72,57 @@ class SparkManager : public engine::Behaviour {
     std::function<void(const std::string& text)> ShowEnemyText;                     // op 101
     std::function<void(bool emoji, int32_t id)> ShowEnemyChat;                      // ops 102, 103
   } screens;
+
+  // --- sign-in and account ---
+  bool signed_ = false;   // set while the account details are asked for after a sign-in
+  bool firstTry = true;   // stored user-name credentials may be used; cleared by a failed sign-in
+  // Signs in by itself whenever the backend becomes reachable while nobody
+  // is signed in (set when the game runs against a real backend).
+  bool autoSignIn = false;
+  std::vector<FriendPlayer> friendList, onlineFriendList, pendingFriendList;
+  // Players per online room kind and in all, from the last room-count reply.
+  std::map<std::string, int64_t> roomOnlinePlayers;
+  int64_t playersPlaying = 0, playersOnline = 0;
+  // A news banner the menus show once; nothing here sets it.
+  bool showBanner = false;
+  std::string bannerHeader, bannerContent, bannerLink;
+  // Throttle window of the social and room-count requests, the engine time
+  // each was last sent (or its window began), and the counts in the window.
+  float timeFriends = 600;
+  float lastTimeFriendsFace = 0, lastTimeInviteFace = 0, lastTimeFindPlayers = 0, lastTimeFriendRequest = 0,
+        lastTimeLadder = 0, lastTimeRoomPlayers = 0;
+  int32_t countFindPlayers = 0, countSendFriendRequest = 0;
+  std::vector<MatchRequest> matchRequestList;
+
+  // What the account replies and pushed messages show; the menus set them.
+  struct AccountHooks {
+    std::function<void(const std::string& text)> SetLoginError;  // the account screen's error box
+    std::function<void()> UpdateDisplayName;                     // the menu's name label
+    std::function<void()> ShowPendingMatches;                    // friends screen: invitations
+    std::function<void()> ShowAcceptMessage;
+    std::function<void()> ShowDeclineMessage;
+  } account;
+
+  void ForceLogin();
+  void SignInDevice();
+  void SignInUserName(const std::string& userName, const std::string& password);
+  void SignInFacebook(bool changeState) {}
+  void UpdateAccountDetails();
+  void LinkDeviceUserName(const std::string& userName, const std::string& password);
+  void ChangeDisplayName(const std::string& displayName);
+  void ChangePassword(const std::string& password, const std::string& oldPass);
+  void ChangeUserName(const std::string& userName, const std::string& oldPass);
+  void SetEmail(const std::string& email);
+  void SetDeviceId(const std::string& deviceId);
+  void BugReport(const std::string& message, const std::string& model);
+  void PlaySuccess();
+  // The kit's handlers of sign-in and of pushed messages.
+  void OnAuthenticated(const std::string& playerId);
+  void ApplyAccountDetails(const kit::EventReply& reply);
+  void onScriptMessage(const kit::ScriptMessage& message);
+  void onSessionTerminateMessage(const kit::SessionTerminatedMessage& message);
+  void ReadFriendList(const nlohmann::json& list);
+  void ReadPendingList(const nlohmann::json& list);
 
   void Awake() override;
   void Start() override;
@@ -148,6 +201,7 @@ class SparkManager : public engine::Behaviour {
   void SendToOpponent(int32_t opCode, std::initializer_list<FieldValue> values);
   void Cue(const SoundRef& clip);
   void RegisterHandlers();
+  void SetInitialState();
   // Ops 61 and 19 and the result fields shared by both dispatchers.
   void SessionConnected(int32_t mapId);
   void LoadMatch();

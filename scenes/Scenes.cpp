@@ -11,7 +11,9 @@
 #include "core/RoomManager.h"
 #include "match_ui/Learn.h"
 #include "menus/AdManager.h"
+#include "menus/MenuManager.h"
 #include "online/SparkManager.h"
+#include "scenes/LoginScreens.h"
 #include "engine/audio/audio.h"
 #include "engine/engine.h"
 #include "scenes/Curtain.h"
@@ -40,6 +42,7 @@ void BuildStart(Scene& s) {
 void BuildMenus(Scene& s) {
   EnsureServices();
   BuildMenuScene(s);
+  BuildLoginScreens(s);
 }
 
 void BuildMatch(Scene& s) {
