@@ -118,15 +118,6 @@ void ButtonsLogin::Start() {
     }
     Click();
   });
-  On(accountBt, [spark] {
-    if (SignedIn()) {
-      Go(MenuState::Login_ManageAccount);
-    } else {
-      Go(MenuState::Login_Loading);
-      if (SparkManager* sm = spark()) sm->ForceLogin();
-    }
-    Click();
-  });
   if (facebookLoginBt) facebookLoginBt->interactable = false;
 }
 

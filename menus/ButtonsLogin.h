@@ -18,8 +18,6 @@ class ButtonsLogin : public engine::Behaviour, public engine::Singleton<ButtonsL
                      *changeNameCanvasBt = nullptr, *changePasswordCanvasBt = nullptr, *signInBt = nullptr,
                      *signUpBt = nullptr, *changeNameBt = nullptr, *setEmailBt = nullptr, *changePasswordBt = nullptr,
                      *backErrorBt = nullptr, *backPanelBt = nullptr, *signOutBt = nullptr;
-  // Opens the account screen from the menu (signing in first when needed).
-  engine::ui::Button* accountBt = nullptr;
 
   void Awake() override;
   void Start() override;

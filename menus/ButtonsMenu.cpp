@@ -11,8 +11,8 @@
 #include "engine/scene.h"
 #include "menus/AnalyticsManager.h"
 #include "menus/MenuManager.h"
+#include "online/SparkManager.h"
 #include "menus/MenuOverlay.h"
-#include "menus/OnlineCalls.h"
 
 namespace td {
 
@@ -30,6 +30,15 @@ void Click() {
 }
 void Error() {
   if (MenuManager* m = Menu()) m->PlayError();
+}
+// The backend client's reachable and signed-in flags.
+bool Reachable() {
+  SparkManager* spark = SparkManager::InstanceIfAny();
+  return spark && spark->Available();
+}
+bool SignedIn() {
+  SparkManager* spark = SparkManager::InstanceIfAny();
+  return spark && spark->Authenticated();
 }
 void State(MenuState s) {
   if (MenuManager* m = Menu()) m->ChangeMenuState(s);
@@ -65,8 +74,8 @@ void ButtonsMenu::Start() {
   auto roomButton = [self](MenuState state) {
     return [self, state] {
       if (!self) return;
-      if (OnlineCalls::Authenticated()) {
-        OnlineCalls::GetRoomPlayers();
+      if (SignedIn()) {
+        if (SparkManager* spark = SparkManager::InstanceIfAny()) spark->GetRoomPlayers();
         State(state);
         Click();
       } else {
@@ -118,19 +127,19 @@ void ButtonsMenu::Start() {
   // The help panel has no content yet.
   Wire(encyclopediaBt, [] { Click(); });
   Wire(friendBt, [] {
-    if (!OnlineCalls::Authenticated()) return Error();
+    if (!SignedIn()) return Error();
     Gui(GUIState::Friend);
     AnalyticsManager::LogEventName("FriendsBt");
     Click();
   });
   Wire(ladderBt, [] {
-    if (!OnlineCalls::Authenticated()) return Error();
+    if (!SignedIn()) return Error();
     Gui(GUIState::Ladder);
     AnalyticsManager::LogEventName("LadderBt");
     Click();
   });
   Wire(bugBt, [] {
-    if (!OnlineCalls::Authenticated()) return Error();
+    if (!SignedIn()) return Error();
     Gui(GUIState::Bug);
     Click();
   });
@@ -210,13 +219,13 @@ void ButtonsMenu::Start() {
 }
 
 void ButtonsMenu::OnlineButton() {
-  if (!OnlineCalls::Available()) {
+  if (!Reachable()) {
     Error();
     if (MenuManager* m = Menu()) m->SetLoadingGSError();
     return;
   }
-  if (!OnlineCalls::Authenticated()) {
-    OnlineCalls::ForceLogin();
+  if (!SignedIn()) {
+    if (SparkManager* spark = SparkManager::InstanceIfAny()) spark->ForceLogin();
     Click();
     if (onlineBt) onlineBt->interactable = false;
     StopRoutine("RetryOnline");
@@ -233,7 +242,7 @@ void ButtonsMenu::OnlineButton() {
   if (MenuManager* m = Menu(); m && m->menuLabel && res->currentLang)
     m->menuLabel->text = res->currentLang->Get(TextKey::competitive_match);
   const std::string code = room->levels[0].matchShortCode;
-  OnlineCalls::FindRoomGeneral(code, RoomManager::kCompetitiveRoom);
+  if (SparkManager* spark = SparkManager::InstanceIfAny()) spark->FindRoomGeneral(code, RoomManager::kCompetitiveRoom);
   if (RoomManager* rooms = RoomManager::InstanceIfAny()) {
     rooms->SetRoom(*room, 0);
     rooms->Level().matchShortCode = code;
@@ -250,11 +259,11 @@ engine::Routine ButtonsMenu::RetryOnline() {
 void ButtonsMenu::InvokeOnlineButton() { OnlineButton(); }
 
 void ButtonsMenu::Login() {
-  if (!OnlineCalls::Available()) {
+  if (!Reachable()) {
     Error();
     if (MenuManager* m = Menu()) m->SetLoadingGSError();
-  } else if (!OnlineCalls::Authenticated()) {
-    OnlineCalls::ForceLogin();
+  } else if (!SignedIn()) {
+    if (SparkManager* spark = SparkManager::InstanceIfAny()) spark->ForceLogin();
     Click();
   } else {
     State(MenuState::Login_ManageAccount);

@@ -88,7 +88,8 @@ void MenuLogin::ShowFor(MenuState state) {
     case MenuState::Login_Email: panel = setEmailBox; break;
     default: break;
   }
-  if (backPanel) backPanel->SetActive(true);
+  // The account screen itself goes back with the menu's own back button.
+  if (backPanel) backPanel->SetActive(state != MenuState::Login_ManageAccount);
   if (panel) panel->SetActive(true);
 }
 

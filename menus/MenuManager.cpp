@@ -24,7 +24,6 @@
 #include "menus/MenuBoxes.h"
 #include "menus/MenuOverlay.h"
 #include "menus/MenuPanels.h"
-#include "menus/OnlineCalls.h"
 #include "menus/TranslateMenu.h"
 #include "online/SparkManager.h"
 
@@ -61,6 +60,8 @@ void MenuManager::OnDestroy() {
       spark->screens.HideTowerBox = nullptr;
       spark->screens.PreviusState = nullptr;
       spark->screens.StartPlayAgain = nullptr;
+      spark->screens.LockSearchButtons = nullptr;
+      spark->screens.ClearEstimatedTime = nullptr;
     }
   Release(this);
 }
@@ -89,6 +90,14 @@ void MenuManager::Start() {
     spark->screens.PreviusState = [self] {
       if (self) self->PreviusState();
     };
+    spark->screens.LockSearchButtons = [](bool locked) {
+      if (ButtonsMenu* bm = ButtonsMenu::InstanceIfAny(); bm && bm->previusMenuBt) bm->previusMenuBt->interactable = !locked;
+      if (MenuBoxes* boxes = MenuBoxes::InstanceIfAny(); boxes && boxes->waitingBt) boxes->waitingBt->interactable = !locked;
+    };
+    spark->screens.ClearEstimatedTime = [] {
+      if (MenuBoxes* boxes = MenuBoxes::InstanceIfAny(); boxes && boxes->estimatedTimeLabel)
+        boxes->estimatedTimeLabel->text.clear();
+    };
     spark->screens.StartPlayAgain = [self](const std::string& group) {
       if (RoomManager* rooms = RoomManager::InstanceIfAny()) {
         rooms->groupId = group;
@@ -109,7 +118,7 @@ void MenuManager::Start() {
 
   // 3. Sign-in check.
   if (prefs && !prefs->DisplayName().empty() && !prefs->Registred() && !(app && app->GSAuth() == true)) {
-    OnlineCalls::ForceLogin();
+    if (SparkManager* spark = SparkManager::InstanceIfAny()) spark->ForceLogin();
     engine::LogInfo("Forcing");
   }
 
@@ -432,8 +441,9 @@ void MenuManager::LevelView() {
 }
 
 void MenuManager::AccountView(bool) {
-  // The account screens come with the sign-in services; the view keeps its
-  // frame: the player info, the account buttons and the back button.
+  // The frame of the account screens: the player info, the account buttons
+  // and the back button. MenuLogin shows the state's own panel, and the back
+  // panel in every state but the account screen itself.
   Banner(false);
   if (MenuBoxes* boxes = MenuBoxes::InstanceIfAny()) boxes->ShowInfoPlayer();
   for (engine::GameObject* go : {loginBtBox, loginBox, previusBtBox}) Show(go, true);
@@ -584,7 +594,10 @@ void MenuManager::PreviusState() {
       break;
     case MenuState::Online_SearchingBox:
       // The cancel itself returns the menus to the main menu.
-      OnlineCalls::CancelFindRoom(rooms ? rooms->Level().matchShortCode : std::string());
+      if (spark)
+        spark->CancelFindRoom(rooms ? rooms->Level().matchShortCode : std::string());
+      else
+        ChangeMenuState(MenuState::MainMenu);
       break;
     case MenuState::Online_WaitingEnemy:
       if (spark) {
@@ -601,7 +614,7 @@ void MenuManager::PreviusState() {
       }
       if (app && app->searchingGame) {
         app->searchingGame = false;
-        OnlineCalls::CancelFindRoom("online_general");
+        if (spark) spark->CancelFindRoom("online_general");
       }
       if (app) app->ResetSingletons();
       if (MenuBoxes* boxes = MenuBoxes::InstanceIfAny()) boxes->ResetEnemyLabels();

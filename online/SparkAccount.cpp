@@ -43,6 +43,9 @@ void SparkManager::PlaySuccess() {
 void SparkManager::ForceLogin() {
   PrefsManager* prefs = PrefsManager::Instance();
   if (!prefs) return;
+  // One automatic sign-in at a time, and none the kit could only refuse:
+  // a request sent while unreachable would fail and show the error screen.
+  if (!Available() || Authenticated() || signingIn_) return;
   if (firstTry && !prefs->DeviceAuth()) {
     if (prefs->UserNameAuth() && !prefs->UserName().empty() && !prefs->Password().empty()) {
       SignInUserName(prefs->UserName(), prefs->Password());
@@ -60,8 +63,10 @@ void SparkManager::SignInDevice() {
                                ? prefs->DisplayName()
                                : "_Player_" + std::to_string(RandomEvents::Range(1001, 9999));
   engine::Ref<SparkManager> self(this);
+  signingIn_ = true;
   kit_->DeviceAuthentication(name, [self](const kit::EventReply& r) {
     if (!self) return;
+    self->signingIn_ = false;
     PrefsManager* prefs = PrefsManager::Instance();
     if (r.hasErrors) {
       self->firstTry = false;
@@ -91,8 +96,10 @@ void SparkManager::SignInDevice() {
 void SparkManager::SignInUserName(const std::string& userName, const std::string& password) {
   if (!kit_) return;
   engine::Ref<SparkManager> self(this);
+  signingIn_ = true;
   kit_->Authentication(userName, password, [self, password](const kit::EventReply& r) {
     if (!self) return;
+    self->signingIn_ = false;
     PrefsManager* prefs = PrefsManager::Instance();
     MenuManager* menu = MenuManager::Instance();
     if (r.hasErrors) {

@@ -69,6 +69,8 @@ class SparkManager : public engine::Behaviour {
     std::function<void()> EnemyPlayAgain;                                           // op 8
     std::function<void()> EnemyDontPlayAgain;                                       // op 9
     std::function<void(const std::string& groupId)> StartPlayAgain;                 // op 11
+    std::function<void(bool locked)> LockSearchButtons;  // the back and searching-box buttons during a search
+    std::function<void()> ClearEstimatedTime;            // the searching box's estimated-time label
     std::function<void(const std::string& text)> ShowEnemyText;                     // op 101
     std::function<void(bool emoji, int32_t id)> ShowEnemyChat;                      // ops 102, 103
   } screens;
@@ -77,7 +79,10 @@ class SparkManager : public engine::Behaviour {
   bool signed_ = false;   // set while the account details are asked for after a sign-in
   bool firstTry = true;   // stored user-name credentials may be used; cleared by a failed sign-in
   // Signs in by itself whenever the backend becomes reachable while nobody
-  // is signed in (set when the game runs against a real backend).
+  // is signed in (set when the game runs against a real backend). This is
+  // the one automatic sign-in at start; the menus' start-up check and their
+  // buttons call ForceLogin too, which sends nothing while a sign-in is on
+  // its way, once signed in, or while the backend is unreachable.
   bool autoSignIn = false;
   std::vector<FriendPlayer> friendList, onlineFriendList, pendingFriendList;
   // Players per online room kind and in all, from the last room-count reply.
@@ -103,6 +108,10 @@ class SparkManager : public engine::Behaviour {
     std::function<void()> ShowDeclineMessage;
   } account;
 
+  // The kit's service-reachable and signed-in flags (false with no kit).
+  bool Available() const { return kit_ && kit_->available(); }
+  bool Authenticated() const { return kit_ && kit_->authenticated(); }
+  bool SigningIn() const { return signingIn_; }
   void ForceLogin();
   void SignInDevice();
   void SignInUserName(const std::string& userName, const std::string& password);
@@ -166,6 +175,12 @@ class SparkManager : public engine::Behaviour {
   bool SendChatCustom(const std::string& message);
   // The short code is taken by value: it often lives in the room this replaces.
   void FindRoom(std::string matchShortCode, TDType type, GameMode mode, int32_t room_id);
+  // The quick search in room `room_id` (the main menu's online button).
+  void FindRoomGeneral(std::string matchShortCode, int32_t room_id);
+  // Leaves a running search: game state Menu, the main menu, "CancelSearch".
+  void CancelFindRoom(const std::string& matchShortCode);
+  // The per-room player counts, at most once per `timeFriends` seconds.
+  void GetRoomPlayers();
 
   // --- real-time session ---
   // Opens the session for a match-found message.
@@ -213,6 +228,7 @@ class SparkManager : public engine::Behaviour {
   std::shared_ptr<kit::ClientKit> kit_;
   bool started_ = false;
   bool registered_ = false;
+  bool signingIn_ = false;  // a device or user-name sign-in awaits its reply
 };
 
 }  // namespace td

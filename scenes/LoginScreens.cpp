@@ -106,9 +106,6 @@ void BuildLoginScreens(engine::Scene& s) {
   auto* buttons = holder->AddComponent<ButtonsLogin>();
   Builder b{s, login};
 
-  buttons->accountBt = b.Button("accountBt", root, {-80, -30}, {140, 40}, TextKey::login, true);
-  buttons->accountBt->GetComponent<ui::RectTransform>()->SetAnchored({1, 1}, {-20, -20}, {140, 40});
-
   // A dim layer behind the panels, with the back button.
   GameObject* back = b.Rect("backPanel", root, {0, 0}, {960, 540});
   auto* backRt = back->GetComponent<ui::RectTransform>();
@@ -118,7 +115,8 @@ void BuildLoginScreens(engine::Scene& s) {
   b.Fill(back, Color{0, 0, 0, 0.6f});
   login->backPanel = back;
   buttons->backPanelBt = b.Button("backPanelBt", &back->transform(), {0, 0}, {120, 40}, TextKey::back, true);
-  buttons->backPanelBt->GetComponent<ui::RectTransform>()->SetAnchored({0, 1}, {20, -20}, {120, 40});
+  // Over the menu's own back button, which does the same.
+  buttons->backPanelBt->GetComponent<ui::RectTransform>()->SetAnchored({0, 1}, {8, -11}, {108, 42});
 
   // The account screen: how the player is connected, the statistics, the actions.
   GameObject* manage = b.Panel("manageAccountCanvas", root, {640, 420}, TextKey::player_info);

@@ -1,6 +1,7 @@
 #pragma once
-// The menu scene's account screens: the account button, the panels of the
-// login states, their fields and buttons, wired to MenuLogin and ButtonsLogin.
+// The menu scene's account screens: the panels of the login states, their
+// fields and buttons, wired to MenuLogin and ButtonsLogin. The main menu's
+// account button (manageAccBt) opens them through the menu states.
 namespace engine {
 class Scene;
 }

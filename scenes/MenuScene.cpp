@@ -212,10 +212,9 @@ void BuildMainButtons(MenuManager* mm, ButtonsMenu* bm, TranslateMenu* tr, Trans
   bm->discBt = Btn("discBt", k, {1, 0.5f}, {-52, -42}, {80, 40}, "Sprites/UI/button", "CHAT", 11);
   other(bm->campaignBt, TextKey::MENU_MODE_CAMPAIGN);
 
-  // Account buttons and the group no state shows.
+  // Account buttons: the account screens carry their own (social login
+  // among them), so the group stays empty.
   mm->loginBtBox = Group("loginBtBox", bts);
-  bm->facebookLoginBt = Btn("facebookLoginBt", &mm->loginBtBox->transform(), {0.5f, 0}, {0, 100}, {220, 40},
-                            "Sprites/UI/buttonDisabled", "SOCIAL LOGIN", 12);
   mm->onlineBtBox = Group("onlineBtBox", bts);
 
   // Back.
@@ -391,9 +390,8 @@ void BuildSidePanels(MenuManager* mm, Transform* root) {
 }
 
 void BuildPrompts(MenuManager* mm, ButtonsMenu* bm, TranslateMenu* tr, Transform* root) {
-  // Account box (the account screens come with the sign-in services).
-  mm->loginBox = Panel("loginBox", root, {0.5f, 0.5f}, {0, -10}, {420, 260});
-  Label("loginText", &mm->loginBox->transform(), {0.5f, 0.5f}, {0, 20}, {380, 60}, 16)->text = "ACCOUNT";
+  // Account box: the account screens' panels are drawn by their own canvas.
+  mm->loginBox = layout::Centred("loginBox", root, {0.5f, 0.5f}, {0, -10}, {420, 260});
 
   // Forced update.
   mm->versionBox = Panel("versionBox", root, {0.5f, 0.5f}, {0, 0}, {460, 240});

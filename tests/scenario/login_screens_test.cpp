@@ -39,9 +39,12 @@ TEST(LoginScreens, LinkOnOneGameThenSignInWithTheUserNameOnAnother) {
   ASSERT_TRUE(server.running());
   TempDir dirs;
   int status = 0;
-  const auto first = RunGame(server, dirs.path() / "first", R"(wait 3
+  const auto first = RunGame(server, dirs.path() / "first", R"(pref _languageSelected 1
+pref _tutorialCompleted 1
+pref displayName str:Tester
+wait 3
 until 20 online.state signed-in
-click accountBt
+click manageAccBt
 frames 2
 click linkUserCanvasBt
 frames 2
@@ -70,9 +73,12 @@ quit
   const std::string id = first["online"]["playerId"];
   ASSERT_FALSE(id.empty());
 
-  const auto second = RunGame(server, dirs.path() / "second", R"(wait 3
+  const auto second = RunGame(server, dirs.path() / "second", R"(pref _languageSelected 1
+pref _tutorialCompleted 1
+pref displayName str:Tester
+wait 3
 until 20 online.state signed-in
-click accountBt
+click manageAccBt
 frames 2
 click linkUserCanvasBt
 frames 2
