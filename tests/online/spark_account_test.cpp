@@ -242,3 +242,44 @@ TEST(SparkAccount, StartLeavesTheFourRoomCountsAtZero) {
 
 }  // namespace
 }  // namespace td
+
+namespace td {
+namespace {
+
+// The automatic sign-in runs once: a second call while the first is on its
+// way sends nothing, a call once signed in sends nothing, and a call while
+// the backend is unreachable neither sends nor shows the error screen.
+TEST(SparkAccount, ForceLoginSignsInOnceAndNeverWhileUnreachable) {
+  SessionFixture s;
+  kit::LoopbackHub hub;
+  auto k = std::make_shared<kit::LoopbackKit>(hub, "me");
+  int signIns = 0;
+  k->AddAuthenticatedListener([&](const std::string&) { ++signIns; });
+  s.spark()->SetKit(k);
+  MenuManager::Instance()->menuState = MenuState::MainMenu;
+
+  hub.SetAvailable(false);
+  s.spark()->ForceLogin();
+  k->Pump();
+  k->Pump();
+  EXPECT_EQ(signIns, 0);
+  EXPECT_FALSE(s.spark()->SigningIn());
+  EXPECT_TRUE(s.spark()->firstTry);
+  EXPECT_EQ(MenuManager::Instance()->menuState, MenuState::MainMenu);
+
+  hub.SetAvailable(true);
+  s.spark()->ForceLogin();
+  EXPECT_TRUE(s.spark()->SigningIn());
+  s.spark()->ForceLogin();
+  k->Pump();
+  k->Pump();
+  EXPECT_EQ(signIns, 1);
+  EXPECT_FALSE(s.spark()->SigningIn());
+  s.spark()->ForceLogin();
+  k->Pump();
+  k->Pump();
+  EXPECT_EQ(signIns, 1);
+}
+
+}  // namespace
+}  // namespace td
