@@ -64,6 +64,7 @@ void SparkManager::SignInDevice() {
                                : "_Player_" + std::to_string(RandomEvents::Range(1001, 9999));
   engine::Ref<SparkManager> self(this);
   signingIn_ = true;
+  ++signInsSent_;
   kit_->DeviceAuthentication(name, [self](const kit::EventReply& r) {
     if (!self) return;
     self->signingIn_ = false;
@@ -97,6 +98,7 @@ void SparkManager::SignInUserName(const std::string& userName, const std::string
   if (!kit_) return;
   engine::Ref<SparkManager> self(this);
   signingIn_ = true;
+  ++signInsSent_;
   kit_->Authentication(userName, password, [self, password](const kit::EventReply& r) {
     if (!self) return;
     self->signingIn_ = false;

@@ -112,6 +112,8 @@ class SparkManager : public engine::Behaviour {
   bool Available() const { return kit_ && kit_->available(); }
   bool Authenticated() const { return kit_ && kit_->authenticated(); }
   bool SigningIn() const { return signingIn_; }
+  // Sign-in requests sent in this run (device and user name).
+  int SignInsSent() const { return signInsSent_; }
   void ForceLogin();
   void SignInDevice();
   void SignInUserName(const std::string& userName, const std::string& password);
@@ -229,6 +231,7 @@ class SparkManager : public engine::Behaviour {
   bool started_ = false;
   bool registered_ = false;
   bool signingIn_ = false;  // a device or user-name sign-in awaits its reply
+  int signInsSent_ = 0;
 };
 
 }  // namespace td

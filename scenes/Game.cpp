@@ -183,7 +183,11 @@ void Game::AttachDriver(engine::ScriptDriver& driver) {
                         {"lastRequest", k ? k->lastRequest() : ""},
                         {"lastReply", k ? k->lastReply() : ""}};
     if (PrefsManager* p = PrefsManager::InstanceIfAny(); p && k && !k->playerId().empty()) j["displayName"] = p->DisplayName();
-    if (spark) j["friends"] = spark->friendList.size();
+    if (spark) {
+      j["friends"] = spark->friendList.size();
+      j["signingIn"] = spark->SigningIn();
+      j["signIns"] = spark->SignInsSent();
+    }
     return j;
   });
   driver.AddDumpSection("loading", [] {

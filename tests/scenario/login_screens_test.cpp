@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <vector>
 #include <nlohmann/json.hpp>
 
 #include "tests/support/server_process.h"
@@ -14,9 +15,9 @@
 namespace td::testing {
 namespace {
 
-// Runs td headless against the server with `script`; the last dump line.
-nlohmann::json RunGame(const ServerProcess& server, const std::filesystem::path& dataDir, const std::string& script,
-                       int& status) {
+// Runs td headless against the server with `script`; every dump line.
+std::vector<nlohmann::json> RunDumps(const ServerProcess& server, const std::filesystem::path& dataDir,
+                                     const std::string& script, int& status) {
   const auto file = dataDir.parent_path() / (dataDir.filename().string() + ".txt");
   std::ofstream(file) << script;
   const std::string cmd = std::string(TD_BINARY) + " --headless --data-dir " + dataDir.string() + " --server " +
@@ -27,11 +28,18 @@ nlohmann::json RunGame(const ServerProcess& server, const std::filesystem::path&
   char buf[4096];
   while (p && fgets(buf, sizeof buf, p)) out += buf;
   status = p ? pclose(p) : -1;
-  std::string last;
+  std::vector<nlohmann::json> dumps;
   std::istringstream lines(out);
   while (std::getline(lines, line))
-    if (!line.empty() && line[0] == '{') last = line;
-  return last.empty() ? nlohmann::json() : nlohmann::json::parse(last, nullptr, false);
+    if (!line.empty() && line[0] == '{') dumps.push_back(nlohmann::json::parse(line, nullptr, false));
+  return dumps;
+}
+
+// The last dump line.
+nlohmann::json RunGame(const ServerProcess& server, const std::filesystem::path& dataDir, const std::string& script,
+                       int& status) {
+  auto dumps = RunDumps(server, dataDir, script, status);
+  return dumps.empty() ? nlohmann::json() : dumps.back();
 }
 
 TEST(LoginScreens, LinkOnOneGameThenSignInWithTheUserNameOnAnother) {
@@ -105,6 +113,56 @@ quit
   EXPECT_EQ(second["prefs"]["userName"], "xtrin");
   EXPECT_EQ(second["prefs"]["emailAuth"], 1);
   EXPECT_EQ(second["online"]["displayName"], first["online"]["displayName"]);
+}
+
+// A returning player whose account is not registered yet: the menus' start-up
+// check and the automatic sign-in both ask, and one sign-in goes out. Signed
+// in, the player reaches a bot match from the menus; the dump's menu, bot
+// and online sections follow it together.
+TEST(LoginScreens, SignedInOnceThenABotMatchFromTheMenusWithEveryDumpSection) {
+  ServerProcess server;
+  ASSERT_TRUE(server.running());
+  TempDir dirs;
+  int status = 0;
+  const auto dumps = RunDumps(server, dirs.path() / "game", R"(pref _languageSelected 1
+pref _tutorialCompleted 1
+pref displayName str:Tester
+wait 3
+until 20 online.state signed-in
+realwait 1
+click botBt
+frames 2
+click Map_1
+frames 2
+click Level_Easy
+frames 2
+click Tower_1
+click Tower_2
+click Tower_3
+click Tower_4
+click Tower_13
+frames 2
+dump
+click startBt
+wait 20
+dump
+quit
+)", status);
+  ASSERT_EQ(status, 0);
+  ASSERT_EQ(dumps.size(), 2u);
+  const auto& choice = dumps[0];
+  EXPECT_EQ(choice["menu"]["state"], "Online_Tower");
+  EXPECT_EQ(choice["bot"]["strategy"], 2);
+  EXPECT_EQ(choice["online"]["state"], "signed-in");
+  EXPECT_EQ(choice["online"]["signIns"], 1);
+  EXPECT_EQ(choice["online"]["displayName"], "Tester");
+  EXPECT_EQ(choice["room"]["fakePlayer"], true);
+  const auto& match = dumps[1];
+  EXPECT_EQ(match["online"]["state"], "signed-in");
+  EXPECT_EQ(match["online"]["signIns"], 1);
+  EXPECT_EQ(match["bot"]["strategy"], 2);
+  EXPECT_GT(match["bot"]["decisionSteps"].get<int>(), 0) << match["bot"].dump();
+  EXPECT_TRUE(match["match"].is_object());
 }
 
 }  // namespace
