@@ -283,3 +283,52 @@ TEST(SparkAccount, ForceLoginSignsInOnceAndNeverWhileUnreachable) {
 
 }  // namespace
 }  // namespace td
+
+namespace td {
+namespace {
+
+// The room counts: one request per throttle window; the reply fills the four
+// rooms in order and the totals, and a missing count stops the reading there.
+TEST(SparkRooms, RoomCountsAreThrottledAndReadInOrder) {
+  SessionFixture s;
+  kit::LoopbackHub hub;
+  nlohmann::json counts = {{"casualPathCount", 1}, {"casualMazeCount", 2}, {"competitivePathCount", 3},
+                           {"competitiveMazeCount", 4}, {"total", 15}};
+  hub.eventHandler = [&](kit::LoopbackKit&, const std::string&, const nlohmann::json&) {
+    kit::EventReply r;
+    r.scriptData = counts;
+    return r;
+  };
+  auto k = std::make_shared<kit::LoopbackKit>(hub, "me");
+  SparkManager* spark = s.spark();
+  spark->SetKit(k);
+  auto sent = [&] {
+    int n = 0;
+    for (const auto& e : hub.events) n += e.eventKey == "Player_GetPlayersOnline";
+    return n;
+  };
+  s.eng.Frame(1);  // a clock of 0 reads as "never sent"
+  spark->lastTimeRoomPlayers = 0;
+  spark->GetRoomPlayers();
+  k->Pump();
+  ASSERT_EQ(sent(), 1);
+  EXPECT_EQ(spark->roomOnlinePlayers["competitiveMaze"], 4);
+  EXPECT_EQ(spark->playersPlaying, 10);
+  EXPECT_EQ(spark->playersOnline, 15);
+  // Within the window nothing more is sent.
+  spark->GetRoomPlayers();
+  k->Pump();
+  EXPECT_EQ(sent(), 1);
+  // A reply without the third count keeps the first two only.
+  counts.erase("competitivePathCount");
+  spark->lastTimeRoomPlayers = 0;
+  spark->GetRoomPlayers();
+  k->Pump();
+  ASSERT_EQ(sent(), 2);
+  EXPECT_EQ(spark->roomOnlinePlayers.size(), 2u);
+  EXPECT_EQ(spark->roomOnlinePlayers["casualMaze"], 2);
+  EXPECT_EQ(spark->playersPlaying, 3);
+}
+
+}  // namespace
+}  // namespace td
