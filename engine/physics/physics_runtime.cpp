@@ -281,18 +281,11 @@ void PhysicsRuntime::SyncTransforms() {
 void PhysicsRuntime::FixedStep() {
   const std::size_t n = moveCount_;
   const PendingMove* moves = moves_.data();
-  // Bodies, their objects, colliders and world records lie all over memory:
-  // each is fetched ahead, the body and its transform straight from the
-  // list, the rest through the transform fetched earlier, one stage of moves
-  // apart.
-  constexpr std::size_t kStage = 5;
-  // Applies one move (inline in both loops below, as a call per move costs
-  // about a tenth of the move).
-  auto apply = [&](const PendingMove& m) __attribute__((always_inline)) {
-    Rigidbody2D* rb = m.body;
-    if (!rb->hasMove_) return;
+  for (std::size_t i = 0; i < n; ++i) {
+    Rigidbody2D* rb = moves[i].body;
+    if (!rb->hasMove_) continue;
     rb->hasMove_ = false;
-    Transform& t = *m.transform;
+    Transform& t = *moves[i].transform;
     const float z = t.position().z;
     // The colliders that move with the body are synced right after the
     // move, while their records are at hand, instead of through the change
@@ -305,22 +298,6 @@ void PhysicsRuntime::FixedStep() {
     t.SetPosition({rb->target_.x, rb->target_.y, z});
     t.changeListed_ = listed;
     if (!listed && t.watchers_ != 0) SyncBelow(t);
-  };
-  // All three stages ahead while the list reaches that far, then the last
-  // moves with the stages left.
-  const std::size_t full = n > 3 * kStage ? n - 3 * kStage : 0;
-  std::size_t i = 0;
-  for (; i < full; ++i) {
-    __builtin_prefetch(&moves[i + 3 * kStage].body->hasMove_);
-    __builtin_prefetch(moves[i + 3 * kStage].transform);  // its collider list shares that line
-    FetchCollider(*moves[i + 2 * kStage].transform);
-    FetchRecord(*moves[i + kStage].transform);
-    apply(moves[i]);
-  }
-  for (; i < n; ++i) {  // the bodies of these are asked for already
-    if (i + 2 * kStage < n) FetchCollider(*moves[i + 2 * kStage].transform);
-    if (i + kStage < n) FetchRecord(*moves[i + kStage].transform);
-    apply(moves[i]);
   }
   moveCount_ = 0;
   SyncTransforms();
