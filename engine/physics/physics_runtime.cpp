@@ -227,18 +227,6 @@ void PhysicsRuntime::GrowMoves() {
   if (own != t.watchers_) SyncChildren(t);
 }
 
-// Always inline, as the world's Prefetch: calls left to functions that only
-// prefetch are dropped.
-[[gnu::always_inline]] inline void PhysicsRuntime::FetchCollider(const Transform& t) {
-  // The sync reads the component's own block of physics fields (one line,
-  // see Collider2D).
-  if (const Collider2D* c = t.colliders_) __builtin_prefetch(&c->runtime_);
-}
-
-[[gnu::always_inline]] inline void PhysicsRuntime::FetchRecord(const Transform& t) {
-  if (const Collider2D* c = t.colliders_; c && c->runtime_) c->runtime_->world_.Prefetch(c->id_);
-}
-
 void PhysicsRuntime::SyncChildren(const Transform& t) {
   for (const Transform* child : t.children_)
     if (child->watchers_) SyncBelow(*child);
@@ -260,16 +248,6 @@ void PhysicsRuntime::SyncTransforms() {
   std::vector<Transform*>& changed = Transform::ChangeList();
   const std::size_t n = changed.size();
   for (std::size_t i = 0; i < n; ++i) {
-    // The transforms, their colliders and the colliders' world records lie
-    // all over memory: each is fetched a few turns ahead of its use, the
-    // later ones through the earlier (already fetched) ones.
-    // (Not through a null entry: a prefetch of address 0 is slow.)
-    if (i + 8 < n)
-      if (const Transform* ahead = changed[i + 8]) __builtin_prefetch(ahead);  // its collider list shares that line
-    if (i + 4 < n)
-      if (const Transform* ahead = changed[i + 4]) FetchCollider(*ahead);
-    if (i + 2 < n)
-      if (const Transform* ahead = changed[i + 2]) FetchRecord(*ahead);
     Transform* t = changed[i];
     if (!t) continue;  // destroyed since
     t->changeListed_ = false;
