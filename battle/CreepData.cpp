@@ -163,20 +163,14 @@ void CreepData::SetCreepData(const ScriptableCreep& sc) {
   barWidth_ = maxHealth > 0 ? originalScaleBar * v / maxHealth : 0.0f;
   barWidthPending_ = true;
   const bool show = v != maxHealth;
-  const std::uint64_t epoch = engine::detail::LifeEpoch();
-  if (barKnown_ && show == barShown_ && epoch == shownEpoch_) return;
-  ShowBar(show, epoch);
-}
-
-void CreepData::CurrentHealth(float v) { SetHealth(v, HasLevel() ? MaxHealth() : 0.0f); }
-
-void CreepData::ShowBar(bool show, std::uint64_t epoch) {
+  if (barKnown_ && show == barShown_) return;
   if (engine::GameObject* bar = healthBar_.get()) bar->SetActive(show);
   if (engine::GameObject* bg = healthBarBackground_.get()) bg->SetActive(show);
-  shownEpoch_ = epoch;
   barShown_ = show;
   barKnown_ = true;
 }
+
+void CreepData::CurrentHealth(float v) { SetHealth(v, HasLevel() ? MaxHealth() : 0.0f); }
 
 void CreepData::SetHealthBar(engine::GameObject* bar, engine::GameObject* background) {
   healthBar_ = bar;
