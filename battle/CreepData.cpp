@@ -156,9 +156,7 @@ void CreepData::SetCreepData(const ScriptableCreep& sc) {
   size = clone.size;
 }
 
-// Inline in both of its callers here: regeneration changes the health of
-// nearly every creep on every step.
-[[gnu::always_inline]] inline void CreepData::SetHealth(float v, float maxHealth) {
+void CreepData::SetHealth(float v, float maxHealth) {
   currentHealth = v;
   barWidth_ = maxHealth > 0 ? originalScaleBar * v / maxHealth : 0.0f;
   barWidthPending_ = true;

@@ -202,9 +202,7 @@ void PhysicsRuntime::GrowMoves() {
 
 // ------------------------------------------------------------------ frame
 
-// Inline, as is SyncBelow: every moved collider is synced through them, from
-// the step's moves and from the change list.
-[[gnu::always_inline]] inline void PhysicsRuntime::Sync(Collider2D& c, const Transform& t) {
+void PhysicsRuntime::Sync(Collider2D& c, const Transform& t) {
   // A root's world position is its local one: no call needed.
   const Vector2 p = t.parent() ? t.position().xy() : t.localPosition.xy();
   if (p != c.syncedPosition_) {
@@ -214,7 +212,7 @@ void PhysicsRuntime::GrowMoves() {
   if (const GameObject* go = t.gameObject(); go->layer != c.syncedLayer_) SyncLayer(c, *go);
 }
 
-[[gnu::always_inline]] inline void PhysicsRuntime::SyncBelow(const Transform& t) {
+void PhysicsRuntime::SyncBelow(const Transform& t) {
   // Mostly a moved object's one collider is all there is.
   if (Collider2D* c = t.colliders_; c && !c->nextOnTransform_ && t.watchers_ == 1) {
     c->runtime_->Sync(*c, t);
