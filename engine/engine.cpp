@@ -216,23 +216,15 @@ void Engine::ForEachStarted(RunSet& set, F&& call) {
   const size_t m = set.listed;
   const RunSet::Member* members = order.data();
   for (size_t k = 0; k < std::min(kAhead, m); ++k) __builtin_prefetch(members[k].behaviour);
-  // Runs member k; false once the rest of the walk went to the bits.
-  auto visit = [&](size_t k) {
+  for (size_t k = 0; k < m; ++k) {
+    if (k + kAhead < m) __builtin_prefetch(members[k + kAhead].behaviour);
     const RunSet::Member e = members[k];
     if (set.bits[e.slot / 64] >> (e.slot % 64) & 1 && RunsNow(*e.behaviour)) call(e.behaviour);
-    if (set.raised == raised) return true;
-    ForEachBit(set.bits, e.slot + 1, n, callIfRuns);
-    return false;
-  };
-  // The members with one to ask for ahead, then the last few.
-  const size_t asking = m > kAhead ? m - kAhead : 0;
-  size_t k = 0;
-  for (; k < asking; ++k) {
-    __builtin_prefetch(members[k + kAhead].behaviour);
-    if (!visit(k)) return;
+    if (set.raised != raised) {
+      ForEachBit(set.bits, e.slot + 1, n, callIfRuns);
+      return;
+    }
   }
-  for (; k < m; ++k)
-    if (!visit(k)) return;
 }
 
 void Engine::StartPending() {
