@@ -291,43 +291,35 @@ void BulletBehavior::Deactivate() { gameObject()->SetActive(false); }
 
 void BulletBehavior::FixedUpdate() {
   engine::GameObject* t = target.get();
-  // Whether the target still carries its name, once per step for a missile:
-  // nothing between the aim update and the check below renames it.
-  int named = -1;  // not yet known
-  // 1. Aim update. Most projectiles are plain missiles: they are told apart
-  // first.
-  if (weaponType == BulletBehaviour::Missile) [[likely]] {
-    named = t && NamedAsAimed(*t);
-    if (named && t->activeInHierarchy()) {
-      const engine::Vector3 p = t->transform().position();
-      targetPosition = {p.x, p.y, pos_.z};
-    }
-  } else {
-    switch (weaponType) {
-      case BulletBehaviour::Missile: break;
-      case BulletBehaviour::SuperMissile:
-        if (!TargetValid()) {
-          NewTarget();
-          t = target.get();
-        } else {
-          const engine::Vector3 p = t->transform().position();
-          targetPosition = {p.x, p.y, pos_.z};
-        }
-        break;
-      case BulletBehaviour::Line:
-        if (pos_ == targetPosition) {
-          Deactivate();
-          return;
-        }
-        break;
-      case BulletBehaviour::Instant: break;
-    }
+  // 1. Aim update.
+  switch (weaponType) {
+    case BulletBehaviour::Missile:
+      if (t && NamedAsAimed(*t) && t->activeInHierarchy()) {
+        const engine::Vector3 p = t->transform().position();
+        targetPosition = {p.x, p.y, pos_.z};
+      }
+      break;
+    case BulletBehaviour::SuperMissile:
+      if (!TargetValid()) {
+        NewTarget();
+        t = target.get();
+      } else {
+        const engine::Vector3 p = t->transform().position();
+        targetPosition = {p.x, p.y, pos_.z};
+      }
+      break;
+    case BulletBehaviour::Line:
+      if (pos_ == targetPosition) {
+        Deactivate();
+        return;
+      }
+      break;
+    case BulletBehaviour::Instant: break;
   }
   // 2. A target reused under a new name (or destroyed) ends the flight; the
   // rest of the step still runs. A shot launched without a target at a point
   // has no name to lose.
-  if (weaponType != BulletBehaviour::Line && hadTarget_ && !(named >= 0 ? named != 0 : t && NamedAsAimed(*t)))
-    Deactivate();
+  if (weaponType != BulletBehaviour::Line && hadTarget_ && !(t && NamedAsAimed(*t))) Deactivate();
   // 3. Facing turn.
   if (slowBullet) RotateBullet();
   // 4. Move.

@@ -156,27 +156,19 @@ void CreepData::SetCreepData(const ScriptableCreep& sc) {
   size = clone.size;
 }
 
-// Inline in both of its callers here: regeneration changes the health of
-// nearly every creep on every step.
-[[gnu::always_inline]] inline void CreepData::SetHealth(float v, float maxHealth) {
+void CreepData::SetHealth(float v, float maxHealth) {
   currentHealth = v;
   barWidth_ = maxHealth > 0 ? originalScaleBar * v / maxHealth : 0.0f;
   barWidthPending_ = true;
   const bool show = v != maxHealth;
-  const std::uint64_t epoch = engine::detail::LifeEpoch();
-  if (barKnown_ && show == barShown_ && epoch == shownEpoch_) return;
-  ShowBar(show, epoch);
-}
-
-void CreepData::CurrentHealth(float v) { SetHealth(v, HasLevel() ? MaxHealth() : 0.0f); }
-
-void CreepData::ShowBar(bool show, std::uint64_t epoch) {
+  if (barKnown_ && show == barShown_) return;
   if (engine::GameObject* bar = healthBar_.get()) bar->SetActive(show);
   if (engine::GameObject* bg = healthBarBackground_.get()) bg->SetActive(show);
-  shownEpoch_ = epoch;
   barShown_ = show;
   barKnown_ = true;
 }
+
+void CreepData::CurrentHealth(float v) { SetHealth(v, HasLevel() ? MaxHealth() : 0.0f); }
 
 void CreepData::SetHealthBar(engine::GameObject* bar, engine::GameObject* background) {
   healthBar_ = bar;

@@ -105,14 +105,11 @@ class CreepData final : public engine::Behaviour {
   // frame: the width reaches it at the end of the frame (LateUpdate) and
   // when this object goes (OnDisable). Showing and hiding stay immediate.
   bool barWidthPending_ = false;
-  // The bar was shown or hidden (barShown_) since it was last set, at the
-  // destroy count shownEpoch_. While that count holds, its objects are those
-  // it was shown or hidden with (none can have gone): a change of health
-  // that leaves it as it is does not reach them, nor the bar's handles.
-  // Only CreepData shows and hides its bar.
+  // The bar was shown or hidden (barShown_) since it was last set: a change
+  // of health that leaves it as it is does not reach its objects. Only
+  // CreepData shows and hides its bar.
   bool barKnown_ = false;
   float barWidth_ = 0;
-  std::uint64_t shownEpoch_ = 0;
   // maxHealth of the current level (HasLevel() holds).
   float MaxHealth() const {
     const CreepLevel* lv = &levels[static_cast<size_t>(currentLevelIndex)];
@@ -203,10 +200,6 @@ class CreepData final : public engine::Behaviour {
   // CurrentHealth(v) with the level's maxHealth (0 without a level) already
   // at hand.
   void SetHealth(float v, float maxHealth);
-  // Shows or hides the bar as of destroy count `epoch`. Rare next to the
-  // changes of health that find the bar as it was: kept out of line, so that
-  // those save no registers.
-  [[gnu::noinline]] void ShowBar(bool show, std::uint64_t epoch);
   TemplateRef prefabAnimTemplate_;  // the template `prefabAnim` was made from
   // Level-name lists of the life before, refilled for the next one (see
   // SetCreepData): for `levels` and for the clone's levels.

@@ -179,8 +179,7 @@ void MoveCreep::FixedUpdate() {
   Move();
 }
 
-// Inline in the fixed step, its one caller: every creep moves on every step.
-[[gnu::always_inline]] inline void MoveCreep::Move() {
+void MoveCreep::Move() {
   const float t = engine::Time::fixedDeltaTime();
   step = speed * t;
   const Vector3 pos = position();

@@ -184,8 +184,7 @@ class MoveCreep final : public engine::Behaviour {
   void FixedUpdate() override;
 
  private:
-  // One step along the road: defined inline in the fixed step's file, whose
-  // FixedUpdate is its one caller.
+  // One step along the road (FixedUpdate's).
   void Move();
   engine::Routine SlowEnd(float seconds);
   engine::Routine StunEnd(float seconds);

@@ -27,6 +27,7 @@ engine::GameObject* ObjectPooler::CreateObjectInPool() {
 }
 
 engine::GameObject* ObjectPooler::GetPooledObject() {
+  ++handedOut;
   for (const auto& ref : PooledObjects) {
     engine::GameObject* obj = ref.get();
     // An object destroyed by someone else is skipped, never handed out.

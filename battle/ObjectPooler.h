@@ -32,6 +32,9 @@ class ObjectPooler : public engine::Behaviour {
   int id = 0;                           // the creep kind of a creep pool
   int PoolLength = 10;
   std::vector<ComponentAdder> componentsToAdd;
+  // Objects handed out by GetPooledObject so far (a bullet pool's: the shots
+  // fired), read by the golden runs and the benchmarks.
+  long handedOut = 0;
 
   void Start() override { Initialize(); }
 

@@ -26,23 +26,15 @@
 #include <string>
 #include <vector>
 
-#include "battle/BulletBehavior.h"
-#include "battle/CreepData.h"
-#include "battle/MoveCreep.h"
-#include "battle/ObjectPooler.h"
-#include "battle/TowerAttack.h"
-#include "battle/TowerData.h"
-#include "battle/SpawCreep.h"
-#include "core/ResourcesManager.h"
 #include "engine/engine.h"
 #include "engine/heap.h"
 #include "engine/log.h"
-#include "engine/physics/collider_2d.h"
 #include "engine/physics/physics_runtime.h"
 #include "engine/time.h"
-#include "match/DragPlaceTower.h"
 #include "match/MatchManager.h"
+#include "tests/support/end_state.h"
 #include "tests/support/headless_game.h"
+#include "tests/support/match_load.h"
 
 namespace {
 std::atomic<long> g_allocs{0};
@@ -88,134 +80,8 @@ void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
-constexpr int kMapW = 26, kMapH = 15;
-constexpr int kCreepKinds = 10;
-// Mid-game creeps: the kinds' third level, which the towers do not melt at once.
-constexpr int kCreepLevel = 3;
-// Pooled objects per creep kind made before the run (see main).
-constexpr int kCreepPoolSize = 80;
-constexpr float kTimeScale = 12;
-constexpr double kFrame = 1.0 / 60;
-
-// Projectiles in flight; `side` 0: the player's towers' (alied), 1: the opponent's,
-// -1: both. The pools' bullet components are looked up once and again only
-// when a pool has grown, so counting after every extra shot stays cheap.
-struct PooledBullet {
-  const engine::GameObject* object;
-  const td::BulletBehavior* bullet;
-};
-std::vector<PooledBullet> g_bullets;
-size_t g_bulletPoolSizes[2] = {0, 0};
-
-const std::vector<PooledBullet>& PooledBullets() {
-  auto* pools = td::ObjectPoolerManager::Instance();
-  if (!pools) {
-    g_bullets.clear();
-    return g_bullets;
-  }
-  td::ObjectPooler* lists[2] = {pools->BulletPooler.get(), pools->BulletLinePooler.get()};
-  bool same = true;
-  for (int i = 0; i < 2; ++i) same = same && (lists[i] ? lists[i]->PooledObjects.size() : 0) == g_bulletPoolSizes[i];
-  if (same) return g_bullets;
-  g_bullets.clear();
-  for (int i = 0; i < 2; ++i) {
-    g_bulletPoolSizes[i] = lists[i] ? lists[i]->PooledObjects.size() : 0;
-    if (!lists[i]) continue;
-    for (const auto& o : lists[i]->PooledObjects)
-      if (o) g_bullets.push_back({o.get(), o->GetComponent<td::BulletBehavior>()});
-  }
-  return g_bullets;
-}
-
-int ActiveProjectiles(int side = -1) {
-  if (!td::ObjectPoolerManager::Instance()) return -1;
-  int n = 0;
-  for (const PooledBullet& p : PooledBullets()) {
-    if (!p.object->activeInHierarchy()) continue;
-    if (side < 0 || (p.bullet && p.bullet->alied == (side == 0))) ++n;
-  }
-  return n;
-}
-
-// The towers alone keep only a few dozen projectiles in the air. To hold the
-// stated load, the towers of each board whose shots fly fire extra ordinary
-// shots, in turn, at the creep of their road farthest from them (long
-// flights), until the board has `perBoard` in flight before the frame.
-// Returns the shots fired (ShootSingle calls); `launched` gains the
-// projectiles they added and `shotMs` the time spent in the shots alone.
-// Choosing the shooter and the target and counting the projectiles after
-// each shot are the benchmark's own bookkeeping, left out of that time. The
-// shots are timed one by one on the steady clock: a read of a CPU-time clock
-// costs about 1 us here, as much as a shot.
-int TopUpProjectiles(td::MatchManager& match, size_t& nextTower, int perBoard, long& launched, double& shotMs) {
-  int calls = 0;
-  for (int side = 0; side < 2; ++side) {
-    const std::vector<td::TowerData*>& towers = side == 0 ? match.aliedTowers : match.enemyTowers;
-    const std::vector<td::MoveCreep*>& creeps = side == 0 ? match.enemiesInMap : match.aliedInMap;
-    if (towers.empty() || creeps.empty()) continue;
-    int have = ActiveProjectiles(side);
-    int idle = 0;  // towers in a row that launched nothing
-    while (have < perBoard && idle < static_cast<int>(towers.size())) {
-      td::TowerData* t = towers[nextTower++ % towers.size()];
-      td::TowerAttack* attack = t ? t->GetComponent<td::TowerAttack>() : nullptr;
-      // Only projectiles that fly stay in the air (an Instant shot hits at once).
-      const bool flies = attack && t->currentLevelIndex() >= 0 &&
-                         t->currentLevelIndex() < static_cast<int32_t>(t->levels.size()) &&
-                         t->CurrentLevel().weaponType != td::BulletBehaviour::Instant;
-      if (!flies || !t->gameObject()->activeInHierarchy()) {
-        ++idle;
-        continue;
-      }
-      const engine::Vector3 at = t->transform().position();
-      td::MoveCreep* far = nullptr;
-      float best = -1;
-      for (td::MoveCreep* c : creeps) {
-        if (!c || !c->gameObject()->activeInHierarchy()) continue;
-        const float d = engine::Vector3::Distance(at, c->transform().position());
-        if (d > best) best = d, far = c;
-      }
-      if (!far) break;
-      engine::Collider2D* target = far->GetComponent<engine::Collider2D>();
-      const auto s0 = std::chrono::steady_clock::now();
-      attack->ShootSingle(target);
-      shotMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - s0).count();
-      ++calls;
-      const int now = ActiveProjectiles(side);
-      idle = now > have ? 0 : idle + 1;
-      launched += now > have ? now - have : 0;
-      have = now;
-    }
-  }
-  return calls;
-}
-
-// Brings both roads up to the target count, kinds in turn, at kCreepLevel.
-// Returns the creeps made.
-int TopUpCreeps(td::SpawCreep& spawn, td::MatchManager& match, int& nextKind, int perBoard) {
-  int made = 0;
-  while (static_cast<int>(match.enemiesInMap.size()) < perBoard) {
-    const size_t before = match.enemiesInMap.size();
-    spawn.CreateCreepEnemy(nextKind, kCreepLevel, spawn.Path1Player);
-    nextKind = nextKind % kCreepKinds + 1;
-    if (match.enemiesInMap.size() == before) break;
-    ++made;
-  }
-  while (static_cast<int>(match.aliedInMap.size()) < perBoard) {
-    const size_t before = match.aliedInMap.size();
-    spawn.CreateCreepAlied(nextKind, kCreepLevel, spawn.Path1Enemy);
-    nextKind = nextKind % kCreepKinds + 1;
-    if (match.aliedInMap.size() == before) break;
-    ++made;
-  }
-  return made;
-}
-
-// Creeps reaching either road's end must not end the match.
-void KeepPlaying(td::MatchManager& match) {
-  match.SetGold(1000000000);
-  match.SetLife(1000000);
-  match.SetEnemyLife(1000000);
-}
+using td::testing::MatchLoad;
+constexpr double kFrame = MatchLoad::kFrame;
 
 uintptr_t FileOffset(void* pc) {
   Dl_info info{};
@@ -337,84 +203,20 @@ Result Run(const Options& opt, const char* exe, bool print) {
     return out;
   }
   game.Run("wait 1");
-  auto* place = td::DragPlaceTower::Instance();
-  auto* res = td::ResourcesManager::Instance();
+  MatchLoad load(td::testing::LoadCounts{opt.creeps, opt.towers, opt.projectiles});
   auto* match = td::MatchManager::Instance();
-  auto* spawn = td::SpawCreep::Instance();
   engine::Engine* eng = engine::Engine::Current();
-  if (!place || !res || !match || !spawn || !eng) {
+  if (!match || !eng || !load.SetUp()) {
     std::fprintf(stderr, "match scene incomplete\n");
     return out;
   }
-
-  // Player's towers: kinds 1..16 in turn on every cell that takes one; the
-  // opponent gets the same kinds on the same cells of its own board.
-  struct Built {
-    int kind;
-    engine::Vector3 cell;
-  };
-  std::vector<Built> built;
-  int kind = 1;
-  for (int y = 0; y > -kMapH && static_cast<int>(built.size()) < opt.towers; --y) {
-    for (int x = 0; x < kMapW && static_cast<int>(built.size()) < opt.towers; ++x) {
-      // Try each kind at this cell, starting at the next one in turn.
-      for (int k = 0; k < 16; ++k) {
-        const int id = (kind - 1 + k) % 16 + 1;
-        const td::ScriptableTower* t = res->GetTower(id);
-        if (!t) continue;
-        match->SetGold(1000000000);
-        const engine::Vector3 cell{static_cast<float>(x), static_cast<float>(y), 0};
-        if (!place->InstantiateTower(*t, cell)) continue;
-        if (place->BuildAlliedTower(*t)) {
-          built.push_back({id, cell});
-          kind = id % 16 + 1;
-          break;
-        }
-      }
-    }
-  }
-  int enemyBuilt = 0;
-  for (const Built& b : built)
-    enemyBuilt += place->ReceiveTower(engine::Vector2{b.cell.x, b.cell.y}, b.kind) ? 1 : 0;
-
-  // A match grows its creep pools by one object whenever every pooled creep
-  // of a kind is out, and a creep object's first lives size its own lists;
-  // both are one-time costs of each new peak. The load here keeps shifting
-  // its mix of kinds for minutes, so the pools are brought to a working size
-  // up front, each object bound to its kind twice, as two lives would.
-  const int poolSize = std::max(kCreepPoolSize, opt.creeps * 2 * 8 / (kCreepKinds * 3));
-  if (auto* pools = td::ObjectPoolerManager::Instance()) {
-    for (const auto& ref : pools->CreepPooler) {
-      td::ObjectPooler* pool = ref.get();
-      if (!pool) continue;
-      while (static_cast<int>(pool->PooledObjects.size()) < poolSize) pool->CreateObjectInPool();
-      for (const auto& obj : pool->PooledObjects)
-        if (td::CreepData* cd = obj ? obj->GetComponent<td::CreepData>() : nullptr)
-          for (int life = 0; life < 2; ++life) cd->SetCreep(kCreepLevel, pool->id);
-    }
-  }
-
-  // Load both roads: a queued batch of each kind per road, then a direct top-up.
-  for (int c = 1; c <= kCreepKinds; ++c) {
-    spawn->ReceiveCreepEnemy(0.1f, 20, c, kCreepLevel);
-    spawn->ReceiveCreepAlied(0.1f, 20, c, kCreepLevel);
-  }
-  int nextKind = 1;
-  size_t nextTower = 0;
-  KeepPlaying(*match);
-  engine::Time::SetTimeScale(kTimeScale);
 
   // Warm-up: 150 s of match time by default (750 frames at scale 12), so the
   // creep and projectile pools reach their working size; creeps and
   // projectiles are topped up before every frame.
   double simT = 0;
   while (simT < opt.warmSim) {
-    KeepPlaying(*match);
-    TopUpCreeps(*spawn, *match, nextKind, opt.creeps);
-    long launched = 0;
-    double shotMs = 0;
-    TopUpProjectiles(*match, nextTower, opt.projectiles, launched, shotMs);
-    eng->Frame(kFrame);
+    load.Step(*eng);
     simT += kFrame * engine::Time::timeScale();
   }
 
@@ -442,15 +244,15 @@ Result Run(const Options& opt, const char* exe, bool print) {
     long a0 = g_allocs.load();
     const double c0 = cpuNow();
     const auto w0 = std::chrono::steady_clock::now();
-    KeepPlaying(*match);
-    topUpCreeps += TopUpCreeps(*spawn, *match, nextKind, opt.creeps);
+    load.KeepPlaying();
+    topUpCreeps += load.TopUpCreeps();
     double cpu = cpuNow() - c0;
     double wall = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - w0).count();
     // The shots' top-up (the shots alone timed, see TopUpProjectiles).
     double shotMs = 0;
-    topUpCalls += TopUpProjectiles(*match, nextTower, opt.projectiles, topUpShots, shotMs);
+    topUpCalls += load.TopUpProjectiles(topUpShots, shotMs);
     topUpAllocs += g_allocs.load() - a0;
-    const long inFlight = ActiveProjectiles();
+    const long inFlight = load.ActiveProjectiles();
     // The frame (timed).
     const double scale = engine::Time::timeScale();
     const long f0 = g_allocs.load();
@@ -471,7 +273,7 @@ Result Run(const Options& opt, const char* exe, bool print) {
     sim += dt;
     simT += dt;
     const long e = static_cast<long>(match->enemiesInMap.size()), a = static_cast<long>(match->aliedInMap.size());
-    const long p = ActiveProjectiles();
+    const long p = load.ActiveProjectiles();
     minP = std::min(minP, p);
     sumP += p;
     sumBefore += inFlight;
@@ -523,8 +325,8 @@ Result Run(const Options& opt, const char* exe, bool print) {
   std::printf("%-44s %14ld %14s\n", "allocations in those top-ups", topUpAllocs, "");
   std::snprintf(stated, sizeof stated, "%d", opt.towers);
   std::printf("%-44s %10zu/%-3d %14s\n", "player towers (built/tried cells)", match->aliedTowers.size(),
-              static_cast<int>(built.size()), stated);
-  std::printf("%-44s %10zu/%-3d %14s\n", "opponent towers (live/received)", match->enemyTowers.size(), enemyBuilt,
+              load.builtCells(), stated);
+  std::printf("%-44s %10zu/%-3d %14s\n", "opponent towers (live/received)", match->enemyTowers.size(), load.enemyBuilt(),
               stated);
   std::snprintf(stated, sizeof stated, "%d", opt.creeps);
   std::printf("%-44s %14ld %14s\n", "creeps on player's road, mean", sumE / frames, stated);
@@ -539,28 +341,14 @@ Result Run(const Options& opt, const char* exe, bool print) {
     std::printf("%-44s %8d / %-5d %14s\n", "colliders / trigger contacts at the end", rt->world().ColliderCount(),
                 rt->world().ContactPairCount(), "");
   {
-    // Fingerprint of the end state: every live object's world position, bit
-    // for bit, in scene order. Two builds that simulate alike print the same.
-    std::uint64_t h = 1469598103934665603ull;
-    auto mix = [&h](std::uint32_t v) {
-      h ^= v;
-      h *= 1099511628211ull;
-    };
-    long live = 0;
-    if (engine::Scene* s = eng->scenes().active())
-      for (const auto& o : s->objects()) {
-        if (!o->activeInHierarchy()) continue;
-        ++live;
-        const engine::Vector3 p = o->transform().position();
-        for (float f : {p.x, p.y, p.z}) {
-          std::uint32_t bits;
-          std::memcpy(&bits, &f, sizeof bits);
-          mix(bits);
-        }
-      }
-    std::printf("%-44s %6ld %016llx %14s\n", "end state: active objects, position hash", live,
-                static_cast<unsigned long long>(h), "");
-    std::printf("%-44s %6d / %-7d %14s\n", "end state: life / enemy life", match->Life(), match->EnemyLife(), "");
+    // The end state, as the golden runs keep it: two builds that simulate
+    // alike print the same.
+    const td::testing::EndState end = td::testing::ReadEndState(*eng);
+    std::printf("%-44s %6ld %016llx %14s\n", "end state: active objects, position hash", end.activeObjects,
+                static_cast<unsigned long long>(end.positionHash), "");
+    std::printf("%-44s %6d / %-7d %14s\n", "end state: life / enemy life", end.life, end.enemyLife, "");
+    std::printf("%-44s %6ld / %-7ld %14s\n", "end state: creeps made / shots fired", end.creepsMade, end.shotsFired,
+                "");
   }
   if (g_sites) PrintSites(exe);
   return out;

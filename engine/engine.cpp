@@ -167,24 +167,9 @@ void Engine::ForEachInSet(const RunSet& set, F&& visit) {
   ForEachBit(set.bits, behaviours_.size(), [&](size_t i) { visit(behaviours_[i]); });
 }
 
-// The flags a pass checks are bytes of one 8-byte word of the behaviour: the
-// component's destroy flag and the behaviour's own. One load tests them all.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Winvalid-offsetof"
 bool Engine::RunsNow(const Behaviour& b) {
-  constexpr std::size_t base = offsetof(Component, destroyPending_);
-  constexpr std::size_t enabled = offsetof(Behaviour, enabled_), started = offsetof(Behaviour, started_),
-                        called = offsetof(Behaviour, enableCalled_);
-  static_assert(std::endian::native == std::endian::little && sizeof(bool) == 1);
-  static_assert(enabled - base < 8 && started - base < 8 && called - base < 8);
-  constexpr auto at = [](std::size_t offset, std::uint64_t v) { return v << 8 * (offset - base); };
-  constexpr std::uint64_t mask = at(base, 0xff) | at(enabled, 0xff) | at(started, 0xff) | at(called, 0xff);
-  constexpr std::uint64_t want = at(enabled, 1) | at(started, 1) | at(called, 1);
-  std::uint64_t word;
-  std::memcpy(&word, reinterpret_cast<const char*>(&b) + base, sizeof word);
-  return (word & mask) == want;
+  return b.started_ && b.enabled_ && b.enableCalled_ && !b.destroyPending_;
 }
-#pragma GCC diagnostic pop
 
 template <class F>
 void Engine::ForEachStarted(RunSet& set, F&& call) {
@@ -231,23 +216,15 @@ void Engine::ForEachStarted(RunSet& set, F&& call) {
   const size_t m = set.listed;
   const RunSet::Member* members = order.data();
   for (size_t k = 0; k < std::min(kAhead, m); ++k) __builtin_prefetch(members[k].behaviour);
-  // Runs member k; false once the rest of the walk went to the bits.
-  auto visit = [&](size_t k) {
+  for (size_t k = 0; k < m; ++k) {
+    if (k + kAhead < m) __builtin_prefetch(members[k + kAhead].behaviour);
     const RunSet::Member e = members[k];
     if (set.bits[e.slot / 64] >> (e.slot % 64) & 1 && RunsNow(*e.behaviour)) call(e.behaviour);
-    if (set.raised == raised) return true;
-    ForEachBit(set.bits, e.slot + 1, n, callIfRuns);
-    return false;
-  };
-  // The members with one to ask for ahead, then the last few.
-  const size_t asking = m > kAhead ? m - kAhead : 0;
-  size_t k = 0;
-  for (; k < asking; ++k) {
-    __builtin_prefetch(members[k + kAhead].behaviour);
-    if (!visit(k)) return;
+    if (set.raised != raised) {
+      ForEachBit(set.bits, e.slot + 1, n, callIfRuns);
+      return;
+    }
   }
-  for (; k < m; ++k)
-    if (!visit(k)) return;
 }
 
 void Engine::StartPending() {

@@ -202,9 +202,7 @@ void PhysicsRuntime::GrowMoves() {
 
 // ------------------------------------------------------------------ frame
 
-// Inline, as is SyncBelow: every moved collider is synced through them, from
-// the step's moves and from the change list.
-[[gnu::always_inline]] inline void PhysicsRuntime::Sync(Collider2D& c, const Transform& t) {
+void PhysicsRuntime::Sync(Collider2D& c, const Transform& t) {
   // A root's world position is its local one: no call needed.
   const Vector2 p = t.parent() ? t.position().xy() : t.localPosition.xy();
   if (p != c.syncedPosition_) {
@@ -214,7 +212,7 @@ void PhysicsRuntime::GrowMoves() {
   if (const GameObject* go = t.gameObject(); go->layer != c.syncedLayer_) SyncLayer(c, *go);
 }
 
-[[gnu::always_inline]] inline void PhysicsRuntime::SyncBelow(const Transform& t) {
+void PhysicsRuntime::SyncBelow(const Transform& t) {
   // Mostly a moved object's one collider is all there is.
   if (Collider2D* c = t.colliders_; c && !c->nextOnTransform_ && t.watchers_ == 1) {
     c->runtime_->Sync(*c, t);
@@ -225,18 +223,6 @@ void PhysicsRuntime::GrowMoves() {
   // The watchers beyond this object's own colliders sit below it; without
   // any the children need no visit.
   if (own != t.watchers_) SyncChildren(t);
-}
-
-// Always inline, as the world's Prefetch: calls left to functions that only
-// prefetch are dropped.
-[[gnu::always_inline]] inline void PhysicsRuntime::FetchCollider(const Transform& t) {
-  // The sync reads the component's own block of physics fields (one line,
-  // see Collider2D).
-  if (const Collider2D* c = t.colliders_) __builtin_prefetch(&c->runtime_);
-}
-
-[[gnu::always_inline]] inline void PhysicsRuntime::FetchRecord(const Transform& t) {
-  if (const Collider2D* c = t.colliders_; c && c->runtime_) c->runtime_->world_.Prefetch(c->id_);
 }
 
 void PhysicsRuntime::SyncChildren(const Transform& t) {
@@ -260,16 +246,6 @@ void PhysicsRuntime::SyncTransforms() {
   std::vector<Transform*>& changed = Transform::ChangeList();
   const std::size_t n = changed.size();
   for (std::size_t i = 0; i < n; ++i) {
-    // The transforms, their colliders and the colliders' world records lie
-    // all over memory: each is fetched a few turns ahead of its use, the
-    // later ones through the earlier (already fetched) ones.
-    // (Not through a null entry: a prefetch of address 0 is slow.)
-    if (i + 8 < n)
-      if (const Transform* ahead = changed[i + 8]) __builtin_prefetch(ahead);  // its collider list shares that line
-    if (i + 4 < n)
-      if (const Transform* ahead = changed[i + 4]) FetchCollider(*ahead);
-    if (i + 2 < n)
-      if (const Transform* ahead = changed[i + 2]) FetchRecord(*ahead);
     Transform* t = changed[i];
     if (!t) continue;  // destroyed since
     t->changeListed_ = false;
@@ -281,18 +257,11 @@ void PhysicsRuntime::SyncTransforms() {
 void PhysicsRuntime::FixedStep() {
   const std::size_t n = moveCount_;
   const PendingMove* moves = moves_.data();
-  // Bodies, their objects, colliders and world records lie all over memory:
-  // each is fetched ahead, the body and its transform straight from the
-  // list, the rest through the transform fetched earlier, one stage of moves
-  // apart.
-  constexpr std::size_t kStage = 5;
-  // Applies one move (inline in both loops below, as a call per move costs
-  // about a tenth of the move).
-  auto apply = [&](const PendingMove& m) __attribute__((always_inline)) {
-    Rigidbody2D* rb = m.body;
-    if (!rb->hasMove_) return;
+  for (std::size_t i = 0; i < n; ++i) {
+    Rigidbody2D* rb = moves[i].body;
+    if (!rb->hasMove_) continue;
     rb->hasMove_ = false;
-    Transform& t = *m.transform;
+    Transform& t = *moves[i].transform;
     const float z = t.position().z;
     // The colliders that move with the body are synced right after the
     // move, while their records are at hand, instead of through the change
@@ -305,22 +274,6 @@ void PhysicsRuntime::FixedStep() {
     t.SetPosition({rb->target_.x, rb->target_.y, z});
     t.changeListed_ = listed;
     if (!listed && t.watchers_ != 0) SyncBelow(t);
-  };
-  // All three stages ahead while the list reaches that far, then the last
-  // moves with the stages left.
-  const std::size_t full = n > 3 * kStage ? n - 3 * kStage : 0;
-  std::size_t i = 0;
-  for (; i < full; ++i) {
-    __builtin_prefetch(&moves[i + 3 * kStage].body->hasMove_);
-    __builtin_prefetch(moves[i + 3 * kStage].transform);  // its collider list shares that line
-    FetchCollider(*moves[i + 2 * kStage].transform);
-    FetchRecord(*moves[i + kStage].transform);
-    apply(moves[i]);
-  }
-  for (; i < n; ++i) {  // the bodies of these are asked for already
-    if (i + 2 * kStage < n) FetchCollider(*moves[i + 2 * kStage].transform);
-    if (i + kStage < n) FetchRecord(*moves[i + kStage].transform);
-    apply(moves[i]);
   }
   moveCount_ = 0;
   SyncTransforms();

@@ -103,11 +103,6 @@ class PhysicsRuntime {
   // Syncs the colliders on `t` and below it, each with its own runtime.
   static void SyncBelow(const Transform& t);
   static void SyncChildren(const Transform& t);  // SyncBelow of each watched child
-  // The look-ahead fetches of a sync to come, in two stages (the first must
-  // have arrived for the second to find the record): the physics fields of
-  // the first collider on `t`, then its world records.
-  static void FetchCollider(const Transform& t);
-  static void FetchRecord(const Transform& t);
   // Gives the world the collider's present position and layer; `t` is the
   // transform of its object (whose collider list holds it), so the sync
   // reads nothing of the component but its own physics fields.
@@ -126,7 +121,7 @@ class PhysicsRuntime {
   std::vector<Entry> byIndex_;      // by ColliderId::index
   // A recorded move: the body and its object's transform (the body's
   // `bodyTransform_`, read while the body's line is at hand), so that the
-  // step fetches both ahead without a look through the body first.
+  // step reaches the transform without a look through the body first.
   struct PendingMove {
     Rigidbody2D* body;
     Transform* transform;

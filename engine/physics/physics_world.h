@@ -100,15 +100,6 @@ class PhysicsWorld {
     }
     SetPositionRefit(id, position);
   }
-  // Starts fetching the collider's records, ahead of a SetPosition. (Always
-  // inlined: GCC drops calls it has not inlined to a function that only
-  // prefetches, taking it for one without effects.)
-  [[gnu::always_inline]] void Prefetch(ColliderId id) const {
-    if (id.index < hot_.size()) {  // as long as nudges_, and a cheaper size to work out
-      __builtin_prefetch(&nudges_[id.index]);
-      __builtin_prefetch(&hot_[id.index]);
-    }
-  }
   void MovePosition(ColliderId id, Vec2 position);
   void SetOffset(ColliderId id, Vec2 offset);
   void SetRadius(ColliderId id, float radius);
