@@ -3,7 +3,7 @@
 #include <cmath>
 #include <random>
 
-#include "battle/ObjectPooler.h"
+#include "core/ObjectPooler.h"
 #include "battle/ResourceDrop.h"
 #include "battle/TowerData.h"
 #include "battle/TowerRuntime.h"

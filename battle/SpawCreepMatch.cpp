@@ -3,10 +3,10 @@
 
 #include "battle/CreepData.h"
 #include "battle/MoveCreep.h"
-#include "battle/ObjectPooler.h"
+#include "core/ObjectPooler.h"
 #include "battle/SpawCreep.h"
 #include "bot/FakePlayer.h"
-#include "core/AppManager.h"
+#include "flow/AppManager.h"
 #include "core/AudioManager.h"
 #include "core/ConstantsTD.h"
 #include "core/ResourcesManager.h"

@@ -9,7 +9,7 @@
 #include "battle/TowerData.h"
 #include "battle/TowerRuntime.h"
 #include "battle/Ultimates.h"
-#include "core/AppManager.h"
+#include "flow/AppManager.h"
 #include "engine/app.h"
 #include "engine/input.h"
 #include "engine/log.h"

@@ -4,12 +4,12 @@
 #include <nlohmann/json.hpp>
 
 #include "battle/TowerData.h"
-#include "core/AppManager.h"
+#include "flow/AppManager.h"
 #include "core/AudioManager.h"
 #include "core/Loading.h"
 #include "core/PrefsManager.h"
 #include "core/ResourcesManager.h"
-#include "core/RoomManager.h"
+#include "flow/RoomManager.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/time.h"

@@ -2,7 +2,7 @@
 
 #include "core/Loading.h"
 #include "core/ResourcesManager.h"
-#include "core/RoomManager.h"
+#include "flow/RoomManager.h"
 #include "engine/scene.h"
 
 namespace td {

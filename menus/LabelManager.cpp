@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "core/AppManager.h"
+#include "flow/AppManager.h"
 #include "core/PrefsManager.h"
 #include "core/ResourcesManager.h"
-#include "core/RoomManager.h"
+#include "flow/RoomManager.h"
 #include "engine/app.h"
 #include "engine/log.h"
 #include "menus/MenuBoxes.h"

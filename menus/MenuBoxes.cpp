@@ -1,6 +1,6 @@
 #include "menus/MenuBoxes.h"
 
-#include "core/RoomManager.h"
+#include "flow/RoomManager.h"
 #include "engine/render/sprite.h"
 #include "engine/scene.h"
 

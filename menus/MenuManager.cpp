@@ -2,7 +2,7 @@
 
 #include <exception>
 
-#include "core/AppManager.h"
+#include "flow/AppManager.h"
 #include "core/Loading.h"
 #include "core/ResourcesManager.h"
 #include "engine/scene.h"

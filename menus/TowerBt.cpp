@@ -1,6 +1,6 @@
 #include "menus/TowerBt.h"
 
-#include "core/RoomManager.h"
+#include "flow/RoomManager.h"
 #include "menus/MenuManager.h"
 
 namespace td {

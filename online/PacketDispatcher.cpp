@@ -7,10 +7,10 @@
 
 #include "bot/FakePlayer.h"
 #include "match_ui/ButtonsManager.h"
-#include "core/AppManager.h"
+#include "flow/AppManager.h"
 #include "core/PrefsManager.h"
 #include "core/ResourcesManager.h"
-#include "core/RoomManager.h"
+#include "flow/RoomManager.h"
 #include "engine/log.h"
 #include "engine/time.h"
 #include "match_ui/UIManager.h"

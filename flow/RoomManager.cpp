@@ -1,11 +1,11 @@
-#include "core/RoomManager.h"
+#include "flow/RoomManager.h"
 
 #include <algorithm>
 
 #include <nlohmann/json.hpp>
 
 #include "bot/FakePlayer.h"
-#include "core/AppManager.h"
+#include "flow/AppManager.h"
 #include "core/Loading.h"
 #include "core/RandomEvents.h"
 #include "core/ResourcesManager.h"

@@ -1,4 +1,4 @@
-#include "core/AppManager.h"
+#include "flow/AppManager.h"
 
 #include <exception>
 #include <string>
@@ -8,7 +8,7 @@
 #include "core/Loading.h"
 #include "core/PrefsManager.h"
 #include "core/ResourcesManager.h"
-#include "core/RoomManager.h"
+#include "flow/RoomManager.h"
 #include "engine/app.h"
 #include "engine/log.h"
 #include "engine/render/camera.h"
