@@ -18,8 +18,9 @@
 #include "engine/physics/collider_2d.h"
 #include "engine/physics/physics_2d.h"
 #include "match/MatchManager.h"
-#include "menus/AnalyticsManager.h"
+#include "core/AnalyticsManager.h"
 #include "online/SparkManager.h"
+#include "flow/FlowHooks.h"
 
 namespace td {
 
@@ -233,5 +234,29 @@ nlohmann::json FakePlayer::Dump() const {
           {"creepsSent", creepsSent},
           {"decisionSteps", decisionSteps}};
 }
+
+// The session managers' ways to the bot.
+[[maybe_unused]] const bool kFlowHooksFilled = [] {
+  FlowHooks& f = Flow();
+  f.botReset = [](int32_t strategy) {
+    if (FakePlayer* bot = FakePlayer::Instance()) bot->ResetFakePlayer(strategy);
+  };
+  f.botTutorial = [] {
+    if (FakePlayer* bot = FakePlayer::Instance()) {
+      bot->ResetFakePlayer(1);
+      bot->fakeName = "Tutorial";
+      bot->strategy = 1;
+    }
+  };
+  f.botCopyOpponent = [](RoomManager& rooms) {
+    FakePlayer* bot = FakePlayer::Instance();
+    if (!bot) return;
+    rooms.enemyDisplayName = bot->fakeName;
+    rooms.enemyMMRCasualPath = bot->fakeMmrPath;
+    rooms.enemyMMRCasualMaze = bot->fakeMmrMaze;
+    rooms.enemyNut = bot->fakeNuts;
+  };
+  return true;
+}();
 
 }  // namespace td

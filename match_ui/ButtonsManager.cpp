@@ -29,7 +29,7 @@
 #include "match/MenuItems.h"
 #include "match_ui/UIManager.h"
 #include "menus/AdManager.h"
-#include "menus/AnalyticsManager.h"
+#include "core/AnalyticsManager.h"
 #include "online/SparkManager.h"
 #include "online/kit/ClientKit.h"
 

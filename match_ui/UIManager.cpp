@@ -23,6 +23,7 @@
 #include "match_ui/ButtonsManager.h"
 #include "match_ui/TranslateGame.h"
 #include "match_ui/UIManagerParts.h"
+#include "flow/FlowHooks.h"
 
 namespace td {
 
@@ -346,5 +347,20 @@ std::vector<std::pair<std::string, std::string>> UIManager::VisibleLabels() cons
   }
   return out;
 }
+
+// The session managers' ways to the match's interface.
+[[maybe_unused]] const bool kFlowHooksFilled = [] {
+  FlowHooks& f = Flow();
+  f.uiOnlineLabel = [](const std::string& text) {
+    if (UIManager* ui = UIManager::Instance(); ui && ui->onlineBtLabel) ui->onlineBtLabel->text = text;
+  };
+  f.uiPendingMatches = [] {
+    if (UIManager* ui = UIManager::Instance()) ui->SetPendingMatches();
+  };
+  f.uiDisconnectCanvas = [](const std::string& text) {
+    if (UIManager* ui = UIManager::Instance()) ui->ShowDisconnectCanvas(text);
+  };
+  return true;
+}();
 
 }  // namespace td

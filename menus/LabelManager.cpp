@@ -10,6 +10,7 @@
 #include "engine/log.h"
 #include "menus/MenuBoxes.h"
 #include "online/SparkManager.h"
+#include "flow/FlowHooks.h"
 
 namespace td {
 
@@ -121,5 +122,23 @@ void LabelManager::SwitchStateWaitingRoom() {
     default: break;
   }
 }
+
+// The session managers' ways to the labels.
+[[maybe_unused]] const bool kFlowHooksFilled = [] {
+  FlowHooks& f = Flow();
+  f.labelsWaitingRoom = [] {
+    if (LabelManager* labels = LabelManager::Instance()) labels->SwitchStateWaitingRoom();
+  };
+  f.labelsPlayerLogin = [] {
+    if (LabelManager* labels = LabelManager::Instance()) labels->PlayerLogin();
+  };
+  f.labelsConnectionLost = [] {
+    if (LabelManager* labels = LabelManager::Instance()) labels->ConnectionLost();
+  };
+  f.labelsNoInternet = [] {
+    if (LabelManager* labels = LabelManager::Instance()) labels->NoInternetConnection();
+  };
+  return true;
+}();
 
 }  // namespace td

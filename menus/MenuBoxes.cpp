@@ -3,6 +3,7 @@
 #include "flow/RoomManager.h"
 #include "engine/render/sprite.h"
 #include "engine/scene.h"
+#include "flow/FlowHooks.h"
 
 namespace td {
 
@@ -55,5 +56,40 @@ void MenuBoxes::DisableSkip() {
 void MenuBoxes::EnableSkip() {
   if (skipBt) skipBt->SetActive(true);
 }
+
+// The session managers' ways to the boxes.
+[[maybe_unused]] const bool kFlowHooksFilled = [] {
+  FlowHooks& f = Flow();
+  f.boxesMapOnline = [] {
+    if (MenuBoxes* boxes = MenuBoxes::Instance()) {
+      boxes->updateMapInfo();
+      boxes->timePreMatch = 30;
+    }
+  };
+  f.boxesSkip = [](bool playerSkipped) {
+    MenuBoxes* boxes = MenuBoxes::InstanceIfAny();
+    if (!boxes) return;
+    if (playerSkipped)
+      boxes->DisableSkip();
+    else
+      boxes->EnableSkip();
+  };
+  f.boxesRedrawSlots = [] {
+    if (MenuBoxes* boxes = MenuBoxes::InstanceIfAny()) boxes->RedrawSlots();
+  };
+  f.boxesTowerRemoved = [](int32_t prefabID) {
+    if (MenuBoxes* boxes = MenuBoxes::InstanceIfAny()) {
+      boxes->ClearSelectedTower(prefabID);
+      boxes->RedrawSlots();
+    }
+  };
+  f.boxesTowersCleared = [] {
+    if (MenuBoxes* boxes = MenuBoxes::InstanceIfAny()) {
+      boxes->ClearSelectedTowers();
+      boxes->ClearSlots();
+    }
+  };
+  return true;
+}();
 
 }  // namespace td

@@ -6,6 +6,7 @@
 #include "core/Loading.h"
 #include "core/ResourcesManager.h"
 #include "engine/scene.h"
+#include "flow/FlowHooks.h"
 
 namespace td {
 
@@ -53,5 +54,35 @@ void MenuManager::PlaySuccess() {
 void MenuManager::PlayError() {
   if (ResourcesManager* res = ResourcesManager::Instance()) PlayClip(res->assets.error);
 }
+
+// The session managers' ways to the menu screens.
+[[maybe_unused]] const bool kFlowHooksFilled = [] {
+  FlowHooks& f = Flow();
+  f.menuGSAvailable = [] {
+    if (MenuManager* menu = MenuManager::Instance()) menu->SetGSAvailable();
+  };
+  f.menuLoadingGSTrying = [] {
+    if (MenuManager* menu = MenuManager::Instance()) menu->SetLoadingGSTrying();
+  };
+  f.menuLoadingGSError = [] {
+    if (MenuManager* menu = MenuManager::Instance()) menu->SetLoadingGSError();
+  };
+  f.menuCheckPendingState = [] {
+    if (MenuManager* menu = MenuManager::Instance()) menu->CheckPendingState();
+  };
+  f.menuPlaySuccess = [] {
+    if (MenuManager* menu = MenuManager::Instance()) menu->PlaySuccess();
+  };
+  f.menuChangeState = [](MenuState state) {
+    if (MenuManager* menu = MenuManager::Instance()) menu->ChangeMenuState(state);
+  };
+  f.menuPlayerReady = [](bool ready) {
+    if (MenuManager* menu = MenuManager::Instance()) menu->PlayerReady(ready);
+  };
+  f.menuEnemyReady = [](bool ready) {
+    if (MenuManager* menu = MenuManager::Instance()) menu->EnemyReady(ready);
+  };
+  return true;
+}();
 
 }  // namespace td

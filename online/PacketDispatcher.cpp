@@ -14,7 +14,7 @@
 #include "engine/log.h"
 #include "engine/time.h"
 #include "match_ui/UIManager.h"
-#include "menus/AnalyticsManager.h"
+#include "core/AnalyticsManager.h"
 #include "menus/MenuManager.h"
 #include "online/SparkManager.h"
 

@@ -14,8 +14,9 @@
 #include "engine/log.h"
 #include "engine/scene.h"
 #include "engine/time.h"
-#include "menus/AnalyticsManager.h"
+#include "core/AnalyticsManager.h"
 #include "menus/MenuManager.h"
+#include "flow/FlowHooks.h"
 
 namespace td {
 
@@ -424,5 +425,37 @@ nlohmann::json SparkManager::Dump() const {
           {"timeSync", timeSync},       {"timePreMatch", timePreMatch},   {"kit", kit_ != nullptr},
           {"realtimeReady", kit_ && kit_->realtimeReady()}};
 }
+
+// The session managers' ways to the backend client.
+[[maybe_unused]] const bool kFlowHooksFilled = [] {
+  FlowHooks& f = Flow();
+  f.sparkFindRoom = [](const std::string& shortCode, TDType type, GameMode mode, int32_t roomId) {
+    if (SparkManager* spark = SparkManager::Instance()) spark->FindRoom(shortCode, type, mode, roomId);
+  };
+  f.sparkFocus = [](bool hasFocus) {
+    SparkManager* spark = SparkManager::Instance();
+    if (!spark) return;
+    if (hasFocus)
+      spark->SendMaximize();
+    else
+      spark->SendMinimize();
+  };
+  f.sparkReconnect = [] {
+    if (SparkManager* spark = SparkManager::Instance(); spark && spark->kit()) spark->kit()->Reconnect();
+  };
+  f.sparkClearPreMatchTime = [] {
+    if (SparkManager* spark = SparkManager::Instance()) spark->timePreMatch = 0;
+  };
+  f.sparkCancelRTSession = [] {
+    if (SparkManager* spark = SparkManager::Instance()) spark->CancelRTSession();
+  };
+  f.sparkSendDisconnect = [] {
+    if (SparkManager* spark = SparkManager::Instance()) spark->SendDisconnect();
+  };
+  f.sparkConfirmReady = [] {
+    if (SparkManager* spark = SparkManager::Instance()) spark->ConfirmReady();
+  };
+  return true;
+}();
 
 }  // namespace td

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "menus/AnalyticsManager.h"
+#include "core/AnalyticsManager.h"
 #include "online/kit/LoopbackKit.h"
 #include "tests/core/session_fixture.h"
 

@@ -1,0 +1,63 @@
+#pragma once
+// What AppManager and RoomManager tell the folders above them: the menus'
+// labels, screens and boxes, the backend client, the bot and the match's
+// interface. Each of those folders fills its own entries, once, from the file
+// of the manager the entries reach (which is linked whenever that manager can
+// exist); an empty entry means nobody is there to tell and the call is dropped.
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "core/enums.h"
+
+namespace td {
+
+class RoomManager;
+
+struct FlowHooks {
+  // LabelManager.
+  std::function<void()> labelsWaitingRoom;
+  std::function<void()> labelsPlayerLogin;
+  std::function<void()> labelsConnectionLost;
+  std::function<void()> labelsNoInternet;
+  // MenuManager.
+  std::function<void()> menuGSAvailable;
+  std::function<void()> menuLoadingGSTrying;
+  std::function<void()> menuLoadingGSError;
+  std::function<void()> menuCheckPendingState;
+  std::function<void()> menuPlaySuccess;
+  std::function<void(MenuState)> menuChangeState;
+  std::function<void(bool ready)> menuPlayerReady;
+  std::function<void(bool ready)> menuEnemyReady;
+  // MenuBoxes: the online map was named (map info shown, pre-match clock at
+  // 30 s); the skip button follows the player's skip; the tower slots.
+  std::function<void()> boxesMapOnline;
+  std::function<void(bool playerSkipped)> boxesSkip;
+  std::function<void()> boxesRedrawSlots;
+  std::function<void(int32_t prefabID)> boxesTowerRemoved;
+  std::function<void()> boxesTowersCleared;
+  // SparkManager.
+  std::function<void(const std::string& shortCode, TDType type, GameMode mode, int32_t roomId)> sparkFindRoom;
+  std::function<void(bool hasFocus)> sparkFocus;  // SendMaximize / SendMinimize
+  std::function<void()> sparkReconnect;
+  std::function<void()> sparkClearPreMatchTime;
+  std::function<void()> sparkCancelRTSession;
+  std::function<void()> sparkSendDisconnect;
+  std::function<void()> sparkConfirmReady;
+  // UIManager.
+  std::function<void(const std::string& text)> uiOnlineLabel;
+  std::function<void()> uiPendingMatches;
+  std::function<void(const std::string& text)> uiDisconnectCanvas;
+  // FakePlayer: a fresh bot of `strategy`; the bot of the tutorials; the
+  // bot's name, ranks and nuts copied into the session as the opponent.
+  std::function<void(int32_t strategy)> botReset;
+  std::function<void()> botTutorial;
+  std::function<void(RoomManager& rooms)> botCopyOpponent;
+};
+
+inline FlowHooks& Flow() {
+  static FlowHooks hooks;
+  return hooks;
+}
+
+}  // namespace td
