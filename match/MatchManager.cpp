@@ -1,4 +1,5 @@
 #include "match/MatchManager.h"
+#include "match/MatchBattleSetup.h"
 
 #include <cmath>
 #include <nlohmann/json.hpp>
@@ -64,6 +65,7 @@ void MatchManager::Awake() {
   desl_enemy = {100, 100};
   maxTimeDisconnect = 40;
   sync = true;
+  WireBattleHooks();
 }
 
 void MatchManager::OnDestroy() {

@@ -21,6 +21,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "core/TriState.h"
+#include "core/content/ItemDefinition.h"
 #include "core/content/MapData.h"
 #include "core/content/RoomDefinition.h"
 #include "core/content/TowerDefinition.h"
@@ -32,13 +33,6 @@ namespace td {
 
 class TowerData;
 class MoveCreep;
-
-// A held item: which item, its level index and how many (item shop).
-struct ItemStruct {
-  int32_t itemId = 0;
-  int32_t level = 0;
-  int32_t amount = 1;
-};
 
 class MatchManager : public engine::Behaviour, public engine::Singleton<MatchManager> {
  public:
