@@ -29,6 +29,48 @@ namespace td {
 
 using uiparts::Show;
 
+namespace {
+
+void SetLabel(engine::ui::Text* label, const std::string& text) {
+  if (label) label->text = text;
+}
+
+// Redraws the economy value the match has just stored.
+void ShowEconomy(UIManager& ui, const MatchManager& m, MatchManager::Economy which) {
+  using Economy = MatchManager::Economy;
+  switch (which) {
+    case Economy::Income:
+      SetLabel(ui.incomeLabel, std::to_string(m.Income()));
+      break;
+    case Economy::Gold:
+      SetLabel(ui.goldLabel, std::to_string(m.Gold()));
+      ui.UpdateUpgradeButtons();
+      break;
+    case Economy::Food:
+      SetLabel(ui.foodLabel, std::to_string(m.Food()));
+      break;
+    case Economy::Wood:
+      SetLabel(ui.woodLabel, std::to_string(m.Wood()));
+      break;
+    case Economy::Life:
+      SetLabel(ui.lifeLabel, std::to_string(m.Life()) + "/" + std::to_string(m.maxLifes));
+      m.SizeHealthBar(ui.healthBar, m.Life());
+      break;
+    case Economy::EnemyLife:
+      SetLabel(ui.enemyLifeLabel, std::to_string(m.EnemyLife()) + "/" + std::to_string(m.maxLifes));
+      m.SizeHealthBar(ui.enemyHealthBar, m.EnemyLife());
+      break;
+    case Economy::Wave:
+      SetLabel(ui.waveLabel, "Wave " + std::to_string(m.WaveNumber() + 1) + "/" + std::to_string(m.maxWaves));
+      break;
+    case Economy::StageName:
+      SetLabel(ui.levelNameLabel, m.StageName());
+      break;
+  }
+}
+
+}  // namespace
+
 // ---------------------------------------------------------------- creation
 
 void UIManager::Awake() {
@@ -38,6 +80,8 @@ void UIManager::Awake() {
     return;
   }
   instance_ = this;
+  economySubscription_ = MatchManager::EconomyChanged.Subscribe(
+      [this](const MatchManager& m, MatchManager::Economy which) { ShowEconomy(*this, m, which); });
   if (healthBarInfoCreep)
     if (auto* rt = healthBarInfoCreep->GetComponent<engine::ui::RectTransform>()) originalScale = rt->sizeDelta.x;
   towerSkillPooler.clear();
@@ -55,6 +99,7 @@ void UIManager::Start() {
 void UIManager::OnDestroy() {
   if (instance_ != this) return;
   instance_ = nullptr;
+  MatchManager::EconomyChanged.Unsubscribe(economySubscription_);
   if (MoveCreep::uiHooks.checkCreepState) {
     MoveCreep::uiHooks.checkCreepState = nullptr;
     MoveCreep::uiHooks.checkCreepBuffs = nullptr;

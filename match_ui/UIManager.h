@@ -356,6 +356,7 @@ class UIManager : public engine::Behaviour {
   bool CreepSelectionAlive();
 
   static inline UIManager* instance_ = nullptr;
+  int economySubscription_ = 0;  // to MatchManager::EconomyChanged
   engine::Ref<engine::GameObject> towerLife_;
   engine::Ref<engine::GameObject> creepLife_;
   // The objects the two handles above were taken for.
