@@ -1,6 +1,7 @@
 #pragma once
-// What AppManager and RoomManager tell the folders above them: the menus'
-// labels, screens and boxes, the backend client, the bot and the match's
+// What AppManager and RoomManager, and the match, its interface and the
+// backend client below the menus, tell the folders above them: the menus'
+// labels, screens, boxes and ads, the backend client, the bot and the match's
 // interface. Each of those folders fills its own entries, once, from the file
 // of the manager the entries reach (which is linked whenever that manager can
 // exist); an empty entry means nobody is there to tell and the call is dropped.
@@ -27,8 +28,13 @@ struct FlowHooks {
   std::function<void()> menuCheckPendingState;
   std::function<void()> menuPlaySuccess;
   std::function<void(MenuState)> menuChangeState;
+  std::function<void(MenuState)> menuSetState;  // the state alone, nothing shown
   std::function<void(bool ready)> menuPlayerReady;
   std::function<void(bool ready)> menuEnemyReady;
+  // ButtonsMenu: presses the settings button; false when there is none.
+  std::function<bool()> menuPressSettings;
+  // AdManager: one more game finished.
+  std::function<void()> adsGameFinished;
   // MenuBoxes: the online map was named (map info shown, pre-match clock at
   // 30 s); the skip button follows the player's skip; the tower slots.
   std::function<void()> boxesMapOnline;

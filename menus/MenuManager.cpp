@@ -7,6 +7,8 @@
 #include "core/ResourcesManager.h"
 #include "engine/scene.h"
 #include "flow/FlowHooks.h"
+#include "menus/AdManager.h"
+#include "menus/ButtonsMenu.h"
 
 namespace td {
 
@@ -75,6 +77,18 @@ void MenuManager::PlayError() {
   };
   f.menuChangeState = [](MenuState state) {
     if (MenuManager* menu = MenuManager::Instance()) menu->ChangeMenuState(state);
+  };
+  f.menuSetState = [](MenuState state) {
+    if (MenuManager* menu = MenuManager::Instance()) menu->menuState = state;
+  };
+  f.menuPressSettings = [] {
+    ButtonsMenu* buttons = ButtonsMenu::InstanceIfAny();
+    if (!buttons || !buttons->settingsBt) return false;
+    buttons->settingsBt->Press();
+    return true;
+  };
+  f.adsGameFinished = [] {
+    if (AdManager* ads = AdManager::InstanceIfAny()) ads->IncreaseGameAds();
   };
   f.menuPlayerReady = [](bool ready) {
     if (MenuManager* menu = MenuManager::Instance()) menu->PlayerReady(ready);

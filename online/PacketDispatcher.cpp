@@ -6,6 +6,8 @@
 #include <exception>
 
 #include "bot/FakePlayer.h"
+#include "core/HookCalls.h"
+#include "flow/FlowHooks.h"
 #include "match_ui/ButtonsManager.h"
 #include "flow/AppManager.h"
 #include "core/PrefsManager.h"
@@ -15,7 +17,6 @@
 #include "engine/time.h"
 #include "match_ui/UIManager.h"
 #include "core/AnalyticsManager.h"
-#include "menus/MenuManager.h"
 #include "online/SparkManager.h"
 
 namespace td {
@@ -198,7 +199,7 @@ void SparkManager::OnPacketReceived(const kit::RTPacket& packet) {
     // Match set-up.
     case op::SessionError:
       PlayError();
-      if (MenuManager* menu = MenuManager::Instance()) menu->ChangeMenuState(MenuState::MainMenu);
+      CallHook(Flow().menuChangeState, MenuState::MainMenu);
       if (app) app->ResetSingletons();
       if (kit_) kit_->DisconnectRealtime();
       break;

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "bot/FakePlayer.h"
+#include "core/HookCalls.h"
 #include "flow/AppManager.h"
 #include "core/ConstantsTD.h"
 #include "core/PrefsManager.h"
@@ -15,7 +16,6 @@
 #include "engine/scene.h"
 #include "engine/time.h"
 #include "core/AnalyticsManager.h"
-#include "menus/MenuManager.h"
 #include "flow/FlowHooks.h"
 
 namespace td {
@@ -270,7 +270,7 @@ void SparkManager::FindRoom(std::string matchShortCode, TDType type, GameMode mo
   rooms->Level().matchShortCode = matchShortCode;
   rooms->room->tdType = type;
   rooms->room->gameMode = mode;
-  if (MenuManager* menu = MenuManager::Instance()) menu->ChangeMenuState(MenuState::Online_SearchingBox);
+  CallHook(Flow().menuChangeState, MenuState::Online_SearchingBox);
   AnalyticsManager::SearchRoom(mode, type);
   const bool casual = mode == GameMode::Casual;
   const bool path = type == TDType::Path;
@@ -293,7 +293,7 @@ void SparkManager::onMatchFoundMessageFakePlayer(int32_t strategy, int32_t mapId
     app->SetGameState(GameState::MatchFound);
     app->fakeStarted = true;
   }
-  if (MenuManager* menu = MenuManager::Instance()) menu->menuState = MenuState::Online_WaitingEnemy;
+  CallHook(Flow().menuSetState, MenuState::Online_WaitingEnemy);
   RoomManager* rooms = RoomManager::Instance();
   if (!rooms || !rooms->SetFakeRoom(strategy)) return;
   SendRTSessionConnectFake(mapId);
