@@ -1,11 +1,11 @@
 #include "flow/AppManager.h"
 
-#include <exception>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
 #include "core/AnalyticsManager.h"
+#include "core/Guarded.h"
 #include "core/HookCalls.h"
 #include "core/Loading.h"
 #include "core/PrefsManager.h"
@@ -24,14 +24,6 @@ const std::string& CurrentText(TextKey key) {
   static const std::string empty;
   ResourcesManager* res = ResourcesManager::Instance();
   return res && res->currentLang ? res->currentLang->Get(key) : empty;
-}
-
-template <class F>
-void Guarded(F&& f) {
-  try {
-    f();
-  } catch (const std::exception&) {
-  }
 }
 
 engine::GameObject* RootOf(engine::GameObject* go) {
@@ -77,7 +69,7 @@ void AppManager::SetGameState(GameState value) {
 void AppManager::SetGSAvaliable(TriState value) {
   engine::LogInfo(std::string("GS Available: ") + TriStateText(value));
   gsAvaliable_ = value;
-  Guarded([&] {
+  Guarded("GS availability", [&] {
     if (value == true) {
       CallHook(Flow().labelsPlayerLogin);
       if (!playing) CallHook(Flow().menuGSAvailable);
@@ -103,7 +95,7 @@ void AppManager::SetGSAvaliable(TriState value) {
 void AppManager::SetGSAuth(TriState value) {
   engine::LogInfo(std::string("GSAuth: ") + TriStateText(value));
   gsAuth_ = value;
-  Guarded([&] {
+  Guarded("GS sign-in", [&] {
     CallHook(Flow().labelsPlayerLogin);
   });
 }

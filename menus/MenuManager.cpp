@@ -1,7 +1,7 @@
 #include "menus/MenuManager.h"
 
-#include <exception>
 
+#include "core/Guarded.h"
 #include "flow/AppManager.h"
 #include "core/Loading.h"
 #include "core/ResourcesManager.h"
@@ -31,17 +31,15 @@ void MenuManager::CheckPendingState() {
 void MenuManager::ChangeMenuState(MenuState state) { menuState = state; }
 
 void MenuManager::PlayerReady(bool ready) {
-  try {
+  Guarded("player ready mark", [&] {
     if (playerReadyLabel) playerReadyLabel->SetActive(ready);
-  } catch (const std::exception&) {
-  }
+  });
 }
 
 void MenuManager::EnemyReady(bool ready) {
-  try {
+  Guarded("enemy ready mark", [&] {
     if (enemyReadyLabel) enemyReadyLabel->SetActive(ready);
-  } catch (const std::exception&) {
-  }
+  });
 }
 
 void MenuManager::PlayClip(const SoundRef& clip) {

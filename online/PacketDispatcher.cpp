@@ -6,6 +6,7 @@
 #include <exception>
 
 #include "bot/FakePlayer.h"
+#include "core/Guarded.h"
 #include "core/HookCalls.h"
 #include "flow/FlowHooks.h"
 #include "match_ui/ButtonsManager.h"
@@ -31,14 +32,6 @@ int64_t WallClockMillis() {
 std::string LangText(TextKey key) {
   ResourcesManager* res = ResourcesManager::Instance();
   return res && res->currentLang ? res->currentLang->Get(key) : std::string();
-}
-
-template <class F>
-void Swallow(F&& f) {
-  try {
-    f();
-  } catch (const std::exception&) {
-  }
 }
 
 // The definition asset's name ("Archer" for "DB/Towers/Archer").
@@ -223,7 +216,7 @@ void SparkManager::OnPacketReceived(const kit::RTPacket& packet) {
     case op::PlayerLoad:
       pingCount = 0;
       pingSum = 0;
-      Swallow([&] {
+      Guarded("packet", [&] {
         if (m && m->StartGame) m->StartGame();
       });
       break;
@@ -269,13 +262,13 @@ void SparkManager::OnPacketReceived(const kit::RTPacket& packet) {
       break;
     }
     case op::LifeLost:
-      Swallow([&] {
+      Guarded("packet", [&] {
         if (m && m->SetEnemyLife) m->SetEnemyLife(*d.GetInt(1));
       });
       break;
     // Pause and disconnection.
     case op::OpponentGone:
-      Swallow([&] {
+      Guarded("packet", [&] {
         if (Playing()) {
           if (app && app->gameState() == GameState::WaitingLoad) {
             if (m && m->StartGame) m->StartGame();
@@ -296,7 +289,7 @@ void SparkManager::OnPacketReceived(const kit::RTPacket& packet) {
       if (!app || (app->gameState() != GameState::Playing && app->gameState() != GameState::Paused)) break;
       app->SetGameState(GameState::Paused);
       engine::Time::SetTimeScale(0);
-      Swallow([&] {
+      Guarded("packet", [&] {
         const std::string text = LangText(TextKey::your_opponent_is_disconnect) + " " +
                                  LangText(TextKey::please_wait_few_seconds) + ":";
         if (screens.ShowOpponentAway) screens.ShowOpponentAway(text, static_cast<float>(*d.GetLong(1)) / 1000.0f);
@@ -307,7 +300,7 @@ void SparkManager::OnPacketReceived(const kit::RTPacket& packet) {
       if (d.GetLong(1)) engine::LogInfo("Opponent back: " + std::to_string(*d.GetLong(1)));
       if (!app || (app->gameState() != GameState::Playing && app->gameState() != GameState::Paused)) break;
       app->SetGameState(GameState::Playing);
-      Swallow([&] {
+      Guarded("packet", [&] {
         if (screens.HideDisconnectCanvas) screens.HideDisconnectCanvas();
       });
       engine::Time::SetTimeScale(1);
@@ -378,7 +371,7 @@ void SparkManager::SyncClock(const kit::RTData& data) {
   timeSync = static_cast<float>(*offset / 1000);
   AppManager* app = AppManager::Instance();
   if ((*offset <= -1000 || *offset >= 1000) && app && app->gameState() == GameState::Playing) {
-    Swallow([&] {
+    Guarded("packet", [&] {
       if (app->match.StartSyncRoutine) app->match.StartSyncRoutine();
     });
   }
