@@ -3,7 +3,6 @@
 // and clock replies.
 #include <chrono>
 #include <cmath>
-#include <exception>
 
 #include "bot/FakePlayer.h"
 #include "core/Guarded.h"

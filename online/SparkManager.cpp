@@ -20,17 +20,11 @@
 
 namespace td {
 
-SparkManager* SparkManager::Instance() {
-  if (!instance_) engine::LogWarning("Singleton<SparkManager> instance has been not found.");
-  return instance_;
-}
-
 void SparkManager::Awake() {
-  if (instance_ && instance_ != this) {
+  if (!Claim(this)) {
     engine::Destroy(gameObject());
     return;
   }
-  instance_ = this;
   engine::Transform* t = &transform();
   while (t->parent()) t = t->parent();
   engine::MarkPersistent(t->gameObject());
@@ -38,17 +32,15 @@ void SparkManager::Awake() {
 }
 
 void SparkManager::Start() {
-  if (instance_ != this) return;
+  if (!HasInstance() || InstanceIfAny() != this) return;
   started_ = true;
   RegisterHandlers();
 }
 
-void SparkManager::OnDestroy() {
-  if (instance_ == this) instance_ = nullptr;
-}
+void SparkManager::OnDestroy() { Release(this); }
 
 void SparkManager::Update() {
-  if (instance_ == this && kit_) kit_->Pump();
+  if (kit_ && HasInstance() && InstanceIfAny() == this) kit_->Pump();
 }
 
 void SparkManager::SetKit(std::shared_ptr<kit::ClientKit> k) {
