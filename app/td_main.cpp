@@ -34,6 +34,7 @@ struct Options {
   std::vector<int> towers;
   std::optional<int> bot;
   int map = 0;
+  std::string server, serverCert;
   int width = 1280, height = 720;
 };
 
@@ -41,7 +42,7 @@ const char* kUsage =
     "usage: td [--headless --script FILE [--audio-out FILE.wav]] [--data-dir DIR] [--handheld]\n"
     "          [--scene 2 --room ID --level N [--towers ID,ID,...]]\n"
     "          [--bot STRATEGY [--map ID] [--towers ID,ID,...]] [--size WxH]\n"
-    "          [--check-content]\n";
+    "          [--server HOST:PORT [--server-cert FILE]] [--check-content]\n";
 
 std::optional<int> ToInt(const std::string& s) {
   char* end = nullptr;
@@ -87,6 +88,10 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
       auto v = value();
       if (!v) return std::nullopt;
       o.dataDir = *v;
+    } else if (a == "--server" || a == "--server-cert") {
+      auto v = value();
+      if (!v) return std::nullopt;
+      (a == "--server" ? o.server : o.serverCert) = *v;
     } else if (a == "--scene") {
       auto n = number();
       if (!n) return std::nullopt;
@@ -223,7 +228,7 @@ int RunMain(int argc, char** argv) {
   if (opt->checkContent) return game.CheckContent(std::cout);
   // The recording starts with the first scene, so it holds the whole run.
   if (!opt->audioOut.empty() && !engine::audio::StartRecording(opt->audioOut)) return 1;
-  if (!game.Start(StartRequest{opt->scene, opt->room, opt->level, opt->towers, opt->bot, opt->map})) return 1;
+  if (!game.Start(StartRequest{opt->scene, opt->room, opt->level, opt->towers, opt->bot, opt->map, opt->server, opt->serverCert})) return 1;
 
   if (!opt->headless) return game.RunWindowed();
   engine::ScriptDriver driver(eng, std::cout);

@@ -1,6 +1,9 @@
 #include "core/AnalyticsManager.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/log.h"
+#include "engine/time.h"
 
 namespace td {
 
@@ -9,18 +12,47 @@ AnalyticsManager::Sink& AnalyticsManager::sink() {
   return s;
 }
 
+std::deque<AnalyticsEvent>& AnalyticsManager::kept() {
+  static std::deque<AnalyticsEvent> events;
+  return events;
+}
+
 void AnalyticsManager::SetSink(Sink s) { sink() = std::move(s); }
+
+const std::deque<AnalyticsEvent>& AnalyticsManager::Events() { return kept(); }
+void AnalyticsManager::ClearEvents() { kept().clear(); }
+
+nlohmann::json AnalyticsManager::Dump() {
+  nlohmann::json list = nlohmann::json::array();
+  for (const AnalyticsEvent& e : kept()) {
+    nlohmann::json j = {{"time", e.time}, {"name", e.name}};
+    if (!e.parameter.empty()) {
+      j["parameter"] = e.parameter;
+      j["value"] = e.value;
+    }
+    list.push_back(std::move(j));
+  }
+  return list;
+}
+
+void AnalyticsManager::StartGame(GameMode mode) {
+  switch (mode) {
+    case GameMode::Campaing: LogEventName("StartCampaing"); break;
+    case GameMode::Training: LogEventName("StartTraining"); break;
+    case GameMode::Challenge: LogEventName("StartChallenge"); break;
+    default: break;
+  }
+}
 
 void AnalyticsManager::LogEventName(const std::string& name) { LogEventName(name, {}, 0); }
 
 void AnalyticsManager::LogEventName(const std::string& name, const std::string& parameter, int32_t value) {
-  AnalyticsEvent e{name, parameter, value};
-  if (sink()) {
-    sink()(e);
-    return;
-  }
-  engine::LogDebug(parameter.empty() ? "Analytics " + name
-                                     : "Analytics " + name + " " + parameter + "=" + std::to_string(value));
+  AnalyticsEvent e{engine::Time::realtimeSinceStartup(), name, parameter, value};
+  engine::LogInfo(parameter.empty() ? "Analytics " + name
+                                    : "Analytics " + name + " " + parameter + "=" + std::to_string(value));
+  kept().push_back(e);
+  if (kept().size() > kKept) kept().pop_front();
+  if (sink()) sink()(e);
 }
 
 void AnalyticsManager::CustomAnalytics(const std::string& name, const std::string& parameterName, int32_t count) {

@@ -1,11 +1,15 @@
 #pragma once
-// Usage events. The logging operations are static and work in every scene;
-// each event goes to the analytics sink (the engine log at debug level until
-// an analytics client is attached, or a test's recorder).
+// Usage events. The logging operations are static and work in every scene.
+// No analytics service is attached: every event is kept in memory with its
+// time (the latest ones, for the driver's dump) and written to the log; a
+// test may add a recorder as the sink.
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <optional>
 #include <string>
+
+#include <nlohmann/json_fwd.hpp>
 
 #include "core/enums.h"
 #include "engine/behaviour.h"
@@ -13,6 +17,7 @@
 namespace td {
 
 struct AnalyticsEvent {
+  float time = 0;  // real seconds since start-up
   std::string name;
   std::string parameter;  // empty for an event without parameter
   int32_t value = 0;
@@ -21,8 +26,13 @@ struct AnalyticsEvent {
 class AnalyticsManager : public engine::Behaviour {
  public:
   using Sink = std::function<void(const AnalyticsEvent&)>;
-  // Replaces the sink; an empty one restores the log sink.
+  // Replaces the extra sink; an empty one removes it.
   static void SetSink(Sink sink);
+  // The events kept in memory, oldest first (at most kKept).
+  static constexpr size_t kKept = 500;
+  static const std::deque<AnalyticsEvent>& Events();
+  static void ClearEvents();
+  static nlohmann::json Dump();
 
   static void LogEventName(const std::string& name);
   static void LogEventName(const std::string& name, const std::string& parameter, int32_t value);
@@ -34,6 +44,7 @@ class AnalyticsManager : public engine::Behaviour {
   static void FinishFakeWin(int32_t strategy) { LogEventName("FinishFakeWin_" + std::to_string(strategy)); }
   static void FinishFakeLose(int32_t strategy) { LogEventName("FinishFakeLose_" + std::to_string(strategy)); }
   static void StartFakePlayer() { LogEventName("StartFakePlayer"); }
+  static void CreateUser() { LogEventName("CreateUser"); }
   static void StartGeneralMatch() { LogEventName("StartGeneralMatch"); }
   static void FinishNormalWin() { LogEventName("FinishNormalWin"); }
   static void FinishLeave() { LogEventName("FinishLeave"); }
@@ -44,9 +55,12 @@ class AnalyticsManager : public engine::Behaviour {
   static void SearchRoom(GameMode mode, TDType type);
   // "StartCasualPath", ... after "StartGeneralMatch".
   static void StartRoom(GameMode mode, TDType type);
+  // "StartCampaing", "StartTraining" or "StartChallenge"; nothing for other modes.
+  static void StartGame(GameMode mode);
 
  private:
   static Sink& sink();
+  static std::deque<AnalyticsEvent>& kept();
 };
 
 }  // namespace td

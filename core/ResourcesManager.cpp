@@ -167,4 +167,10 @@ std::string ResourcesManager::GetLevelName(GameLevel level) const {
   }
 }
 
+const std::string& CurrentText(TextKey key) {
+  static const std::string empty;
+  ResourcesManager* res = ResourcesManager::Instance();
+  return res && res->currentLang ? res->currentLang->Get(key) : empty;
+}
+
 }  // namespace td

@@ -129,4 +129,7 @@ class ResourcesManager : public engine::Behaviour, public engine::Singleton<Reso
 // Price of an item for ordering: level 0's store price as a float (0 without levels).
 float ItemSortPrice(const ScriptableItem& item);
 
+// The text of a key in the current language (empty when there is none).
+const std::string& CurrentText(TextKey key);
+
 }  // namespace td

@@ -11,7 +11,7 @@ const std::vector<SharedAssets::SoundField>& SharedAssets::SoundFields() {
       {&S::error, "error", "Sounds/error"},
       {&S::success, "success", "Sounds/success"},
       {&S::notification, "notification", "Sounds/notification"},
-      {&S::menu, "menu", "Sounds/menu"},
+      {&S::menu, "menu", "Sounds/music_menu"},
       {&S::click, "click", "Sounds/click"},
       {&S::click2, "click2", "Sounds/click2"},
       {&S::previus, "previus", "Sounds/previus"},

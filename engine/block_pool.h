@@ -16,11 +16,29 @@
 // class takes it back, so objects made and dropped over and over allocate
 // nothing once warm. Blocks above the largest class come from the heap
 // directly. One pool per thread and use; chunks are never given back.
+//
+// Built with AddressSanitizer, the pool tells the sanitizer what it does: a
+// chunk is poisoned until its blocks are carved, a freed block is poisoned
+// until it is handed out again, and freed blocks wait in a quarantine (oldest
+// out first, up to kQuarantineBytes) before their class may take them back,
+// so that a use after free reads poison instead of the next object made in
+// the same place. The chunks are chained so that the leak checker sees them
+// held.
 #include <cstddef>
 #include <cstdlib>
 #include <new>
 
 #include <sys/mman.h>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#define TD_POOL_POISON 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#include <sanitizer/asan_interface.h>
+#define TD_POOL_POISON 1
+#endif
+#endif
 
 namespace engine {
 
@@ -31,22 +49,31 @@ class BlockPool {
   static constexpr std::size_t kChunk = std::size_t{2} << 20;
   static constexpr std::size_t kLine = 64;
 
+#ifdef TD_POOL_POISON
+  static constexpr bool kPoisoned = true;
+  static constexpr std::size_t kQuarantineBytes = std::size_t{32} << 20;
+#else
+  static constexpr bool kPoisoned = false;
+#endif
+
   static std::size_t ClassOf(std::size_t n) { return n == 0 ? 0 : (n - 1) / kGrain; }
 
   void* Allocate(std::size_t n) {
     const std::size_t c = ClassOf(n);
     if (c >= kClasses) return ::operator new(n, std::align_val_t{kLine});
+    const std::size_t size = (c + 1) * kGrain;
     if (FreeBlock* b = free_[c]) {
+      Unpoison(b, size);
       free_[c] = b->next;
       return b;
     }
-    const std::size_t size = (c + 1) * kGrain;
     // Blocks of a cache line or more start on a line, so that the fields an
     // object's layout puts in its first line share one line.
     if (size >= kLine) next_ = end_ - (static_cast<std::size_t>(end_ - next_) & ~(kLine - 1));
     if (static_cast<std::size_t>(end_ - next_) < size) NewChunk();
     void* p = next_;
     next_ += size;
+    Unpoison(p, size);
     return p;
   }
 
@@ -57,15 +84,70 @@ class BlockPool {
       ::operator delete(p, std::align_val_t{kLine});
       return;
     }
-    auto* b = static_cast<FreeBlock*>(p);
-    b->next = free_[c];
-    free_[c] = b;
+#ifdef TD_POOL_POISON
+    Quarantine(static_cast<FreeBlock*>(p), c);
+#else
+    Release(static_cast<FreeBlock*>(p), c);
+#endif
   }
 
  private:
   struct FreeBlock {
     FreeBlock* next;
+#ifdef TD_POOL_POISON
+    std::size_t cls;  // blocks are 16 bytes or more: room for both
+#endif
   };
+
+  // Puts a block on its class's free list.
+  void Release(FreeBlock* b, std::size_t c) noexcept {
+    b->next = free_[c];
+    free_[c] = b;
+    Poison(b, (c + 1) * kGrain);
+  }
+
+  static void Poison(void* p, std::size_t n) noexcept {
+#ifdef TD_POOL_POISON
+    ASAN_POISON_MEMORY_REGION(p, n);
+#else
+    (void)p, (void)n;
+#endif
+  }
+  static void Unpoison(void* p, std::size_t n) noexcept {
+#ifdef TD_POOL_POISON
+    ASAN_UNPOISON_MEMORY_REGION(p, n);
+#else
+    (void)p, (void)n;
+#endif
+  }
+
+#ifdef TD_POOL_POISON
+  // Queues a freed block, poisoned, behind the others; the oldest go to
+  // their free lists once the queue holds more than kQuarantineBytes.
+  void Quarantine(FreeBlock* b, std::size_t c) noexcept {
+    b->next = nullptr;
+    b->cls = c;
+    Poison(b, (c + 1) * kGrain);
+    if (quarantine_tail_) {
+      Unpoison(quarantine_tail_, sizeof(FreeBlock));
+      quarantine_tail_->next = b;
+      Poison(quarantine_tail_, sizeof(FreeBlock));
+    } else {
+      quarantine_head_ = b;
+    }
+    quarantine_tail_ = b;
+    quarantined_ += (c + 1) * kGrain;
+    while (quarantined_ > kQuarantineBytes) {
+      FreeBlock* old = quarantine_head_;
+      Unpoison(old, sizeof(FreeBlock));
+      quarantine_head_ = old->next;
+      if (!quarantine_head_) quarantine_tail_ = nullptr;
+      const std::size_t oc = old->cls;
+      quarantined_ -= (oc + 1) * kGrain;
+      Release(old, oc);
+    }
+  }
+#endif
 
   void NewChunk() {
     // What is left of the old chunk (less than one block) stays unused.
@@ -76,11 +158,24 @@ class BlockPool {
 #endif
     next_ = static_cast<char*>(chunk);
     end_ = next_ + kChunk;
+#ifdef TD_POOL_POISON
+    // The chunk's last line links to the chunk before it.
+    end_ -= kLine;
+    *reinterpret_cast<void**>(end_) = chunks_;
+    chunks_ = chunk;
+    Poison(next_, static_cast<std::size_t>(end_ - next_));
+#endif
   }
 
   FreeBlock* free_[kClasses] = {};
   char* next_ = nullptr;
   char* end_ = nullptr;
+#ifdef TD_POOL_POISON
+  void* chunks_ = nullptr;
+  FreeBlock* quarantine_head_ = nullptr;
+  FreeBlock* quarantine_tail_ = nullptr;
+  std::size_t quarantined_ = 0;
+#endif
 };
 
 // A standard allocator over one thread's pool `Pool()`.

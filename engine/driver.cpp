@@ -12,12 +12,15 @@
 #include <limits>
 #include <sstream>
 #include <type_traits>
+#include <thread>
 #include <variant>
+#include <chrono>
 
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/prefs_store.h"
 #include "engine/render/window.h"
+#include "engine/ui/event_system.h"
 
 namespace engine {
 namespace {
@@ -32,6 +35,7 @@ const Shape kShapes[] = {
     {"wait", 1, 0},    {"frames", 1, 0},  {"tap", 2, 0},   {"press", 2, 0},      {"release", 2, 0},
     {"drag", 5, 0},    {"key", 0, 1},     {"keydown", 0, 1}, {"keyup", 0, 1},    {"click", 0, 1},
     {"pref", 0, -2},   {"screenshot", 0, 1}, {"dump", 0, 0}, {"quit", 0, 0},
+    {"realwait", 1, 0}, {"until", 1, 2},   {"type", 0, -3},
 };
 
 std::optional<double> ParseNumber(const std::string& s) {
@@ -151,6 +155,12 @@ std::variant<std::vector<ScriptCommand>, ScriptError> ScriptDriver::Parse(const 
       std::string value = cmd.args[1];
       for (size_t i = 2; i < cmd.args.size(); ++i) value += " " + cmd.args[i];
       cmd.args = {cmd.args[0], value};
+    } else if (shape->texts == -3) {
+      // type TEXT: the words are typed single-spaced.
+      if (cmd.args.empty()) return fail("'type' takes a text");
+      std::string text = cmd.args[0];
+      for (size_t i = 1; i < cmd.args.size(); ++i) text += " " + cmd.args[i];
+      cmd.args = {text};
     } else if (cmd.args.size() != want) {
       return fail("'" + cmd.name + "' takes " + std::to_string(want) + " argument(s), got " +
                   std::to_string(cmd.args.size()));
@@ -185,6 +195,11 @@ std::variant<std::vector<ScriptCommand>, ScriptError> ScriptDriver::Parse(const 
     if (cmd.name == "pref") {
       auto value = PrefValue(cmd.args[1]);
       if (auto* why = std::get_if<std::string>(&value)) return fail("pref " + cmd.args[0] + ": " + *why);
+    }
+    if (cmd.name == "realwait" || cmd.name == "until") {
+      double seconds = cmd.numbers[0];
+      if (seconds < 0 || seconds > kMaxSeconds)
+        return fail("'" + cmd.name + "' takes a duration of 0 to 10000000 seconds, not '" + cmd.args[0] + "'");
     }
     out.push_back(std::move(cmd));
   }
@@ -226,6 +241,30 @@ Vector2 ScriptDriver::ToScreen(double x, double y) const {
 
 void ScriptDriver::Frames(int n) { engine_.RunFrames(n, fps, StopRequested); }
 
+bool ScriptDriver::RealFrames(double seconds, const std::function<bool()>& done) {
+  using Clock = std::chrono::steady_clock;
+  const auto end = Clock::now() + std::chrono::duration<double>(seconds);
+  const auto step = std::chrono::duration<double>(1.0 / fps);
+  for (;;) {
+    if (done && done()) return true;
+    if (Clock::now() >= end) return !done;
+    const auto next = Clock::now() + step;
+    Frames(1);
+    std::this_thread::sleep_until(next);
+  }
+}
+
+std::string ScriptDriver::DumpValue(const std::string& path) const {
+  nlohmann::json j = Dump();
+  const nlohmann::json* at = &j;
+  std::stringstream parts(path);
+  for (std::string key; std::getline(parts, key, '.');) {
+    if (!at->is_object() || !at->contains(key)) return "(none)";
+    at = &(*at)[key];
+  }
+  return at->is_string() ? at->get<std::string>() : at->dump();
+}
+
 nlohmann::json ScriptDriver::Dump() const {
   const Clock& c = engine_.clock();
   nlohmann::json j;
@@ -253,6 +292,21 @@ int ScriptDriver::Run(const std::vector<ScriptCommand>& script) {
       engine_.RunFor(n[0], fps, StopRequested);
     } else if (c.name == "frames") {
       Frames(static_cast<int>(n[0]));
+    } else if (c.name == "realwait") {
+      RealFrames(n[0], nullptr);
+    } else if (c.name == "until") {
+      const std::string& path = c.args[1];
+      const std::string& want = c.args[2];
+      std::string seen;
+      auto reached = [&] {
+        seen = DumpValue(path);
+        return seen == want;
+      };
+      if (!RealFrames(n[0], reached))
+        return error(c, path + " is '" + seen + "', not '" + want + "', after " + c.args[0] + " s");
+    } else if (c.name == "type") {
+      ui::QueueTextInput(c.args[0]);
+      Frames(1);
     } else if (c.name == "tap" || c.name == "press" || c.name == "release") {
       Vector2 p = ToScreen(n[0], n[1]);
       if (c.name != "release") {

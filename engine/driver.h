@@ -14,6 +14,10 @@
 //   screenshot FILE.png     render the current frame to a PNG
 //   dump                    print the state as one JSON line on stdout
 //   quit                    stop
+//   realwait SECONDS        run frames paced to real time (for a real server)
+//   until SECONDS PATH VALUE  run paced frames until the dump's PATH (dotted,
+//                           e.g. online.state) reads VALUE; fails after SECONDS
+//   type TEXT               type the text into the focused input field
 //
 // Screen coordinates are pixels of the virtual screen with the origin at the
 // top-left corner (as in a screenshot); the engine's input uses bottom-left.
@@ -83,6 +87,11 @@ class ScriptDriver {
  private:
   Vector2 ToScreen(double x, double y) const;
   void Frames(int n);
+  // Frames paced to real time for `seconds`, or until `done` holds (false
+  // when it never did).
+  bool RealFrames(double seconds, const std::function<bool()>& done);
+  // A value of the dump by dotted path, as text ("(none)" when absent).
+  std::string DumpValue(const std::string& path) const;
   Engine& engine_;
   std::ostream& out_;
   std::vector<std::pair<std::string, std::function<nlohmann::json()>>> sections_;

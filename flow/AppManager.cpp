@@ -20,12 +20,6 @@ namespace td {
 
 namespace {
 
-const std::string& CurrentText(TextKey key) {
-  static const std::string empty;
-  ResourcesManager* res = ResourcesManager::Instance();
-  return res && res->currentLang ? res->currentLang->Get(key) : empty;
-}
-
 engine::GameObject* RootOf(engine::GameObject* go) {
   engine::Transform* t = &go->transform();
   while (t->parent()) t = t->parent();

@@ -29,6 +29,7 @@ struct FlowHooks {
   std::function<void()> menuPlaySuccess;
   std::function<void(MenuState)> menuChangeState;
   std::function<void(MenuState)> menuSetState;  // the state alone, nothing shown
+  std::function<void(float playVersion, float lastVersion)> menuCheckVersion;
   std::function<void(bool ready)> menuPlayerReady;
   std::function<void(bool ready)> menuEnemyReady;
   // ButtonsMenu: presses the settings button; false when there is none.

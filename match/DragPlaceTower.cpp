@@ -49,6 +49,19 @@ void RemoveFrom(std::vector<TowerData*>& list, TowerData* t) {
   list.erase(std::remove(list.begin(), list.end(), t), list.end());
 }
 
+// Puts a built tower on its side's list, which it leaves when its object is
+// destroyed by any way (a sale takes it off before), so that no walk of the
+// list meets a freed tower.
+void AddToSide(TowerData& t, bool alied) {
+  MatchManager* mm = MM();
+  if (!mm) return;
+  (alied ? mm->aliedTowers : mm->enemyTowers).push_back(&t);
+  if (auto* d = t.GetComponent<TowerSellDelegate>())
+    d->towerDelegate.push_back([tower = &t, alied](engine::GameObject*) {
+      if (MatchManager* m = MM()) RemoveFrom(alied ? m->aliedTowers : m->enemyTowers, tower);
+    });
+}
+
 // Paints every sprite below a status object.
 void PaintStatus(engine::GameObject* status, Color c) {
   if (!status) return;
@@ -382,7 +395,7 @@ bool DragPlaceTower::BuildAlliedTower(const ScriptableTower& tower) {
   if (UIManager* ui = UIManager::Instance()) ui->HideRangeIndicator();
   PaintStatus(newTowerStatus.get(), ConstantsTD::BlackAlpha);
   // 7.-8.
-  mm->aliedTowers.push_back(td);
+  AddToSide(*td, true);
   if (hooks.updateUltimateCounter) hooks.updateUltimateCounter();
   ++towerAliedCont;
   // 9.-11.
@@ -419,7 +432,7 @@ TowerData* DragPlaceTower::BuildEnemyTower(int32_t towerId, engine::Vector3 posi
   td->Init(towerEnemyCont, false);
   if (auto* rt = go->GetComponent<TowerRuntime>()) rt->Init();
   if (auto* at = go->GetComponent<TowerAttack>()) at->Init();
-  if (MatchManager* mm = MM()) mm->enemyTowers.push_back(td);
+  AddToSide(*td, false);
   ++towerEnemyCont;
   // 4.
   if (PlatformTD* p = Platform(false)) p->BuildTower(position, *td);

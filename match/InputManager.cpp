@@ -175,12 +175,19 @@ void InputManager::SetRaycast(bool withCanvas) {
       mainCamera ? mainCamera->ScreenToWorldPoint({screen_.x, screen_.y, 0}) : engine::Vector3{screen_.x, screen_.y, 0};
   clickPoint = {w.x, w.y};
   engine::Physics2D::OverlapPointAll(clickPoint, engine::Physics2D::AllLayers, hits);
+  hitRefs_.assign(hits.begin(), hits.end());
   if (!withCanvas) return;
   if (engine::ui::PointerOverCanvas(screen_, &canvasTag_)) {
     if (canvasTag_ != "CanvasInfo" && canvasTag_ != "Scroll") canvasTag_ = "Canvas";
   } else {
     canvasTag_.clear();
   }
+}
+
+void InputManager::DropDestroyedHits() {
+  hits.clear();
+  for (const engine::Ref<engine::Collider2D>& r : hitRefs_)
+    if (engine::Collider2D* c = r.get()) hits.push_back(c);
 }
 
 void InputManager::GetResources() {
@@ -395,6 +402,7 @@ void InputManager::PointerHold() {
 }
 
 void InputManager::PointerRelease() {
+  DropDestroyedHits();
   GetResources();
   SelectManager* sel = Select();
   if (dragState == DragState::MoveMap) {

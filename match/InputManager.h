@@ -68,7 +68,11 @@ class InputManager : public engine::Behaviour, public engine::Singleton<InputMan
   // --- pointer ---
   bool desktop = false;
   engine::Camera* mainCamera = nullptr;
-  std::vector<engine::Collider2D*> hits;  // world colliders under the pointer
+  // World colliders under the pointer at the last query (press or hold).
+  // A release reads them frames later: by then a collider may be destroyed
+  // (an upgrade replaces the tower), so they are kept with weak handles
+  // too and the destroyed ones dropped before the release reads them.
+  std::vector<engine::Collider2D*> hits;
   engine::Vector2 clickPoint;
   bool isDragging = false;
   DragState dragState = DragState::Nothing;
@@ -148,6 +152,8 @@ class InputManager : public engine::Behaviour, public engine::Singleton<InputMan
   // A collider lies at the point.
   bool Probe(engine::Vector2 point);
   bool HitsNamed(const std::string& name) const;
+  // Drops from `hits` the colliders destroyed since they were queried.
+  void DropDestroyedHits();
   void HideConfirmPlaceTower();
   engine::Routine FillTowers(int x0, int x1, int y0, int y1);
   engine::Routine NewScreenshot();
@@ -158,6 +164,7 @@ class InputManager : public engine::Behaviour, public engine::Singleton<InputMan
   engine::Vector2 screen_;
   std::string canvasTag_;  // tag of the interface element under the pointer ("" none)
   std::vector<engine::Collider2D*> probeScratch_;
+  std::vector<engine::Ref<engine::Collider2D>> hitRefs_;  // `hits`, held weakly
   bool endHandled_ = false;
   bool owner_ = false;
 };

@@ -40,6 +40,14 @@ void LabelManager::OnDestroy() { Release(this); }
 
 void LabelManager::OnEnable() {
   if (Instance() != this) return;
+  if (SparkManager* spark = SparkManager::InstanceIfAny())
+    spark->account.UpdateDisplayName = [] {
+      if (LabelManager* labels = LabelManager::InstanceIfAny()) labels->UpdateDisplayName();
+    };
+  Refresh();
+}
+
+void LabelManager::Refresh() {
   UpdateDisplayName();
   if (engine::Application::internetReachability() != engine::NetworkReachability::NotReachable) {
     kit::ClientKit* k = Kit();

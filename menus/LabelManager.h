@@ -16,6 +16,9 @@ class LabelManager : public engine::Behaviour, public engine::Singleton<LabelMan
   void OnEnable() override;
   void OnDestroy() override;
 
+  // The enabling steps: the name and values, then the sign-in or connection
+  // text (also after a language change).
+  void Refresh();
   void PlayerLogin();
   void UpdateDisplayName();
   void ConnectionLost();

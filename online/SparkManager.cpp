@@ -34,7 +34,19 @@ void SparkManager::Awake() {
 void SparkManager::Start() {
   if (!HasInstance() || InstanceIfAny() != this) return;
   started_ = true;
+  SetInitialState();
   RegisterHandlers();
+}
+
+void SparkManager::SetInitialState() {
+  for (const char* key : {"casualPath", "casualMaze", "competitivePath", "competitiveMaze"}) roomOnlinePlayers[key] = 0;
+  playersPlaying = 0;
+  playersOnline = 0;
+  lastTimeFriendsFace = lastTimeInviteFace = lastTimeFindPlayers = lastTimeFriendRequest = lastTimeLadder =
+      lastTimeRoomPlayers = 0;
+  countFindPlayers = countSendFriendRequest = 0;
+  timeMessage = 6;
+  lastTimeMessage = 0;
 }
 
 void SparkManager::OnDestroy() { Release(this); }
@@ -46,6 +58,7 @@ void SparkManager::Update() {
 void SparkManager::SetKit(std::shared_ptr<kit::ClientKit> k) {
   kit_ = std::move(k);
   registered_ = false;
+  signingIn_ = false;
   if (started_) RegisterHandlers();
 }
 
@@ -58,13 +71,18 @@ void SparkManager::RegisterHandlers() {
     if (self) self->OnMatchFound(m);
   });
   kit_->AddMatchUpdatedListener([] { engine::LogInfo("match updated"); });
-  kit_->AddScriptMessageListener([](const kit::ScriptMessage&) {});
-  kit_->AddSessionTerminatedListener([](const kit::SessionTerminatedMessage&) {});
-  kit_->AddAvailabilityListener([](bool available) {
-    if (AppManager* app = AppManager::Instance()) app->SetGSAvaliable(available);
+  kit_->AddScriptMessageListener([self](const kit::ScriptMessage& m) {
+    if (self) self->onScriptMessage(m);
   });
-  kit_->AddAuthenticatedListener([](const std::string&) {
-    if (AppManager* app = AppManager::Instance()) app->SetGSAuth(true);
+  kit_->AddSessionTerminatedListener([self](const kit::SessionTerminatedMessage& m) {
+    if (self) self->onSessionTerminateMessage(m);
+  });
+  kit_->AddAvailabilityListener([self](bool available) {
+    if (AppManager* app = AppManager::Instance()) app->SetGSAvaliable(available);
+    if (self && available && self->autoSignIn && self->kit_ && !self->kit_->authenticated()) self->ForceLogin();
+  });
+  kit_->AddAuthenticatedListener([self](const std::string& playerId) {
+    if (self) self->OnAuthenticated(playerId);
   });
 }
 
@@ -256,6 +274,20 @@ bool SparkManager::SendChatCustom(const std::string& message) {
   return true;
 }
 
+namespace {
+
+// The reply to a search, success and error alike: the search runs.
+void SearchReplied(const engine::Ref<SparkManager>& self) {
+  if (AppManager* app = AppManager::Instance()) {
+    app->SetGameState(GameState::FindingMatch);
+    app->searchingGame = true;
+  }
+  if (self && self->screens.LockSearchButtons) self->screens.LockSearchButtons(false);
+  CallHook(Flow().menuChangeState, MenuState::Online_SearchingBox);
+}
+
+}  // namespace
+
 void SparkManager::FindRoom(std::string matchShortCode, TDType type, GameMode mode, int32_t room_id) {
   RoomManager* rooms = RoomManager::Instance();
   if (!rooms || !rooms->SetRoom(room_id, 0)) return;
@@ -263,17 +295,83 @@ void SparkManager::FindRoom(std::string matchShortCode, TDType type, GameMode mo
   rooms->room->tdType = type;
   rooms->room->gameMode = mode;
   CallHook(Flow().menuChangeState, MenuState::Online_SearchingBox);
+  if (screens.LockSearchButtons) screens.LockSearchButtons(true);
   AnalyticsManager::SearchRoom(mode, type);
   const bool casual = mode == GameMode::Casual;
   const bool path = type == TDType::Path;
   const int tdType = casual ? (path ? 1 : 2) : (path ? 3 : 4);
-  if (!kit_) return;
+  if (!kit_) {
+    if (screens.LockSearchButtons) screens.LockSearchButtons(false);
+    return;
+  }
+  engine::Ref<SparkManager> self(this);
   kit_->SendEvent("Match_FindRoom",
                   {{"short_code", matchShortCode},
                    {"match_group", ConstantsTD::match_group},
                    {"room_id", room_id},
                    {"td_type", tdType}},
-                  nullptr);
+                  [self](const kit::EventReply&) { SearchReplied(self); });
+}
+
+void SparkManager::FindRoomGeneral(std::string matchShortCode, int32_t room_id) {
+  RoomManager* rooms = RoomManager::Instance();
+  if (!rooms || !rooms->SetRoom(room_id, 0)) return;
+  rooms->Level().matchShortCode = matchShortCode;
+  CallHook(Flow().menuChangeState, MenuState::Online_SearchingBox);
+  if (screens.LockSearchButtons) screens.LockSearchButtons(true);
+  AnalyticsManager::LogEventName("SearchGeneralMatch");
+  if (screens.ClearEstimatedTime) screens.ClearEstimatedTime();
+  if (!kit_) {
+    if (screens.LockSearchButtons) screens.LockSearchButtons(false);
+    return;
+  }
+  engine::Ref<SparkManager> self(this);
+  kit_->SendEvent("Match_FindRoomGeneral",
+                  {{"short_code", matchShortCode},
+                   {"match_group", std::to_string(ConstantsTD::match_group)},
+                   {"room_id", room_id}},
+                  [self](const kit::EventReply&) { SearchReplied(self); });
+}
+
+void SparkManager::CancelFindRoom(const std::string& matchShortCode) {
+  AppManager* app = AppManager::Instance();
+  if (app) app->SetGameState(GameState::Menu);
+  CallHook(Flow().menuChangeState, MenuState::MainMenu);
+  AnalyticsManager::LogEventName("CancelSearch");
+  // The kit has no matchmaking cancel request yet: the search is left on
+  // this side only.
+  engine::LogInfo("Search cancelled: " + matchShortCode);
+  if (app) app->searchingGame = false;
+}
+
+void SparkManager::GetRoomPlayers() {
+  const float now = engine::Time::time();
+  if (lastTimeRoomPlayers != 0 && now - lastTimeRoomPlayers <= timeFriends) return;
+  lastTimeRoomPlayers = now;
+  if (!kit_) return;
+  engine::Ref<SparkManager> self(this);
+  kit_->SendEvent("Player_GetPlayersOnline", nlohmann::json::object(), [self](const kit::EventReply& r) {
+    if (!self) return;
+    if (r.hasErrors) {
+      engine::LogError("Error Saving Player Data...");
+      return;
+    }
+    // A missing count stops the reading there, the counts before it kept.
+    self->roomOnlinePlayers.clear();
+    self->playersPlaying = 0;
+    try {
+      for (const auto& [key, field] : {std::pair{"casualPath", "casualPathCount"}, {"casualMaze", "casualMazeCount"},
+                                       {"competitivePath", "competitivePathCount"},
+                                       {"competitiveMaze", "competitiveMazeCount"}}) {
+        const int64_t n = r.scriptData.at(field).get<int64_t>();
+        self->roomOnlinePlayers[key] = n;
+        self->playersPlaying += n;
+      }
+      self->playersOnline = r.scriptData.at("total").get<int64_t>();
+    } catch (const nlohmann::json::exception& e) {
+      engine::LogWarning(std::string("Room counts read in part: ") + e.what());
+    }
+  });
 }
 
 // --- bot loopback ---
@@ -415,7 +513,10 @@ nlohmann::json SparkManager::Dump() const {
   return {{"latency", latency},         {"roundTrip", roundTrip},         {"checkLatency", checkLatency},
           {"pingCount", pingCount},     {"pingSum", pingSum},             {"lastTimeLatency", lastTimeLatency},
           {"timeSync", timeSync},       {"timePreMatch", timePreMatch},   {"kit", kit_ != nullptr},
-          {"realtimeReady", kit_ && kit_->realtimeReady()}};
+          {"realtimeReady", kit_ && kit_->realtimeReady()},
+          {"firstTry", firstTry},       {"friends", friendList.size()},   {"onlineFriends", onlineFriendList.size()},
+          {"pendingFriends", pendingFriendList.size()},                  {"matchRequests", matchRequestList.size()},
+          {"roomOnlinePlayers", roomOnlinePlayers}};
 }
 
 // The session managers' ways to the backend client.

@@ -19,6 +19,7 @@
 // one log line.
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,6 +31,7 @@
 #include "engine/audio/audio.h"
 #include "engine/behaviour.h"
 #include "engine/singleton.h"
+#include "online/FriendPlayer.h"
 #include "online/OpTable.h"
 #include "online/kit/ClientKit.h"
 
@@ -65,9 +67,71 @@ class SparkManager : public engine::Behaviour, public engine::Singleton<SparkMan
     std::function<void()> EnemyPlayAgain;                                           // op 8
     std::function<void()> EnemyDontPlayAgain;                                       // op 9
     std::function<void(const std::string& groupId)> StartPlayAgain;                 // op 11
+    std::function<void(bool locked)> LockSearchButtons;  // the back and searching-box buttons during a search
+    std::function<void()> ClearEstimatedTime;            // the searching box's estimated-time label
     std::function<void(const std::string& text)> ShowEnemyText;                     // op 101
     std::function<void(bool emoji, int32_t id)> ShowEnemyChat;                      // ops 102, 103
   } screens;
+
+  // --- sign-in and account ---
+  bool signed_ = false;   // set while the account details are asked for after a sign-in
+  bool firstTry = true;   // stored user-name credentials may be used; cleared by a failed sign-in
+  // Signs in by itself whenever the backend becomes reachable while nobody
+  // is signed in (set when the game runs against a real backend). This is
+  // the one automatic sign-in at start; the menus' start-up check and their
+  // buttons call ForceLogin too, which sends nothing while a sign-in is on
+  // its way, once signed in, or while the backend is unreachable.
+  bool autoSignIn = false;
+  std::vector<FriendPlayer> friendList, onlineFriendList, pendingFriendList;
+  // Players per online room kind and in all, from the last room-count reply.
+  std::map<std::string, int64_t> roomOnlinePlayers;
+  int64_t playersPlaying = 0, playersOnline = 0;
+  // A news banner the menus show once; nothing here sets it.
+  bool showBanner = false;
+  std::string bannerHeader, bannerContent, bannerLink;
+  // Throttle window of the social and room-count requests, the engine time
+  // each was last sent (or its window began), and the counts in the window.
+  float timeFriends = 600;
+  float lastTimeFriendsFace = 0, lastTimeInviteFace = 0, lastTimeFindPlayers = 0, lastTimeFriendRequest = 0,
+        lastTimeLadder = 0, lastTimeRoomPlayers = 0;
+  int32_t countFindPlayers = 0, countSendFriendRequest = 0;
+  std::vector<MatchRequest> matchRequestList;
+
+  // What the account replies and pushed messages show; the menus set them.
+  struct AccountHooks {
+    std::function<void(const std::string& text)> SetLoginError;  // the account screen's error box
+    std::function<void()> UpdateDisplayName;                     // the menu's name label
+    std::function<void()> ShowPendingMatches;                    // friends screen: invitations
+    std::function<void()> ShowAcceptMessage;
+    std::function<void()> ShowDeclineMessage;
+  } account;
+
+  // The kit's service-reachable and signed-in flags (false with no kit).
+  bool Available() const { return kit_ && kit_->available(); }
+  bool Authenticated() const { return kit_ && kit_->authenticated(); }
+  bool SigningIn() const { return signingIn_; }
+  // Sign-in requests sent in this run (device and user name).
+  int SignInsSent() const { return signInsSent_; }
+  void ForceLogin();
+  void SignInDevice();
+  void SignInUserName(const std::string& userName, const std::string& password);
+  void SignInFacebook(bool changeState) {}
+  void UpdateAccountDetails();
+  void LinkDeviceUserName(const std::string& userName, const std::string& password);
+  void ChangeDisplayName(const std::string& displayName);
+  void ChangePassword(const std::string& password, const std::string& oldPass);
+  void ChangeUserName(const std::string& userName, const std::string& oldPass);
+  void SetEmail(const std::string& email);
+  void SetDeviceId(const std::string& deviceId);
+  void BugReport(const std::string& message, const std::string& model);
+  void PlaySuccess();
+  // The kit's handlers of sign-in and of pushed messages.
+  void OnAuthenticated(const std::string& playerId);
+  void ApplyAccountDetails(const kit::EventReply& reply);
+  void onScriptMessage(const kit::ScriptMessage& message);
+  void onSessionTerminateMessage(const kit::SessionTerminatedMessage& message);
+  void ReadFriendList(const nlohmann::json& list);
+  void ReadPendingList(const nlohmann::json& list);
 
   void Awake() override;
   void Start() override;
@@ -111,6 +175,12 @@ class SparkManager : public engine::Behaviour, public engine::Singleton<SparkMan
   bool SendChatCustom(const std::string& message);
   // The short code is taken by value: it often lives in the room this replaces.
   void FindRoom(std::string matchShortCode, TDType type, GameMode mode, int32_t room_id);
+  // The quick search in room `room_id` (the main menu's online button).
+  void FindRoomGeneral(std::string matchShortCode, int32_t room_id);
+  // Leaves a running search: game state Menu, the main menu, "CancelSearch".
+  void CancelFindRoom(const std::string& matchShortCode);
+  // The per-room player counts, at most once per `timeFriends` seconds.
+  void GetRoomPlayers();
 
   // --- real-time session ---
   // Opens the session for a match-found message.
@@ -146,6 +216,7 @@ class SparkManager : public engine::Behaviour, public engine::Singleton<SparkMan
   void SendToOpponent(int32_t opCode, std::initializer_list<FieldValue> values);
   void Cue(const SoundRef& clip);
   void RegisterHandlers();
+  void SetInitialState();
   // Ops 61 and 19 and the result fields shared by both dispatchers.
   void SessionConnected(int32_t mapId);
   void LoadMatch();
@@ -156,6 +227,8 @@ class SparkManager : public engine::Behaviour, public engine::Singleton<SparkMan
   std::shared_ptr<kit::ClientKit> kit_;
   bool started_ = false;
   bool registered_ = false;
+  bool signingIn_ = false;  // a device or user-name sign-in awaits its reply
+  int signInsSent_ = 0;
 };
 
 }  // namespace td

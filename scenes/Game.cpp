@@ -15,12 +15,18 @@
 #include "match/InputManager.h"
 #include "match_ui/UIManagerDump.h"
 #include "online/SparkManager.h"
+#include "menus/AdManager.h"
+#include "core/AnalyticsManager.h"
+#include "menus/MenuManager.h"
 #include "engine/app.h"
 #include "engine/audio/audio.h"
 #include "engine/log.h"
 #include "engine/render/window.h"
 #include "engine/ui/rect_transform.h"
 #include "scenes/SceneSounds.h"
+#include "online/DeviceCredential.h"
+#include "online/SparkManager.h"
+#include "online/kit/NetKit.h"
 #include "scenes/Scenes.h"
 
 namespace td {
@@ -47,17 +53,18 @@ bool Game::Start(const StartRequest& request) {
     engine::LogError("The game cannot start: its content has errors (see above)");
     return false;
   }
-  if (request.bot) return StartBotMatch(request);
-  if (request.scene == 2) {
-    RoomManager* rooms = RoomManager::Instance();
-    if (!rooms || !rooms->ChooseRoomForDirectStart(request.room.value_or(0), request.level, request.towers)) return false;
-  }
-  if (request.scene != 0) {
+  if (!request.server.empty() && !ConnectBackend(request.server, request.serverCert)) return false;
+  if (request.scene != 0 || request.bot) {
     // The start scene, skipped here, is what sets the mixers from the stored
     // music and effects switches.
     PrefsManager* prefs = PrefsManager::Instance();
     engine::audio::MusicMixer().TransitionTo(prefs && !prefs->AreMusicOn() ? "Off" : "On", 0);
     engine::audio::EffectsMixer().TransitionTo(prefs && !prefs->AreEffectsOn() ? "Off" : "On", 0);
+  }
+  if (request.bot) return StartBotMatch(request);
+  if (request.scene == 2) {
+    RoomManager* rooms = RoomManager::Instance();
+    if (!rooms || !rooms->ChooseRoomForDirectStart(request.room.value_or(0), request.level, request.towers)) return false;
   }
   engine_.scenes().LoadScene(request.scene);
   engine_.Frame(0);
@@ -91,6 +98,23 @@ bool Game::StartBotMatch(const StartRequest& request) {
   if (chosen.empty()) rooms->RandomTowers(false);
   // The player is ready at once; the match scene loads when the bot is.
   spark->ConfirmReady();
+  return true;
+}
+
+bool Game::ConnectBackend(const std::string& address, const std::string& certFile) {
+  kit::NetKitConfig config;
+  if (!kit::ParseServerAddress(address, config.host, config.port)) {
+    engine::LogError("--server takes HOST:PORT, not '" + address + "'");
+    return false;
+  }
+  config.caFile = certFile;
+  config.device = LoadOrCreateDeviceCredential();
+  auto k = std::make_shared<kit::NetKit>(std::move(config));
+  netKit_ = k;
+  SparkManager* spark = SparkManager::Instance();
+  if (!spark) return false;
+  spark->autoSignIn = true;
+  spark->SetKit(std::move(k));
   return true;
 }
 
@@ -140,6 +164,31 @@ void Game::AttachDriver(engine::ScriptDriver& driver) {
   driver.AddDumpSection("bot", [] {
     FakePlayer* b = FakePlayer::InstanceIfAny();
     return b ? b->Dump() : nlohmann::json(nullptr);
+  });
+  driver.AddDumpSection("menu", [] {
+    MenuManager* m = MenuManager::InstanceIfAny();
+    return m ? m->Dump() : nlohmann::json(nullptr);
+  });
+  driver.AddDumpSection("ads", [] {
+    AdManager* a = AdManager::InstanceIfAny();
+    return a ? a->Dump() : nlohmann::json(nullptr);
+  });
+  driver.AddDumpSection("analytics", [] { return AnalyticsManager::Dump(); });
+  driver.AddDumpSection("online", [this] {
+    auto k = netKit_.lock();
+    SparkManager* spark = SparkManager::InstanceIfAny();
+    nlohmann::json j = {{"state", k ? k->state() : "offline"},
+                        {"playerId", k ? k->playerId() : ""},
+                        {"displayName", ""},
+                        {"lastRequest", k ? k->lastRequest() : ""},
+                        {"lastReply", k ? k->lastReply() : ""}};
+    if (PrefsManager* p = PrefsManager::InstanceIfAny(); p && k && !k->playerId().empty()) j["displayName"] = p->DisplayName();
+    if (spark) {
+      j["friends"] = spark->friendList.size();
+      j["signingIn"] = spark->SigningIn();
+      j["signIns"] = spark->SignInsSent();
+    }
+    return j;
   });
   driver.AddDumpSection("loading", [] {
     Loading* l = Loading::InstanceIfAny();

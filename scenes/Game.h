@@ -3,11 +3,16 @@
 // the first scene to open, and what the headless driver's dump shows.
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 #include <ostream>
 
 #include "engine/driver.h"
 #include "engine/engine.h"
+
+namespace td::kit {
+class NetKit;
+}
 
 namespace engine {
 class Window;
@@ -26,6 +31,10 @@ struct StartRequest {
   // the player takes `towers` (or a random pick) and is ready at once.
   std::optional<int> bot = std::nullopt;
   int map = 0;
+  // The backend to connect to ("HOST:PORT"; empty: none) and the file of its
+  // trusted certificate (empty: the system's authorities).
+  std::string server = {};
+  std::string serverCert = {};
 };
 
 class Game {
@@ -44,8 +53,11 @@ class Game {
 
  private:
   bool StartBotMatch(const StartRequest& request);
+  // Makes the network kit for the backend and hands it to the backend client.
+  bool ConnectBackend(const std::string& address, const std::string& certFile);
   engine::Engine& engine_;
   std::unique_ptr<engine::Window> window_;
+  std::weak_ptr<kit::NetKit> netKit_;  // owned by the backend client
 };
 
 }  // namespace td

@@ -11,26 +11,20 @@
 #include "flow/RoomManager.h"
 #include "match_ui/Learn.h"
 #include "menus/AdManager.h"
+#include "menus/MenuManager.h"
 #include "online/SparkManager.h"
+#include "scenes/LoginScreens.h"
 #include "engine/audio/audio.h"
 #include "engine/engine.h"
 #include "scenes/Curtain.h"
 #include "scenes/MatchScene.h"
-#include "scenes/SceneSounds.h"
+#include "scenes/MenuScene.h"
 
 namespace td::scenes {
 namespace {
 
 using engine::GameObject;
 using engine::Scene;
-
-// Scene 1 until the menus exist: opens its curtain when the scene starts.
-class MenuSceneStart : public engine::Behaviour {
- public:
-  void Start() override {
-    if (Loading* l = Loading::Instance()) l->UnloadScene(1, false);
-  }
-};
 
 void BuildStart(Scene& s) {
   EnsureServices();
@@ -47,9 +41,8 @@ void BuildStart(Scene& s) {
 
 void BuildMenus(Scene& s) {
   EnsureServices();
-  BuildCurtain(s, true);
-  s.CreateObject("MenuManager")->AddComponent<MenuSceneStart>();
-  BuildMusicSource(s, "Sounds/music_menu");
+  BuildMenuScene(s);
+  BuildLoginScreens(s);
 }
 
 void BuildMatch(Scene& s) {

@@ -10,6 +10,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libbox2d-dev libboost-graph-dev
   fonts-dejavu-core
+  libssl-dev libsqlite3-dev libsodium-dev libasio-dev openssl
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -44,6 +44,12 @@ struct AudioState {
   std::unique_ptr<WavWriter> recording;
   double recordStart = 0;  // engine real time the recording began
   std::vector<Voice> voices;
+  // The process is ending: the clips' samples go with their cache (the
+  // mixer frees a chunk whether or not its device is still open).
+  ~AudioState() {
+    for (auto& [k, c] : clips)
+      if (c->chunk) Mix_FreeChunk(c->chunk);
+  }
 };
 AudioState& A() {
   static AudioState a;

@@ -33,6 +33,10 @@ SDL_Surface* SolidSurface(int w, int h, Uint32 rgba) {
 
 }  // namespace
 
+Sprite::~Sprite() {
+  if (surface) SDL_FreeSurface(surface);
+}
+
 const Sprite* LoadSprite(std::string_view path) {
   auto& c = C();
   if (auto it = c.byPath.find(path); it != c.byPath.end()) return it->second.get();

@@ -16,6 +16,13 @@ struct SDL_Texture;
 namespace engine {
 
 struct Sprite {
+  Sprite() = default;
+  Sprite(const Sprite&) = delete;
+  Sprite& operator=(const Sprite&) = delete;
+  // Frees the pixels; the texture belongs to its renderer, which destroys it
+  // (ReleaseSpriteTextures before the renderer goes).
+  ~Sprite();
+
   std::string path;          // asset path it was loaded by
   int width = 0;             // pixels
   int height = 0;

@@ -196,6 +196,10 @@ struct Piece {
 struct FontSet {
   std::map<std::pair<int, bool>, TTF_Font*> fonts;
   bool init = false, failed = false;
+  // The process is ending: the open fonts close with their cache.
+  ~FontSet() {
+    for (auto& [k, font] : fonts) TTF_CloseFont(font);
+  }
 };
 FontSet& Fonts() {
   static FontSet f;

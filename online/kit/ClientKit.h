@@ -12,6 +12,7 @@
 // on the main thread.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,9 +33,19 @@ struct EventReply {
   nlohmann::json scriptData = nlohmann::json::object();
   std::string userId;       // sign-in replies
   std::string displayName;  // sign-in replies
-  bool newPlayer = false;   // sign-in replies
+  std::optional<bool> newPlayer;  // sign-in replies: absent when not stated
+  // The reply's whole data (account details: "location", "currencies",
+  // "externalIds").
+  nlohmann::json body = nlohmann::json::object();
 };
 using ReplyCallback = std::function<void(const EventReply&)>;
+
+// A change of the signed-in account's login or name; absent parts stay.
+// Linking a device account sends a user name and a new password; changing
+// the password or the user name needs the old password.
+struct UserDetailsChange {
+  std::optional<std::string> newPassword, oldPassword, userName, displayName;
+};
 
 struct MatchParticipant {
   std::string id;
@@ -96,11 +107,13 @@ class ClientKit {
   virtual void SignOut() = 0;
 
   // --- sign-in and account ---
-  virtual void DeviceAuthentication(const std::string& deviceId, ReplyCallback reply) = 0;
+  // Signs in with this install's device credential (kept by the kit); the
+  // display name is the new account's when the device is new.
+  virtual void DeviceAuthentication(const std::string& displayName, ReplyCallback reply) = 0;
   virtual void Authentication(const std::string& userName, const std::string& password, ReplyCallback reply) = 0;
-  virtual void Registration(const std::string& displayName, const std::string& userName, const std::string& password,
-                            ReplyCallback reply) = 0;
-  virtual void AccountDetails(ReplyCallback reply) = 0;
+  // The account details; `scriptData` goes with the request ("currentVersion").
+  virtual void AccountDetails(const nlohmann::json& scriptData, ReplyCallback reply) = 0;
+  virtual void ChangeUserDetails(const UserDetailsChange& change, ReplyCallback reply) = 0;
 
   // --- custom events ---
   virtual void SendEvent(const std::string& eventKey, const nlohmann::json& attributes, ReplyCallback reply) = 0;

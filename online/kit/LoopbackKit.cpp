@@ -206,20 +206,21 @@ void LoopbackKit::SignIn(const std::string& userId, const std::string& displayNa
   });
 }
 
-void LoopbackKit::DeviceAuthentication(const std::string& deviceId, ReplyCallback reply) {
-  SignIn("device-" + deviceId, name_, std::move(reply));
+void LoopbackKit::DeviceAuthentication(const std::string& displayName, ReplyCallback reply) {
+  SignIn("device-" + name_, displayName.empty() ? name_ : displayName, std::move(reply));
 }
 
 void LoopbackKit::Authentication(const std::string& userName, const std::string& password, ReplyCallback reply) {
   SignIn("user-" + userName, userName, std::move(reply));
 }
 
-void LoopbackKit::Registration(const std::string& displayName, const std::string& userName,
-                               const std::string& password, ReplyCallback reply) {
-  SignIn("user-" + userName, displayName, std::move(reply));
+void LoopbackKit::ChangeUserDetails(const UserDetailsChange&, ReplyCallback reply) {
+  Post([reply] {
+    if (reply) reply(EventReply{});
+  });
 }
 
-void LoopbackKit::AccountDetails(ReplyCallback reply) {
+void LoopbackKit::AccountDetails(const nlohmann::json&, ReplyCallback reply) {
   EventReply r;
   r.userId = userId_;
   r.displayName = name_;

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "online/kit/ClientKit.h"
+#include "online/kit/ListeningKit.h"
 
 namespace td::kit {
 
@@ -72,7 +72,7 @@ class LoopbackHub {
   int nextMatch_ = 1;
 };
 
-class LoopbackKit final : public ClientKit {
+class LoopbackKit final : public ListeningKit {
  public:
   LoopbackKit(LoopbackHub& hub, std::string name);
   ~LoopbackKit() override;
@@ -84,30 +84,11 @@ class LoopbackKit final : public ClientKit {
   void Reconnect() override;
   void SignOut() override { authenticated_ = false; }
 
-  void DeviceAuthentication(const std::string& deviceId, ReplyCallback reply) override;
+  void DeviceAuthentication(const std::string& displayName, ReplyCallback reply) override;
   void Authentication(const std::string& userName, const std::string& password, ReplyCallback reply) override;
-  void Registration(const std::string& displayName, const std::string& userName, const std::string& password,
-                    ReplyCallback reply) override;
-  void AccountDetails(ReplyCallback reply) override;
+  void AccountDetails(const nlohmann::json& scriptData, ReplyCallback reply) override;
+  void ChangeUserDetails(const UserDetailsChange& change, ReplyCallback reply) override;
   void SendEvent(const std::string& eventKey, const nlohmann::json& attributes, ReplyCallback reply) override;
-
-  void AddAvailabilityListener(std::function<void(bool)> f) override { onAvailable_.push_back(std::move(f)); }
-  void AddAuthenticatedListener(std::function<void(const std::string&)> f) override {
-    onAuthenticated_.push_back(std::move(f));
-  }
-  void AddMatchFoundListener(std::function<void(const MatchFoundMessage&)> f) override {
-    onMatchFound_.push_back(std::move(f));
-  }
-  void AddMatchNotFoundListener(std::function<void(const MatchNotFoundMessage&)> f) override {
-    onMatchNotFound_.push_back(std::move(f));
-  }
-  void AddMatchUpdatedListener(std::function<void()> f) override { onMatchUpdated_.push_back(std::move(f)); }
-  void AddScriptMessageListener(std::function<void(const ScriptMessage&)> f) override {
-    onScript_.push_back(std::move(f));
-  }
-  void AddSessionTerminatedListener(std::function<void(const SessionTerminatedMessage&)> f) override {
-    onTerminated_.push_back(std::move(f));
-  }
 
   void StartRealtimeSession(const RTSessionInfo& info, RTListener listener) override;
   bool realtimeReady() const override { return rtReady_; }
@@ -128,13 +109,6 @@ class LoopbackKit final : public ClientKit {
   bool authenticated_ = false;
   std::string userId_;
   std::deque<std::function<void()>> inbox_;
-  std::vector<std::function<void(bool)>> onAvailable_;
-  std::vector<std::function<void(const std::string&)>> onAuthenticated_;
-  std::vector<std::function<void(const MatchFoundMessage&)>> onMatchFound_;
-  std::vector<std::function<void(const MatchNotFoundMessage&)>> onMatchNotFound_;
-  std::vector<std::function<void()>> onMatchUpdated_;
-  std::vector<std::function<void(const ScriptMessage&)>> onScript_;
-  std::vector<std::function<void(const SessionTerminatedMessage&)>> onTerminated_;
   // Real-time session.
   RTListener rt_;
   std::string matchId_;

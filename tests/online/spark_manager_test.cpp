@@ -303,7 +303,9 @@ TEST_F(SparkTest, BotMatchSetUpRunsLocally) {
   FakePlayer* bot = FakePlayer::Instance();
   bot->StartFakePlayer(3, 0);
   RoomManager* rooms = s.rooms();
-  EXPECT_EQ(s.app()->gameState(), GameState::MatchFound);
+  // The session's map opens the menus' tower choice, which enters PreMatch.
+  EXPECT_EQ(s.app()->gameState(), GameState::PreMatch);
+  EXPECT_EQ(MenuManager::Instance()->menuState, MenuState::Online_Tower);
   EXPECT_TRUE(s.app()->fakeStarted);
   EXPECT_TRUE(rooms->fakePlayer);
   EXPECT_EQ(rooms->room->prefabID, 8);

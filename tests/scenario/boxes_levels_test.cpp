@@ -2,6 +2,7 @@
 // the range circle's survival of a sale, and tower kinds shorter than the
 // boxes expect.
 #include <string>
+#include <vector>
 
 #include "battle/TowerRuntime.h"
 #include "core/ConstantsTD.h"
@@ -119,6 +120,21 @@ TEST_F(BoxesMatch, RangeCircleOutlivesTheSoldTower) {
   Select(second);
   EXPECT_EQ(ui->rangeIndicator.get(), circle);
   EXPECT_TRUE(circle->activeSelf());
+}
+
+// A tower destroyed without a sale leaves its side's list: the support check
+// of the next build walks the whole list and would reach the freed tower.
+TEST_F(BoxesMatch, DestroyedTowerLeavesItsSideList) {
+  match->SetGold(1000000);
+  td::TowerData* first = Build(1);
+  ASSERT_NE(first, nullptr);
+  ASSERT_EQ(match->aliedTowers.size(), 1u);
+  engine::Destroy(first->gameObject());
+  game.Run("frames 2");
+  EXPECT_TRUE(match->aliedTowers.empty());
+  td::TowerData* second = Build(1, {7, -4, 0});
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(match->aliedTowers, std::vector<td::TowerData*>{second});
 }
 
 class BoxesAutoHide : public BoxesMatch {

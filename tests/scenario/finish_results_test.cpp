@@ -176,9 +176,12 @@ TEST(FinishResults, OpponentAnswersReachTheEndScreenAndARematchLeavesForTheMenus
   screens.StartPlayAgain("group-7");
   ASSERT_EQ(game.Run("wait 4"), 0);
   EXPECT_EQ(game.engine().scenes().activeIndex(), 1);
-  auto room = game.Dump()["room"];
-  EXPECT_EQ(room["playAgain"], true);
+  // The menus take the rematch up at once: the search starts and the flag is spent.
+  auto d = game.Dump();
+  auto room = d["room"];
+  EXPECT_EQ(room["playAgain"], false);
   EXPECT_EQ(room["groupId"], "group-7");
+  EXPECT_EQ(d["menu"]["state"], "Online_SearchingBox");
   EXPECT_FALSE(screens.EnemyPlayAgain) << "the match's screens go with its scene";
 }
 

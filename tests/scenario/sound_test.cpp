@@ -155,8 +155,12 @@ TEST(Sound, TheMenusLoopTheirMusicUnlessTheSwitchIsOff) {
   for (bool music : {true, false}) {
     SCOPED_TRACE(music ? "music on" : "music off");
     TempDir dir;
-    // The start scene hands over to the menus after 1 s.
-    Heard h = Hear(dir, "", std::string(music ? "" : "pref areMusicOn 0\n") + "wait 3\ndump\n");
+    // The start scene hands over to the menus after 1 s. A player who has
+    // chosen a language and done the tutorial lands on the main menu, whose
+    // start plays the music (a first start asks for the language instead).
+    Heard h = Hear(dir, "",
+                   std::string("pref _languageSelected 1\npref _tutorialCompleted 1\npref displayName str:T\n") +
+                       (music ? "" : "pref areMusicOn 0\n") + "wait 3\ndump\n");
     ASSERT_EQ(h.status, 0) << h.out;
     ASSERT_EQ(h.dumps.size(), 1u);
     EXPECT_EQ(h.dumps[0]["scene"], 1);

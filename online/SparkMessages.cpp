@@ -1,0 +1,118 @@
+// Messages the backend pushes at any time: version checks, friend requests
+// and presence, friend-match invitations and their answers, the count of
+// pending online matches; and the end of a session closed by the server.
+#include <algorithm>
+
+#include <nlohmann/json.hpp>
+
+#include "flow/AppManager.h"
+#include "core/HookCalls.h"
+#include "engine/log.h"
+#include "flow/FlowHooks.h"
+#include "online/SparkManager.h"
+#include "online/kit/JsonRead.h"
+
+namespace td {
+
+namespace {
+
+template <class List, class Key>
+auto FindBy(List& list, Key key, const std::string& id) {
+  return std::find_if(list.begin(), list.end(), [&](const auto& e) { return e.*key == id; });
+}
+
+FriendPlayer OnlineFriend(const std::string& displayName, const std::string& id) {
+  FriendPlayer p;
+  p.displayName = displayName;
+  p.playerID = id;
+  p.online = true;
+  p.playing = "false";
+  return p;
+}
+
+}  // namespace
+
+void SparkManager::onScriptMessage(const kit::ScriptMessage& message) {
+  const std::string& code = message.extCode;
+  const nlohmann::json& d = message.data;
+  const std::string sender = kit::StringOf(d, "senderId");
+  if (code == "versionCheck") {
+    try {
+      const float playVersion = d.at("version").get<float>();
+      const float lastVersion = d.at("lastversion").get<float>();
+      CallHook(Flow().menuCheckVersion, playVersion, lastVersion);
+    } catch (...) {
+    }
+  } else if (code == "friendRequestMessage") {
+    if (FindBy(pendingFriendList, &FriendPlayer::playerID, sender) != pendingFriendList.end()) return;
+    PlayNotification();
+    FriendPlayer p;
+    p.displayName = kit::StringOf(d, "displayName");
+    p.playerID = sender;
+    p.requestID = kit::StringOf(d, "requestId");
+    p.message = kit::StringOf(d, "message");
+    pendingFriendList.push_back(std::move(p));
+  } else if (code == "friendAcceptedMessage") {
+    const std::string id = kit::StringOf(d, "playerId");
+    if (FindBy(friendList, &FriendPlayer::playerID, id) != friendList.end()) return;
+    PlayNotification();
+    friendList.push_back(OnlineFriend(kit::StringOf(d, "displayName"), id));
+  } else if (code == "friendOnlineMessage") {
+    if (auto f = FindBy(friendList, &FriendPlayer::playerID, sender); f != friendList.end()) {
+      PlayNotification();
+      f->online = true;
+    }
+    if (FindBy(onlineFriendList, &FriendPlayer::playerID, sender) != onlineFriendList.end()) return;
+    PlayNotification();
+    onlineFriendList.push_back(OnlineFriend(kit::StringOf(d, "displayName"), sender));
+  } else if (code == "friendOfflineMessage") {
+    PlayNotification();
+    auto o = FindBy(onlineFriendList, &FriendPlayer::playerID, sender);
+    if (o == onlineFriendList.end()) return;
+    PlayNotification();
+    onlineFriendList.erase(o);
+    if (auto f = FindBy(friendList, &FriendPlayer::playerID, sender); f != friendList.end()) f->online = false;
+  } else if (code == "friendPlayingMessage") {
+    auto o = FindBy(onlineFriendList, &FriendPlayer::playerID, sender);
+    if (o == onlineFriendList.end()) return;
+    PlayNotification();
+    const std::string playing = kit::StringOf(d, "playing");
+    o->playing = playing;
+    if (auto f = FindBy(friendList, &FriendPlayer::playerID, sender); f != friendList.end()) f->playing = playing;
+  } else if (code == "friendMatchRequest") {
+    AppManager* app = AppManager::Instance();
+    if (!app || app->playing ||
+        (app->gameState() != GameState::Menu && app->gameState() != GameState::FindingMatch))
+      return;
+    PlayNotification();
+    if (FindBy(matchRequestList, &MatchRequest::friendId, sender) != matchRequestList.end()) return;
+    matchRequestList.push_back({sender, kit::StringOf(d, "displayName"), kit::StringOf(d, "short_code"), kit::StringOf(d, "group")});
+    CallHook(Flow().menuChangeState, MenuState::GUI);
+    if (account.ShowPendingMatches) account.ShowPendingMatches();
+  } else if (code == "friendMatchAccept") {
+    PlayNotification();
+    if (account.ShowAcceptMessage) account.ShowAcceptMessage();
+  } else if (code == "friendMatchDecline") {
+    PlayNotification();
+    if (account.ShowDeclineMessage) account.ShowDeclineMessage();
+  } else if (code == "friendMatchCancel") {
+    PlayNotification();
+    auto m = FindBy(matchRequestList, &MatchRequest::friendId, sender);
+    if (m == matchRequestList.end()) return;
+    PlayNotification();
+    matchRequestList.erase(m);
+  } else if (code == "Match_SendPendingMatches") {
+    auto it = d.find("matches");
+    if (it == d.end() || !it->is_number_integer()) return;
+    if (AppManager* app = AppManager::Instance()) app->SetPendingMatches(it->get<int32_t>());
+    PlayNotification();
+  }
+}
+
+void SparkManager::onSessionTerminateMessage(const kit::SessionTerminatedMessage& message) {
+  engine::LogInfo("Session terminated: " + message.reason);
+  PlayNotification();
+  if (AppManager* app = AppManager::Instance()) app->SetGSAuth(false);
+}
+
+}  // namespace td

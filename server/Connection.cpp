@@ -1,0 +1,152 @@
+#include "server/Connection.h"
+
+#include "online/kit/WireProtocol.h"
+#include "server/Log.h"
+#include "server/Server.h"
+
+namespace td::server {
+
+namespace {
+constexpr auto kHandshakeTime = std::chrono::seconds(10);
+// Replies and pushes queued for a client that does not read are capped.
+constexpr size_t kMaxQueuedWrites = 1024;
+}  // namespace
+
+Connection::Connection(Server& server, asio::ip::tcp::socket socket, asio::ssl::context& tls, uint64_t number)
+    : server_(server), stream_(std::move(socket), tls), handshakeTimer_(server.io()), number_(number) {
+  std::error_code ec;
+  const auto ep = stream_.lowest_layer().remote_endpoint(ec);
+  address_ = ec ? "unknown" : ep.address().to_string();
+  stream_.lowest_layer().set_option(asio::ip::tcp::no_delay(true), ec);
+}
+
+void Connection::Start() {
+  handshakeTimer_.expires_after(kHandshakeTime);
+  handshakeTimer_.async_wait([self = shared_from_this()](const std::error_code& ec) {
+    if (!ec) self->Abort("no TLS handshake in time");
+  });
+  Handshake();
+}
+
+void Connection::Handshake() {
+  stream_.async_handshake(asio::ssl::stream_base::server, [self = shared_from_this()](const std::error_code& ec) {
+    self->handshakeTimer_.cancel();
+    if (ec) {
+      self->Abort("TLS handshake failed: " + ec.message());
+      return;
+    }
+    self->Read();
+  });
+}
+
+void Connection::Read() {
+  if (closing_) return;
+  stream_.async_read_some(asio::buffer(readBuf_), [self = shared_from_this()](const std::error_code& ec, size_t n) {
+    if (ec) {
+      self->Abort(ec == asio::error::eof || ec == asio::ssl::error::stream_truncated ? "" : ec.message());
+      return;
+    }
+    self->OnBytes(n);
+  });
+}
+
+void Connection::OnBytes(size_t n) {
+  decoder_.Feed(readBuf_.data(), n);
+  td::kit::Frame frame;
+  for (;;) {
+    const auto st = decoder_.Next(frame);
+    if (st == td::kit::FrameDecoder::Status::NeedMore) break;
+    if (st == td::kit::FrameDecoder::Status::Error) {
+      Abort("malformed frame: " + decoder_.error());
+      return;
+    }
+    if (frame.kind != td::kit::FrameKind::Message) {
+      Abort("malformed frame: a packet outside a match session");
+      return;
+    }
+    auto msg = nlohmann::json::parse(frame.payload, nullptr, false);
+    if (msg.is_discarded() || !msg.is_object() || !msg.contains("id") || !msg["id"].is_number_integer() ||
+        !msg.contains("op") || !msg["op"].is_string() || (msg.contains("data") && !msg["data"].is_object())) {
+      Abort("malformed frame: not a request");
+      return;
+    }
+    server_.Dispatch(shared_from_this(), msg);
+    if (closing_) return;
+  }
+  Read();
+}
+
+void Connection::Send(const nlohmann::json& msg) {
+  if (closing_) return;
+  if (writes_.size() >= kMaxQueuedWrites) {
+    Abort("the client does not read its replies");
+    return;
+  }
+  std::string out;
+  // Invalid UTF-8 from storage is replaced rather than thrown on.
+  if (!td::kit::AppendFrame(td::kit::FrameKind::Message, msg.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace),
+                            out)) {
+    Log("connection " + std::to_string(number_) + ": a reply too long for a frame was dropped");
+    return;
+  }
+  writes_.push_back(std::move(out));
+  Write();
+}
+
+void Connection::Reply(int64_t id, nlohmann::json data) { Send({{"id", id}, {"data", std::move(data)}}); }
+
+void Connection::ReplyError(int64_t id, nlohmann::json errors) { Send({{"id", id}, {"errors", std::move(errors)}}); }
+
+void Connection::Push(const std::string& kind, nlohmann::json data) {
+  Send({{"push", kind}, {"data", std::move(data)}});
+}
+
+void Connection::Write() {
+  if (writing_ || writes_.empty()) return;
+  writing_ = true;
+  asio::async_write(stream_, asio::buffer(writes_.front()), [self = shared_from_this()](const std::error_code& ec, size_t) {
+    self->writing_ = false;
+    if (ec) {
+      self->Abort(ec.message());
+      return;
+    }
+    self->writes_.pop_front();
+    if (!self->writes_.empty()) {
+      self->Write();
+    } else if (self->closing_) {
+      self->Shutdown();
+    }
+  });
+}
+
+void Connection::Close(const std::string& why) {
+  if (closing_) return;
+  if (!why.empty()) Log("connection " + std::to_string(number_) + " from " + address_ + " closed: " + why);
+  closing_ = true;
+  server_.Closed(*this);
+  if (!writing_) Shutdown();
+}
+
+void Connection::Abort(const std::string& why) {
+  if (!closing_) {
+    if (!why.empty()) Log("connection " + std::to_string(number_) + " from " + address_ + " closed: " + why);
+    closing_ = true;
+    server_.Closed(*this);
+  }
+  writes_.clear();
+  std::error_code ec;
+  handshakeTimer_.cancel();
+  stream_.lowest_layer().shutdown(asio::ip::tcp::socket::shutdown_both, ec);
+  stream_.lowest_layer().close(ec);
+}
+
+void Connection::Shutdown() {
+  if (shutDown_) return;
+  shutDown_ = true;
+  std::error_code ec;
+  // The TLS close is sent without waiting for the peer's; the socket goes.
+  stream_.lowest_layer().shutdown(asio::ip::tcp::socket::shutdown_both, ec);
+  stream_.lowest_layer().close(ec);
+}
+
+}  // namespace td::server

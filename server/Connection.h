@@ -1,0 +1,64 @@
+#pragma once
+// One client's connection: TLS over TCP, frames in and out. Each message
+// frame in is handed to the server's dispatch; a frame that cannot be
+// decoded, or a message that is not a request, closes this connection with a
+// log line and touches no other. Writes are queued and sent in order.
+#include <asio.hpp>
+#include <asio/ssl.hpp>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "online/kit/WireFrame.h"
+
+namespace td::server {
+
+class Server;
+
+class Connection : public std::enable_shared_from_this<Connection> {
+ public:
+  using Stream = asio::ssl::stream<asio::ip::tcp::socket>;
+
+  Connection(Server& server, asio::ip::tcp::socket socket, asio::ssl::context& tls, uint64_t number);
+
+  void Start();
+  void Reply(int64_t id, nlohmann::json data);
+  void ReplyError(int64_t id, nlohmann::json errors);
+  void Push(const std::string& kind, nlohmann::json data);
+  // Sends what is queued, then closes; `why` goes to the log.
+  void Close(const std::string& why);
+  // Closes at once (a fault on the connection).
+  void Abort(const std::string& why);
+
+  bool open() const { return !closing_; }
+  const std::string& address() const { return address_; }
+  uint64_t number() const { return number_; }
+
+  // The signed-in account (0: none).
+  int64_t accountId = 0;
+
+ private:
+  void Handshake();
+  void Read();
+  void OnBytes(size_t n);
+  void Send(const nlohmann::json& msg);
+  void Write();
+  void Shutdown();
+
+  Server& server_;
+  Stream stream_;
+  asio::steady_timer handshakeTimer_;
+  std::string address_;
+  uint64_t number_;
+  td::kit::FrameDecoder decoder_;
+  std::array<char, 16 * 1024> readBuf_{};
+  std::deque<std::string> writes_;
+  bool writing_ = false;
+  bool closing_ = false;
+  bool shutDown_ = false;
+};
+
+}  // namespace td::server

@@ -1,0 +1,111 @@
+#pragma once
+// td-server's core: the TLS listener, the connections, the table of request
+// handlers and the signed-in sessions (one per account). Everything runs on
+// one event loop thread, so handlers need no locks; password hashing runs on
+// a small pool of workers and comes back to the loop with its result.
+//
+// Features add their requests with AddHandler; custom events are one request
+// ("LogEvent") dispatched again by event key through AddEvent.
+#include <asio.hpp>
+#include <asio/ssl.hpp>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "server/Config.h"
+#include "server/Passwords.h"
+#include "server/Storage.h"
+
+namespace td::server {
+
+class Connection;
+using ConnPtr = std::shared_ptr<Connection>;
+
+class Server {
+ public:
+  Server(Config config, Storage& storage);
+  ~Server();
+
+  // Makes or loads the certificate and binds the listener; false with `error`.
+  bool Start(std::string& error);
+  uint16_t port() const { return port_; }
+  // Runs the event loop on this thread until Stop().
+  void Run();
+  void Stop();
+
+  asio::io_context& io() { return io_; }
+  Storage& storage() { return storage_; }
+  const Config& config() const { return config_; }
+  const Passwords& passwords() const { return passwords_; }
+  // Seconds on a steady clock, for the rate limits.
+  double Now() const;
+
+  using Handler = std::function<void(const ConnPtr& conn, int64_t id, const nlohmann::json& data)>;
+  void AddHandler(const std::string& op, bool needsSignIn, Handler h);
+  void AddEvent(const std::string& eventKey, Handler h);
+
+  // Called by a connection for each request it received.
+  void Dispatch(const ConnPtr& conn, const nlohmann::json& request);
+  void Accepted(const ConnPtr& conn);
+  void Closed(Connection& conn);
+
+  // Binds the connection to the account. A session of the same account on
+  // another connection is ended with the "session terminated" push.
+  void SignIn(const ConnPtr& conn, int64_t accountId);
+  // The signed-in connection of an account, if any.
+  ConnPtr SessionOf(int64_t accountId) const;
+  size_t sessionCount() const { return sessions_.size(); }
+  // Walks a copy: `f` may close connections, which takes them off the list.
+  template <class F>
+  void ForEachSession(F f) const {
+    std::vector<std::pair<int64_t, ConnPtr>> open;
+    for (const auto& [id, weak] : sessions_)
+      if (auto c = weak.lock()) open.emplace_back(id, std::move(c));
+    for (auto& [id, c] : open) f(id, c);
+  }
+  // Presence changes of signed-in accounts (sign-in, connection gone).
+  std::function<void(int64_t accountId, bool online)> onPresence;
+
+  // Runs `work` on a worker, then `done` with its result on the loop.
+  void Offload(std::function<bool()> work, std::function<void(bool)> done);
+
+  // Keeps a feature's state for the life of the server (its handlers point to it).
+  void Keep(std::shared_ptr<void> feature) { features_.push_back(std::move(feature)); }
+
+  // Re-reads the versions from the config file; true when they changed.
+  bool ReloadVersions();
+
+ private:
+  void Accept();
+  void WaitForSignals();
+  struct Entry {
+    bool needsSignIn;
+    Handler handler;
+  };
+
+  Config config_;
+  Storage& storage_;
+  Passwords passwords_;
+  asio::io_context io_;
+  asio::ssl::context tls_;
+  asio::ip::tcp::acceptor acceptor_;
+  asio::signal_set signals_;
+  asio::thread_pool workers_;
+  uint16_t port_ = 0;
+  uint64_t nextConnection_ = 1;
+  std::map<std::string, Entry> handlers_;
+  std::map<std::string, Handler> events_;
+  std::unordered_map<uint64_t, std::weak_ptr<Connection>> connections_;
+  std::unordered_map<int64_t, std::weak_ptr<Connection>> sessions_;
+  std::vector<std::shared_ptr<void>> features_;
+};
+
+// The error replies every client compares whole.
+nlohmann::json ErrorObject(const char* key, const char* value);
+
+}  // namespace td::server

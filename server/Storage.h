@@ -1,0 +1,82 @@
+#pragma once
+// The server's storage: accounts with their device credentials, names,
+// location, currencies and match counters, friends and friend requests, and
+// bug reports. One interface, so that a database server can take the place of
+// the single SQLite file when one machine no longer serves.
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace td::server {
+
+// The account's currencies, by the game's numbers: 1 cookies, 2 nuts,
+// 5 competitive Maze rating, 6 competitive Path rating.
+inline constexpr std::array<int, 4> kCurrencies = {1, 2, 5, 6};
+
+// The eight match counters, by their names in the account details.
+inline constexpr std::array<const char*, 8> kCounterNames = {
+    "casualMazeMatches", "casualMazeWin", "competitiveMazeMatches", "competitiveMazeWin",
+    "casualPathMatches", "casualPathWin", "competitivePathMatches", "competitivePathWin"};
+
+struct Account {
+  int64_t id = 0;
+  std::string userName;      // empty until linked
+  std::string passwordHash;  // empty until linked
+  std::string displayName;
+  std::string country, city, email;
+  std::array<int64_t, 4> currencies{};  // in the order of kCurrencies
+  std::array<int64_t, 8> counters{};    // in the order of kCounterNames
+};
+
+struct FriendRecord {
+  int64_t friendId = 0;
+  std::string displayName;
+};
+
+struct FriendRequestRecord {
+  int64_t requestId = 0;
+  int64_t fromId = 0;
+  std::string displayName;  // the sender's
+  std::string message;
+};
+
+struct DeviceRecord {
+  int64_t accountId = 0;
+  std::string secretHash;
+};
+
+class Storage {
+ public:
+  virtual ~Storage() = default;
+
+  virtual std::optional<Account> FindAccount(int64_t id) = 0;
+  virtual std::optional<Account> FindByUserName(const std::string& userName) = 0;
+  virtual std::optional<DeviceRecord> FindDevice(const std::string& deviceId) = 0;
+  // A new account with the device bound to it; its id.
+  virtual int64_t CreateDeviceAccount(const std::string& deviceId, const std::string& secretHash,
+                                      const std::string& displayName, const Account& initial) = 0;
+
+  // False when another account holds the user name.
+  virtual bool SetLogin(int64_t id, const std::string& userName, const std::string& passwordHash) = 0;
+  virtual bool SetUserName(int64_t id, const std::string& userName) = 0;
+  virtual void SetPasswordHash(int64_t id, const std::string& passwordHash) = 0;
+  virtual void SetDisplayName(int64_t id, const std::string& displayName) = 0;
+  virtual void SetEmail(int64_t id, const std::string& email) = 0;
+  virtual void SetDeviceTag(int64_t id, const std::string& tag) = 0;
+  virtual void SetCurrency(int64_t id, int currency, int64_t value) = 0;
+  virtual void SetCounter(int64_t id, int counterIndex, int64_t value) = 0;
+
+  virtual std::vector<FriendRecord> Friends(int64_t id) = 0;
+  virtual std::vector<FriendRequestRecord> FriendRequestsTo(int64_t id) = 0;
+  // False for a request to oneself or one already pending.
+  virtual std::optional<int64_t> AddFriendRequest(int64_t from, int64_t to, const std::string& message) = 0;
+  virtual void AddFriendship(int64_t a, int64_t b) = 0;
+
+  virtual void AddBugReport(int64_t accountId, const std::string& message, const std::string& model,
+                            const std::string& version) = 0;
+  virtual int64_t CountBugReports() = 0;
+};
+
+}  // namespace td::server
