@@ -75,11 +75,11 @@ void ShowEconomy(UIManager& ui, const MatchManager& m, MatchManager::Economy whi
 
 void UIManager::Awake() {
   // The first manager wins; one destroyed with an earlier scene counts as none.
-  if (instance_ && instance_ != this) {
+  if (!Claim(this)) {
     engine::Destroy(gameObject());
     return;
   }
-  instance_ = this;
+  claimed_ = true;
   economySubscription_ = MatchManager::EconomyChanged.Subscribe(
       [this](const MatchManager& m, MatchManager::Economy which) { ShowEconomy(*this, m, which); });
   if (healthBarInfoCreep)
@@ -97,8 +97,9 @@ void UIManager::Start() {
 }
 
 void UIManager::OnDestroy() {
-  if (instance_ != this) return;
-  instance_ = nullptr;
+  if (!claimed_) return;
+  claimed_ = false;
+  Release(this);
   MatchManager::EconomyChanged.Unsubscribe(economySubscription_);
   if (MoveCreep::uiHooks.checkCreepState) {
     MoveCreep::uiHooks.checkCreepState = nullptr;
