@@ -248,6 +248,13 @@ nlohmann::json FakePlayer::Dump() const {
       bot->strategy = 1;
     }
   };
+  f.botStrategy = [] {
+    FakePlayer* bot = FakePlayer::Instance();
+    return bot ? bot->strategy : 0;
+  };
+  f.botStartReadyCounter = [] {
+    if (FakePlayer* bot = FakePlayer::Instance()) bot->StartReadyCounter();
+  };
   f.botCopyOpponent = [](RoomManager& rooms) {
     FakePlayer* bot = FakePlayer::Instance();
     if (!bot) return;

@@ -60,6 +60,9 @@ struct FlowHooks {
   std::function<void(int32_t strategy)> botReset;
   std::function<void()> botTutorial;
   std::function<void(RoomManager& rooms)> botCopyOpponent;
+  // The bot's strategy (0 without a bot); its pre-match ready count.
+  std::function<int32_t()> botStrategy;
+  std::function<void()> botStartReadyCounter;
 };
 
 inline FlowHooks& Flow() {

@@ -7,7 +7,6 @@
 #include "battle/TowerData.h"
 #include "battle/TowerRuntime.h"
 #include "battle/Ultimates.h"
-#include "bot/FakePlayer.h"
 #include "core/HookCalls.h"
 #include "flow/AppManager.h"
 #include "core/AudioManager.h"
@@ -421,7 +420,7 @@ void ButtonsManager::RestartGame() {
 
 void ButtonsManager::ExitGame() {
   CallHook(Flow().adsGameFinished);
-  if (FakePlayer* bot = FakePlayer::InstanceIfAny()) bot->ResetFakePlayer(1);
+  CallHook(Flow().botReset, 1);
   if (AppManager* app = AppManager::InstanceIfAny()) app->ResetSingletons();
   if (Loading* loading = Loading::Instance()) loading->LoadScene(1, 1);
 }

@@ -4,7 +4,6 @@
 #include <chrono>
 #include <cmath>
 
-#include "bot/FakePlayer.h"
 #include "core/Guarded.h"
 #include "core/HookCalls.h"
 #include "flow/FlowHooks.h"
@@ -72,7 +71,7 @@ void SparkManager::OnMatchFound(const kit::MatchFoundMessage& message) {
   }
   // A bot match being set up from the menus is dropped.
   if (app->fakeStarted) {
-    if (FakePlayer* bot = FakePlayer::InstanceIfAny()) bot->ResetFakePlayer(1);
+    CallHook(Flow().botReset, 1);
     app->ResetSingletons();
   }
   if (!rooms->SetRoom(message)) return;

@@ -4,7 +4,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "bot/FakePlayer.h"
 #include "core/HookCalls.h"
 #include "flow/AppManager.h"
 #include "core/ConstantsTD.h"
@@ -400,7 +399,7 @@ void SparkManager::SendRTSessionConnectFake(int32_t mapId) {
   kit::RTData data;
   data.SetInt(1, mapId);
   OnPacketReceivedFake(op::SessionConnect, data);
-  if (FakePlayer* bot = FakePlayer::Instance()) bot->StartReadyCounter();
+  CallHook(Flow().botStartReadyCounter);
 }
 
 void SparkManager::OnPacketReceivedFake(int32_t opCode, const kit::RTData& data) {
@@ -417,7 +416,7 @@ void SparkManager::OnPacketReceivedFake(int32_t opCode, const kit::RTData& data)
       const int32_t map = *data.GetInt(1);
       engine::LogInfo("SKIP mapID = " + std::to_string(map));
       if (AppManager* app = AppManager::Instance()) app->SetMapOnline(map);
-      if (FakePlayer* bot = FakePlayer::Instance()) bot->StartReadyCounter();
+      CallHook(Flow().botStartReadyCounter);
       break;
     }
     case op::LoadMatch: LoadMatch(); break;
@@ -467,10 +466,10 @@ void SparkManager::SendSkipFake(bool enemy) {
 
 void SparkManager::SetFakeResultFields() {
   RoomManager* rooms = RoomManager::Instance();
-  FakePlayer* bot = FakePlayer::Instance();
+  const int32_t strategy = ReadHook(Flow().botStrategy, 0);
   PrefsManager* prefs = PrefsManager::Instance();
   if (!rooms) return;
-  rooms->delta_Competitive_MMR = 2 * (bot ? bot->strategy : 0);
+  rooms->delta_Competitive_MMR = 2 * strategy;
   rooms->enemyMMR = 0;
   rooms->playerNut = prefs ? prefs->Nut() : 0;
   rooms->enemyNut = 0;
@@ -483,8 +482,7 @@ void SparkManager::SendLifeLostFake(int32_t, bool alied) {
   if (!m || !m->gameOver || m->gameOver() || rooms->room->gameMode == GameMode::Tutorial) return;
   const auto& lives = alied ? m->life : m->enemyLife;
   if (!lives || lives() > 0) return;
-  FakePlayer* bot = FakePlayer::Instance();
-  const int32_t strategy = bot ? bot->strategy : 0;
+  const int32_t strategy = ReadHook(Flow().botStrategy, 0);
   SetFakeResultFields();
   if (alied) {
     AnalyticsManager::FinishFakeWin(strategy);
@@ -498,9 +496,9 @@ void SparkManager::SendLifeLostFake(int32_t, bool alied) {
 }
 
 void SparkManager::SendDisconnectFake() {
-  FakePlayer* bot = FakePlayer::Instance();
+  const int32_t strategy = ReadHook(Flow().botStrategy, 0);
   SetFakeResultFields();
-  FinishFakeMatch(-(bot ? bot->strategy : 0));
+  FinishFakeMatch(-strategy);
   MatchHooks* m = Match();
   if (m && m->PlayerLoseMultiplayer) m->PlayerLoseMultiplayer();
 }
