@@ -13,6 +13,7 @@
 #include "battle/TowerRuntime.h"
 #include "core/AudioManager.h"
 #include "core/ConstantsTD.h"
+#include "core/HookCalls.h"
 #include "engine/audio/audio.h"
 #include "engine/log.h"
 #include "engine/physics/collider_2d.h"
@@ -21,8 +22,6 @@
 #include "engine/render/particles.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/time.h"
-#include "match/CameraManager.h"
-#include "match/MatchManager.h"
 
 namespace td {
 
@@ -115,11 +114,7 @@ void BulletBehavior::Awake() {
     trail->sortingOrder = 2;
   }
   TDType kind = TDType::Path;
-  if (resources.mapType) {
-    kind = resources.mapType();
-  } else if (MatchManager* m = Registered<MatchManager>(); m && m->room) {
-    kind = m->room->tdType;
-  }
+  if (resources.mapType) kind = resources.mapType();
   size = kind == TDType::Maze ? 1.8f : 1.f;
   if (Line) collider = GetComponent<engine::CircleCollider2D>();
   hits_.reserve(32);
@@ -533,11 +528,8 @@ void BulletBehavior::NewTargetBounce(int32_t bounceAoe, int32_t damageReduction)
 
 void BulletBehavior::PlayExplosionAnimation() {
   if (!explosionAnim) return;
-  MatchManager* m = Registered<MatchManager>();
-  if (m && m->gameOver) return;
-  CameraManager* cam = Registered<CameraManager>();
-  const bool enemyCam = cam && cam->areEnemyCamOn;
-  if (alied == enemyCam) return;
+  if (ReadHook(resources.gameOver, false)) return;
+  if (alied == ReadHook(resources.enemyCamOn, false)) return;
   if (AudioManager* audio = Registered<AudioManager>())
     audio->PlayExplosionAnimation(explosionSound, explosionAnimation, turretSkills.splashSkill.AOE, pos_, 1.f);
 }

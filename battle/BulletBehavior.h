@@ -43,14 +43,19 @@ class CreepData;
 class TowerCombat;
 class TowerData;
 
-// Resources a projectile looks up by reference; the match installs them, an
-// unset hook finds nothing.
+// What projectiles and the shots that make them ask of the running match and
+// its resources; the match installs them, an unset hook finds nothing (no
+// map kind: Path; not over; own board on screen).
 struct BulletResourceHooks {
   std::function<std::shared_ptr<const engine::AnimatorController>(const AnimatorRef&)> animatorController;
   // The trail look of a trail template (its TrailRenderer), nullptr when unknown.
   std::function<const engine::TrailRenderer*(const TemplateRef&)> trailLook;
   // The map kind of the running match (sets the projectile size once).
   std::function<TDType()> mapType;
+  // The running match is over: no more shots, sounds or explosions.
+  std::function<bool()> gameOver;
+  // The camera shows the opponent's board (sounds and explosions follow it).
+  std::function<bool()> enemyCamOn;
 };
 
 class BulletBehavior final : public engine::Behaviour {

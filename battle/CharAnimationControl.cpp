@@ -13,7 +13,6 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene.h"
 #include "engine/time.h"
-#include "match/DragPlaceTower.h"
 
 namespace td {
 namespace {
@@ -202,7 +201,7 @@ void AddCharacterLook(engine::GameObject& root) {
   };
 }
 
-void InstallCharacterHooks(TowerRuntimeHooks& h, DragPlaceHooks& place) {
+void InstallCharacterHooks(TowerRuntimeHooks& h) {
   h.attackAnimation = [](TowerData& td, bool critical) {
     if (CharAnimationControl* c = CharControl(td))
       c->AttackTower(critical);
@@ -223,17 +222,14 @@ void InstallCharacterHooks(TowerRuntimeHooks& h, DragPlaceHooks& place) {
     Character* ch = td ? TowerCharacter(*td) : nullptr;
     if (ch && td->CurrentLevel().defaults) DefaultEquipCloth(*ch, *td->CurrentLevel().defaults, category);
   };
-  place.setCharacterLayer = [](TowerData& td, int order) {
-    if (Character* ch = TowerCharacter(td)) ch->SetLayer(order);
-  };
   if (!MoveCreep::uiHooks.faceLeft)
     MoveCreep::uiHooks.faceLeft = [](CreepData& creep, bool left) {
       if (CharAnimationControl* c = CharControl(creep)) c->Flip(left ? MoveDirection::Left : MoveDirection::Right);
     };
 }
 
-void InstallCharacterHooks(DragPlaceTower& place) {
-  if (place.runtimeHooks) InstallCharacterHooks(*place.runtimeHooks, place.hooks);
+void SetCharacterLayer(TowerData& tower, int order) {
+  if (Character* ch = TowerCharacter(tower)) ch->SetLayer(order);
 }
 
 }  // namespace td

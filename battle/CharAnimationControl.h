@@ -36,8 +36,6 @@ class Character;
 class CreepData;
 class TowerData;
 struct TowerRuntimeHooks;
-struct DragPlaceHooks;
-class DragPlaceTower;
 
 enum class MoveDirection : int32_t { Left = 0, Right = 1 };
 
@@ -92,8 +90,9 @@ Character* TowerCharacter(TowerData& tower);
 // whenever a rig-drawn tower's level is set.
 void AddCharacterLook(engine::GameObject& root);
 // The shared hooks of the match's towers (attack animation, flip and arm,
-// equipment looks, the rig's sorting order) and the creeps' facing.
-void InstallCharacterHooks(TowerRuntimeHooks& runtime, DragPlaceHooks& place);
-void InstallCharacterHooks(DragPlaceTower& place);
+// equipment looks) and the creeps' facing.
+void InstallCharacterHooks(TowerRuntimeHooks& runtime);
+// Puts a rig-drawn tower's character at sorting order `order`.
+void SetCharacterLayer(TowerData& tower, int order);
 
 }  // namespace td

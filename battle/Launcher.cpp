@@ -5,18 +5,10 @@
 #include "battle/TowerCombat.h"
 #include "battle/TowerData.h"
 #include "core/content/BulletData.h"
-#include "match/MatchManager.h"
+#include "battle/BulletBehavior.h"
+#include "core/HookCalls.h"
 
 namespace td {
-
-namespace {
-// The manager registered in this scene, without searching the scene when
-// there is none (hot paths run every fixed step).
-template <class T>
-T* Registered() {
-  return T::HasInstance() ? T::InstanceIfAny() : nullptr;
-}
-}  // namespace
 
 TowerCombat* Launcher::runtime() { return gameObject()->GetComponent<TowerCombat>(); }
 TowerData* Launcher::data() { return gameObject()->GetComponent<TowerData>(); }
@@ -56,8 +48,7 @@ void Launcher::ApplyLevel(const std::vector<Skills>& levelSkills) {
 bool Launcher::CanFire() {
   TowerData* td = data();
   if (!td || td->towerState != TowerState::Active || !runtime()) return false;
-  MatchManager* m = Registered<MatchManager>();
-  return !(m && m->gameOver);
+  return !ReadHook(BulletBehavior::resources.gameOver, false);
 }
 
 bool Launcher::TryGlobal() {

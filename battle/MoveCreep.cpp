@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <exception>
 
 #include "battle/CreepData.h"
 #include "battle/PathFinder.h"
@@ -11,6 +10,7 @@
 #include "battle/path/platform_graph.h"
 #include "battle/path/sub_path.h"
 #include "core/ConstantsTD.h"
+#include "core/Guarded.h"
 #include "engine/physics/rigidbody_2d.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/time.h"
@@ -83,20 +83,14 @@ void MoveCreep::stunned(bool v) {
   stunned_ = v;
   if (stunImg) stunImg->SetActive(v);
   if (uiHooks.checkCreepState && creepData) {
-    try {
-      uiHooks.checkCreepState(stunned_, slowed_, false, *creepData);
-    } catch (const std::exception&) {
-    }
+    Guarded("creep panel", [&] { uiHooks.checkCreepState(stunned_, slowed_, false, *creepData); });
   }
 }
 
 void MoveCreep::slowed(bool v) {
   slowed_ = v;
   if (uiHooks.checkCreepState && creepData) {
-    try {
-      uiHooks.checkCreepState(stunned_, slowed_, false, *creepData);
-    } catch (const std::exception&) {
-    }
+    Guarded("creep panel", [&] { uiHooks.checkCreepState(stunned_, slowed_, false, *creepData); });
   }
 }
 

@@ -10,7 +10,6 @@
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/time.h"
-#include "match/MatchManager.h"
 
 namespace td {
 
@@ -20,14 +19,12 @@ constexpr float kEnemyPickupSeconds = 3.f;
 
 void AddGold(int64_t v) {
   const auto& h = ResourceData::hooks;
-  if (h.gold && h.setGold) return h.setGold(h.gold() + v);
-  if (MatchManager* mm = MatchManager::InstanceIfAny()) mm->SetGold(mm->Gold() + v);
+  if (h.gold && h.setGold) h.setGold(h.gold() + v);
 }
 
 void AddLife(int32_t v) {
   const auto& h = ResourceData::hooks;
-  if (h.life && h.setLife) return h.setLife(h.life() + v);
-  if (MatchManager* mm = MatchManager::InstanceIfAny()) mm->SetLife(mm->Life() + v);
+  if (h.life && h.setLife) h.setLife(h.life() + v);
 }
 
 void ShowText(const SoundRef& clip, const std::string& text, engine::Vector3 pos, Color color) {

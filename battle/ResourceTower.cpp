@@ -3,12 +3,11 @@
 #include <cmath>
 #include <random>
 
-#include "battle/ObjectPooler.h"
+#include "core/ObjectPooler.h"
 #include "battle/ResourceDrop.h"
 #include "battle/TowerData.h"
 #include "battle/TowerRuntime.h"
 #include "core/RandomEvents.h"
-#include "match/MatchManager.h"
 
 namespace td {
 
@@ -28,7 +27,6 @@ float RandomFloat(float lo, float hi) {
 
 engine::Vector2 DeslEnemy() {
   if (ResourceTower::hooks.deslEnemy) return ResourceTower::hooks.deslEnemy();
-  if (MatchManager* mm = MatchManager::InstanceIfAny()) return mm->desl_enemy;
   return {100, 100};
 }
 

@@ -4,15 +4,14 @@
 
 #include "battle/BulletBehavior.h"
 #include "battle/MoveCreep.h"
-#include "battle/ObjectPooler.h"
+#include "core/ObjectPooler.h"
 #include "battle/TowerCombat.h"
 #include "battle/TowerData.h"
 #include "core/AudioManager.h"
 #include "core/RandomEvents.h"
 #include "engine/audio/audio.h"
 #include "engine/physics/collider_2d.h"
-#include "match/CameraManager.h"
-#include "match/MatchManager.h"
+#include "core/HookCalls.h"
 
 namespace td {
 
@@ -90,12 +89,9 @@ void SkillShots::PlayBulletSound(TowerCombat& tower, const BulletLevel& bulletLe
   if (!audio || bulletLevel.bulletSound.empty()) return;
   const engine::AudioClip* clip = engine::LoadAudioClip(bulletLevel.bulletSound);
   if (!ultimate) {
-    MatchManager* m = Registered<MatchManager>();
-    if (m && m->gameOver) return;
+    if (ReadHook(BulletBehavior::resources.gameOver, false)) return;
     TowerData* td = tower.combatTowerData();
-    CameraManager* cam = Registered<CameraManager>();
-    const bool enemyCam = cam && cam->areEnemyCamOn;
-    if (!td || td->alied == enemyCam) return;
+    if (!td || td->alied == ReadHook(BulletBehavior::resources.enemyCamOn, false)) return;
   }
   audio->PlaySound(clip, 1.f);
 }

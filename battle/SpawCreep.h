@@ -117,12 +117,6 @@ class SpawCreep : public engine::Behaviour, public engine::Singleton<SpawCreep> 
   void OnDestroy() override { Release(this); }
   void FixedUpdate() override;
 
-  // Fills `match` from the running match scene (MatchManager, AppManager,
-  // the creep pools, the bot, the interface, the sound player). The
-  // sent-creep list hooks (updateCreepList, changeQuantityCreepList) are left
-  // to the interface.
-  void UseRunningMatch();
-
   void Init(const std::vector<Wave>& waveSet);
   void InitPath();
 

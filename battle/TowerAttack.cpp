@@ -2,7 +2,7 @@
 
 #include "battle/CreepData.h"
 #include "battle/MoveCreep.h"
-#include "battle/ObjectPooler.h"
+#include "core/ObjectPooler.h"
 #include "battle/TowerData.h"
 #include "battle/TowerRuntime.h"
 #include "engine/physics/collider_2d.h"

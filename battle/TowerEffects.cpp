@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/RoomManager.h"
+#include "flow/RoomManager.h"
 #include "engine/log.h"
 #include "engine/render/particles.h"
 #include "engine/render/sprite_renderer.h"

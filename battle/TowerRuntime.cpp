@@ -6,6 +6,7 @@
 #include "battle/TowerAttack.h"
 #include "battle/TowerAura.h"
 #include "core/ConstantsTD.h"
+#include "core/HookCalls.h"
 #include "engine/time.h"
 
 namespace td {
@@ -86,13 +87,7 @@ int32_t TowerRuntime::blindRate() const {
 }
 
 void TowerRuntime::CheckSupportTowers(bool alied) {
-  const auto& h = H();
-  if (h.checkSupportTowers) {
-    h.checkSupportTowers(alied);
-    return;
-  }
-  if (MatchManager* mm = MatchManager::InstanceIfAny())
-    TowerAura::CheckSupportTowers(alied ? mm->aliedTowers : mm->enemyTowers);
+  CallHook(H().checkSupportTowers, alied);
 }
 
 void TowerRuntime::Awake() { towerData(); }

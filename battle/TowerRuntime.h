@@ -39,7 +39,6 @@
 #include "engine/behaviour.h"
 #include "engine/math.h"
 #include "engine/object.h"
-#include "match/MatchManager.h"
 
 namespace td {
 
@@ -101,7 +100,6 @@ struct TowerRuntimeHooks {
   std::function<void(int32_t prefabID)> addUltimateCount;      // MatchManager.AddUltimateCount
   std::function<void(int32_t prefabID)> addUltimateCountLate;  // MatchManager.AddUltimateCountLate
   std::function<void(bool alied)> checkSupportTowers;          // DragPlaceTower.CheckSupportTowers
-                                                               // (unset: TowerAura over MatchManager's side list)
   std::function<void(const SoundRef& clip, float volume)> playSound;  // AudioManager
   // --- match interface ---
   std::function<void(TowerRuntime&)> refreshTowerInfo;  // UIManager.RefreshTowerInfo

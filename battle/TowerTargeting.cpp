@@ -131,7 +131,6 @@ const std::vector<MoveCreep*>* TowerRuntime::BoardCreeps() {
   TowerData* td = towerData();
   if (!td) return nullptr;
   if (h.boardCreeps) return h.boardCreeps(td->alied);
-  if (MatchManager* mm = MatchManager::InstanceIfAny()) return td->alied ? &mm->enemiesInMap : &mm->aliedInMap;
   return nullptr;
 }
 

@@ -12,8 +12,6 @@
 #include "core/RandomEvents.h"
 #include "engine/log.h"
 #include "engine/time.h"
-#include "match/MatchManager.h"
-#include "online/SparkManager.h"
 
 namespace td {
 
@@ -38,7 +36,6 @@ const std::vector<MoveCreep*>* Board(TowerRuntime& t) {
   TowerData* td = t.towerData();
   if (!td) return nullptr;
   if (t.hooks && t.hooks->boardCreeps) return t.hooks->boardCreeps(td->alied);
-  if (MatchManager* mm = MatchManager::InstanceIfAny()) return td->alied ? &mm->enemiesInMap : &mm->aliedInMap;
   return nullptr;
 }
 
@@ -61,13 +58,11 @@ bool BoardHasCreeps(TowerRuntime& t) {
 
 engine::Vector2 DeslEnemy() {
   if (Ultimates::hooks.deslEnemy) return Ultimates::hooks.deslEnemy();
-  if (MatchManager* mm = MatchManager::InstanceIfAny()) return mm->desl_enemy;
   return {100, 100};
 }
 
 int64_t PlayerGold() {
   if (Ultimates::hooks.gold) return Ultimates::hooks.gold();
-  if (MatchManager* mm = MatchManager::InstanceIfAny()) return mm->Gold();
   return 0;
 }
 
@@ -96,10 +91,7 @@ bool Spend(TowerRuntime& t, Skills& rec) {
   SetLoaded(*td, rec, false);
   if (td->alied) {
     t.lastTimeUlt = t.TotalTime();
-    if (Ultimates::hooks.sendUltimateUse)
-      Ultimates::hooks.sendUltimateUse(td->instanceId);
-    else if (SparkManager* s = SparkManager::InstanceIfAny())
-      s->SendUltimateUse(td->instanceId);
+    if (Ultimates::hooks.sendUltimateUse) Ultimates::hooks.sendUltimateUse(td->instanceId);
     RemoveCount(td->prefabID, false);
   }
   Ultimates::StartReload(t, rec);

@@ -17,7 +17,7 @@
 #include "battle/BulletBehavior.h"
 #include "battle/CreepData.h"
 #include "battle/MoveCreep.h"
-#include "battle/ObjectPooler.h"
+#include "core/ObjectPooler.h"
 #include "battle/TowerCombat.h"
 #include "battle/TowerData.h"
 #include "core/ConstantsTD.h"

@@ -3,7 +3,7 @@
 #include <limits>
 
 #include "bot/FakePlayer.h"
-#include "core/AppManager.h"
+#include "flow/AppManager.h"
 #include "core/ResourcesManager.h"
 #include "engine/log.h"
 #include "match/MatchManager.h"

@@ -11,7 +11,7 @@
 #include "battle/TowerData.h"
 #include "bot/FakeChoice.h"
 #include "bot/FakePlayer.h"
-#include "core/AppManager.h"
+#include "flow/AppManager.h"
 #include "core/RandomEvents.h"
 #include "core/ResourcesManager.h"
 #include "engine/log.h"

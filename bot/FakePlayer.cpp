@@ -8,18 +8,19 @@
 #include "battle/PathTD.h"
 #include "battle/SpawCreep.h"
 #include "battle/TowerData.h"
-#include "core/AppManager.h"
+#include "flow/AppManager.h"
 #include "core/ConstantsTD.h"
 #include "core/PrefsManager.h"
 #include "core/RandomEvents.h"
 #include "core/ResourcesManager.h"
-#include "core/RoomManager.h"
+#include "flow/RoomManager.h"
 #include "core/Utils.h"
 #include "engine/physics/collider_2d.h"
 #include "engine/physics/physics_2d.h"
 #include "match/MatchManager.h"
-#include "menus/AnalyticsManager.h"
+#include "core/AnalyticsManager.h"
 #include "online/SparkManager.h"
+#include "flow/FlowHooks.h"
 
 namespace td {
 
@@ -233,5 +234,36 @@ nlohmann::json FakePlayer::Dump() const {
           {"creepsSent", creepsSent},
           {"decisionSteps", decisionSteps}};
 }
+
+// The session managers' ways to the bot.
+[[maybe_unused]] const bool kFlowHooksFilled = [] {
+  FlowHooks& f = Flow();
+  f.botReset = [](int32_t strategy) {
+    if (FakePlayer* bot = FakePlayer::Instance()) bot->ResetFakePlayer(strategy);
+  };
+  f.botTutorial = [] {
+    if (FakePlayer* bot = FakePlayer::Instance()) {
+      bot->ResetFakePlayer(1);
+      bot->fakeName = "Tutorial";
+      bot->strategy = 1;
+    }
+  };
+  f.botStrategy = [] {
+    FakePlayer* bot = FakePlayer::Instance();
+    return bot ? bot->strategy : 0;
+  };
+  f.botStartReadyCounter = [] {
+    if (FakePlayer* bot = FakePlayer::Instance()) bot->StartReadyCounter();
+  };
+  f.botCopyOpponent = [](RoomManager& rooms) {
+    FakePlayer* bot = FakePlayer::Instance();
+    if (!bot) return;
+    rooms.enemyDisplayName = bot->fakeName;
+    rooms.enemyMMRCasualPath = bot->fakeMmrPath;
+    rooms.enemyMMRCasualMaze = bot->fakeMmrMaze;
+    rooms.enemyNut = bot->fakeNuts;
+  };
+  return true;
+}();
 
 }  // namespace td

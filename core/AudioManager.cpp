@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "battle/ObjectPooler.h"
+#include "core/ObjectPooler.h"
 #include "engine/render/world_text.h"
 #include "engine/scene.h"
 #include "engine/ui/text.h"

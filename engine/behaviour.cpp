@@ -45,7 +45,7 @@ RoutineHandle Behaviour::StartRoutine(Routine routine, RoutineName name) {
   if (!e) return {};
   if (!gameObject() || !gameObject()->activeInHierarchy() || destroyPending()) {
     LogWarning("Routine " + name.str() + " couldn't be started because the object " +
-               (gameObject() ? gameObject()->name : std::string("?")) + " is inactive");
+               (gameObject() ? gameObject()->name.str() : std::string("?")) + " is inactive");
     return {};
   }
   return e->StartRoutine(this, std::move(routine), name);

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <typeinfo>
 #include <utility>
@@ -395,22 +396,22 @@ class Transform {
   ChildList children_;
 };
 
-// An object's name: a std::string that stamps every assignment with a number
-// no other name state ever had. A holder that remembered the name together
-// with its stamp knows it unchanged while the stamp is the same, without
-// comparing the text (projectiles check their target's name every step).
-// Assign whole values; the in-place edits are not offered, since they would
-// change the text under an unchanged stamp.
-class ObjectName : public std::string {
+// An object's name: a text that stamps every assignment with a number no
+// other name state ever had. A holder that remembered the name together with
+// its stamp knows it unchanged while the stamp is the same, without comparing
+// the text (projectiles check their target's name every step). The text is
+// kept privately and handed out read-only, so the only way to change it is a
+// whole assignment, which takes a new stamp.
+class ObjectName {
  public:
   ObjectName() : revision_(NextRevision()) {}
-  ObjectName(std::string s) : std::string(std::move(s)), revision_(NextRevision()) {}  // NOLINT
-  ObjectName(const char* s) : std::string(s), revision_(NextRevision()) {}             // NOLINT
-  ObjectName(const ObjectName& o) : std::string(o), revision_(NextRevision()) {}
-  ObjectName& operator=(const ObjectName& o) { return Assign(o); }
+  ObjectName(std::string s) : text_(std::move(s)), revision_(NextRevision()) {}  // NOLINT
+  ObjectName(const char* s) : text_(s), revision_(NextRevision()) {}             // NOLINT
+  ObjectName(const ObjectName& o) : text_(o.text_), revision_(NextRevision()) {}
+  ObjectName& operator=(const ObjectName& o) { return Assign(o.text_); }
   ObjectName& operator=(const std::string& s) { return Assign(s); }
   ObjectName& operator=(std::string&& s) {
-    std::string::operator=(std::move(s));
+    text_ = std::move(s);
     revision_ = NextRevision();
     return *this;
   }
@@ -419,20 +420,25 @@ class ObjectName : public std::string {
   // Unique over all names of the process and all their assignments.
   std::uint64_t revision() const { return revision_; }
 
-  ObjectName& operator+=(const std::string&) = delete;
-  ObjectName& operator+=(const char*) = delete;
-  ObjectName& operator+=(char) = delete;
-  void append(const std::string&) = delete;
-  void assign(const std::string&) = delete;
-  void clear() = delete;
-  void push_back(char) = delete;
-  void resize(std::size_t) = delete;
-  void swap(std::string&) = delete;
+  const std::string& str() const { return text_; }
+  operator const std::string&() const { return text_; }  // NOLINT
+  const char* c_str() const { return text_.c_str(); }
+  bool empty() const { return text_.empty(); }
+  std::size_t size() const { return text_.size(); }
+
+  friend bool operator==(const ObjectName& a, const ObjectName& b) { return a.text_ == b.text_; }
+  friend bool operator==(const ObjectName& a, const std::string& b) { return a.text_ == b; }
+  friend bool operator==(const ObjectName& a, std::string_view b) { return a.text_ == b; }
+  friend bool operator==(const ObjectName& a, const char* b) { return a.text_ == b; }
+  friend std::string operator+(const ObjectName& a, const std::string& b) { return a.text_ + b; }
+  friend std::string operator+(const std::string& a, const ObjectName& b) { return a + b.text_; }
+  friend std::string operator+(const ObjectName& a, const char* b) { return a.text_ + b; }
+  friend std::string operator+(const char* a, const ObjectName& b) { return a + b.text_; }
 
  private:
   template <class S>
   ObjectName& Assign(const S& s) {
-    std::string::operator=(s);
+    text_ = s;
     revision_ = NextRevision();
     return *this;
   }
@@ -440,6 +446,7 @@ class ObjectName : public std::string {
     static std::atomic<std::uint64_t> next{1};
     return next.fetch_add(1, std::memory_order_relaxed);
   }
+  std::string text_;
   std::uint64_t revision_;
 };
 

@@ -1,10 +1,10 @@
 #include "match/CameraManager.h"
 
-#include "core/AppManager.h"
+#include "flow/AppManager.h"
 #include "core/ConstantsTD.h"
 #include "core/PrefsManager.h"
 #include "core/ResourcesManager.h"
-#include "core/RoomManager.h"
+#include "flow/RoomManager.h"
 #include "engine/app.h"
 #include "engine/log.h"
 #include "engine/object.h"

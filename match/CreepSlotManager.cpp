@@ -4,14 +4,14 @@
 #include <cstdlib>
 #include <string>
 
-#include "battle/ObjectPooler.h"
+#include "core/ObjectPooler.h"
 #include "battle/SpawCreep.h"
 #include "bot/FakePlayer.h"
-#include "core/AppManager.h"
+#include "flow/AppManager.h"
 #include "core/AudioManager.h"
 #include "core/ConstantsTD.h"
 #include "core/ResourcesManager.h"
-#include "core/RoomManager.h"
+#include "flow/RoomManager.h"
 #include "engine/audio/audio.h"
 #include "engine/scene.h"
 #include "match/MatchManager.h"

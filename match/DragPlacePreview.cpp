@@ -240,7 +240,7 @@ void DragPlaceTower::PaintTowerStatusBlack(engine::GameObject* parent) {
 
 std::string DragPlaceTower::GetNewTowerName() const {
   engine::GameObject* t = newTower.get();
-  return t ? t->name : std::string("nothing");
+  return t ? t->name.str() : std::string("nothing");
 }
 
 engine::Vector3 DragPlaceTower::GetNewTowerPosition() const {

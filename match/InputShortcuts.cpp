@@ -9,13 +9,14 @@
 #include "battle/TowerData.h"
 #include "battle/TowerRuntime.h"
 #include "battle/Ultimates.h"
-#include "core/AppManager.h"
+#include "core/HookCalls.h"
+#include "flow/AppManager.h"
 #include "engine/app.h"
 #include "engine/input.h"
 #include "engine/log.h"
 #include "engine/prefs_store.h"
 #include "engine/render/window.h"
-#include "menus/ButtonsMenu.h"
+#include "flow/FlowHooks.h"
 #include "match/CameraManager.h"
 #include "match/CreepSlotManager.h"
 #include "match/DragPlaceTower.h"
@@ -71,11 +72,8 @@ void InputManager::ShortcutHandler() {
     if (!Pressed("escape")) return;
     // The back key opens the settings: the menu buttons' settings button,
     // or the match's own where the scene has no menu buttons.
-    if (ButtonsMenu* menu = ButtonsMenu::InstanceIfAny(); menu && menu->settingsBt) {
-      menu->settingsBt->Press();
-    } else if (ButtonsManager* b = ButtonsManager::InstanceIfAny(); b && b->settingsBt) {
-      b->settingsBt->Press();
-    }
+    if (ReadHook(Flow().menuPressSettings, false)) return;
+    if (ButtonsManager* b = ButtonsManager::InstanceIfAny(); b && b->settingsBt) b->settingsBt->Press();
     return;
   }
   if (Pressed("l") && !takingScreenshot) {

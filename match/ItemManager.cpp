@@ -5,7 +5,7 @@
 
 #include "battle/TowerData.h"
 #include "battle/TowerRuntime.h"
-#include "core/AppManager.h"
+#include "flow/AppManager.h"
 #include "core/ConstantsTD.h"
 #include "core/ResourcesManager.h"
 #include "engine/log.h"

@@ -6,23 +6,33 @@
 #include "battle/BulletBehavior.h"
 #include "battle/CreepData.h"
 #include "battle/MoveCreep.h"
-#include "battle/ObjectPooler.h"
+#include "core/ObjectPooler.h"
 #include "battle/CharAnimationControl.h"
 #include "battle/PathTD.h"
 #include "battle/PlatformTD.h"
+#include "battle/ResourceDrop.h"
+#include "battle/ResourceTower.h"
 #include "battle/SpawCreep.h"
-#include "core/AppManager.h"
+#include "battle/Ultimates.h"
+#include "bot/FakePlayer.h"
+#include "flow/AppManager.h"
 #include "core/AudioManager.h"
 #include "core/ConstantsTD.h"
 #include "core/ResourcesManager.h"
-#include "core/RoomManager.h"
+#include "flow/RoomManager.h"
+#include "engine/audio/audio.h"
 #include "engine/log.h"
 #include "engine/physics/collider_2d.h"
 #include "engine/physics/rigidbody_2d.h"
+#include "engine/render/camera.h"
 #include "engine/render/sprite_renderer.h"
+#include "match/CameraManager.h"
 #include "match/DragPlaceTower.h"
+#include "match/MatchBattleSetup.h"
 #include "match/MatchManager.h"
 #include "match/SelectManager.h"
+#include "match_ui/UIManager.h"
+#include "online/SparkManager.h"
 
 namespace td {
 namespace {
@@ -167,6 +177,97 @@ void LayOutBoard(const MapData& map, engine::GameObject* boardRoot, engine::Vect
   road = PathTD::CreateRoad(boardRoot ? &boardRoot->transform() : nullptr, points, maze ? platform : nullptr, rect);
 }
 
+// Fills the spawner's hooks from the running match scene (MatchManager,
+// AppManager, the creep pools, the bot, the interface, the sound player). The
+// sent-creep list hooks (updateCreepList, changeQuantityCreepList) are left to
+// the interface.
+void UseRunningMatch(SpawCreep& spawner) {
+  SpawCreepMatchHooks& h = spawner.match;
+  h.totalTime = [] {
+    MatchManager* m = MatchManager::Instance();
+    return m ? static_cast<double>(m->TotalTime()) : 0.0;
+  };
+  h.playing = [] {
+    AppManager* a = AppManager::InstanceIfAny();
+    return a && a->gameState() == GameState::Playing;
+  };
+  h.network = [] {
+    MatchManager* m = MatchManager::Instance();
+    return m && m->room ? m->room->gameNetwork : GameNetwork::Singleplayer;
+  };
+  h.mode = [] {
+    MatchManager* m = MatchManager::Instance();
+    return m && m->room ? m->room->gameMode : GameMode::Training;
+  };
+  h.gameOver = [] {
+    MatchManager* m = MatchManager::Instance();
+    return !m || m->gameOver;
+  };
+  h.waveNumber = [] {
+    MatchManager* m = MatchManager::Instance();
+    return m ? m->WaveNumber() : 0;
+  };
+  h.setWaveNumber = [](int w) {
+    if (MatchManager* m = MatchManager::Instance()) m->SetWaveNumber(w);
+  };
+  h.rewardFactor = [] {
+    MatchManager* m = MatchManager::Instance();
+    return m ? m->roomLevel.rewardFactor : 1.0f;
+  };
+  h.startWood = [] {
+    MatchManager* m = MatchManager::Instance();
+    return m ? m->roomLevel.startWood : 0;
+  };
+  h.addGold = [](int64_t g) {
+    if (MatchManager* m = MatchManager::Instance()) m->SetGold(m->Gold() + g);
+  };
+  h.setWood = [](int w) {
+    if (MatchManager* m = MatchManager::Instance()) m->SetWood(w);
+  };
+  h.botReward = [](int64_t g, int w) {
+    if (FakePlayer* bot = FakePlayer::InstanceIfAny()) {
+      bot->gold += g;
+      bot->wood = w;
+    }
+  };
+  h.creepList = [](bool alied) -> std::vector<MoveCreep*>* {
+    MatchManager* m = MatchManager::Instance();
+    if (!m) return nullptr;
+    return alied ? &m->aliedInMap : &m->enemiesInMap;
+  };
+  h.playerWinSingleplayer = [] {
+    if (MatchManager* m = MatchManager::Instance()) m->PlayerWinSingleplayer();
+  };
+  h.creepLevelCount = [](int id) {
+    ResourcesManager* r = ResourcesManager::InstanceIfAny();
+    const ScriptableCreep* c = r ? r->GetCreep(id) : nullptr;
+    return c ? static_cast<int>(c->levels.size()) : 0;
+  };
+  h.pooledCreep = [](int id) -> engine::GameObject* {
+    ObjectPoolerManager* pools = ObjectPoolerManager::InstanceIfAny();
+    if (!pools) return nullptr;
+    for (const auto& p : pools->CreepPooler)
+      if (p && p->id == id) return p->GetPooledObject();
+    return nullptr;
+  };
+  h.showUpgradeText = [] {
+    if (UIManager* ui = UIManager::Instance()) ui->ShowUpgradeText();
+  };
+  h.showBanner = [](const std::string& text) {
+    AudioManager* audio = AudioManager::InstanceIfAny();
+    ResourcesManager* r = ResourcesManager::InstanceIfAny();
+    engine::Camera* cam = engine::Camera::main();
+    if (!audio || !cam) return;
+    const engine::Vector3 at = cam->ViewportToWorldPoint({0.6f, 0.7f, 0});
+    const engine::AudioClip* clip = r && !r->assets.incomeSound.empty() ? engine::LoadAudioClip(r->assets.incomeSound) : nullptr;
+    audio->PlaySoundAnimation(clip, text, 2, at, ConstantsTD::RubyColor, 1);
+  };
+  h.goldText = [] {
+    ResourcesManager* r = ResourcesManager::InstanceIfAny();
+    return r && r->currentLang ? r->currentLang->Get(TextKey::gold) : std::string("gold");
+  };
+}
+
 }  // namespace
 
 void MatchManager::CreatePools() {
@@ -200,7 +301,7 @@ void MatchManager::SetUpBattle() {
   bool maze = room->tdType == TDType::Maze;
   LayOutBoard(*map, enemyMap, desl_enemy, maze, spawner->Path1Enemy, spawner->platformEnemy);
   LayOutBoard(*map, playerMap, {0, 0}, maze, spawner->Path1Player, spawner->platformPlayer);
-  spawner->UseRunningMatch();
+  UseRunningMatch(*spawner);
   WaveData* waves = rm->GetWaveData();
   spawner->Init(waves ? waves->waves : std::vector<Wave>{});
   for (PlatformTD* p : {spawner->platformPlayer, spawner->platformEnemy}) {
@@ -211,9 +312,68 @@ void MatchManager::SetUpBattle() {
   if (DragPlaceTower* place = DragPlaceTower::InstanceIfAny()) {
     // Turret shots leave through the pooled projectiles.
     if (place->runtimeHooks) place->runtimeHooks->initBullet = InitTurretBullet;
-    InstallCharacterHooks(*place);
+    if (place->runtimeHooks) InstallCharacterHooks(*place->runtimeHooks, place->hooks);
     place->InitPlatform();
   }
+}
+
+// The manager registered in this scene, without searching the scene when
+// there is none (projectiles ask every fixed step).
+template <class T>
+T* Registered() {
+  return T::HasInstance() ? T::InstanceIfAny() : nullptr;
+}
+
+void WireBattleHooks() {
+  BulletResourceHooks& bullets = BulletBehavior::resources;
+  bullets.mapType = [] {
+    MatchManager* m = Registered<MatchManager>();
+    return m && m->room ? m->room->tdType : TDType::Path;
+  };
+  bullets.gameOver = [] {
+    MatchManager* m = Registered<MatchManager>();
+    return m && m->gameOver;
+  };
+  bullets.enemyCamOn = [] {
+    CameraManager* cam = Registered<CameraManager>();
+    return cam && cam->areEnemyCamOn;
+  };
+
+  ResourceDropHooks& drops = ResourceData::hooks;
+  drops.gold = [] {
+    MatchManager* m = MatchManager::InstanceIfAny();
+    return m ? m->Gold() : 0;
+  };
+  drops.setGold = [](int64_t gold) {
+    if (MatchManager* m = MatchManager::InstanceIfAny()) m->SetGold(gold);
+  };
+  drops.life = [] {
+    MatchManager* m = MatchManager::InstanceIfAny();
+    return m ? m->Life() : 0;
+  };
+  drops.setLife = [](int32_t life) {
+    if (MatchManager* m = MatchManager::InstanceIfAny()) m->SetLife(life);
+  };
+
+  auto deslEnemy = [] {
+    MatchManager* m = MatchManager::InstanceIfAny();
+    return m ? m->desl_enemy : engine::Vector2{100, 100};
+  };
+  ResourceTower::hooks.deslEnemy = deslEnemy;
+  UltimateHooks& ultimates = Ultimates::hooks;
+  ultimates.deslEnemy = deslEnemy;
+  ultimates.gold = [] {
+    MatchManager* m = MatchManager::InstanceIfAny();
+    return m ? m->Gold() : int64_t{0};
+  };
+  ultimates.sendUltimateUse = [](int32_t instanceId) {
+    if (SparkManager* s = SparkManager::InstanceIfAny()) s->SendUltimateUse(instanceId);
+  };
+}
+
+void InstallCharacterHooks(TowerRuntimeHooks& runtime, DragPlaceHooks& place) {
+  InstallCharacterHooks(runtime);
+  place.setCharacterLayer = SetCharacterLayer;
 }
 
 }  // namespace td

@@ -1,15 +1,16 @@
 #include "match/MatchManager.h"
+#include "match/MatchBattleSetup.h"
 
 #include <cmath>
 #include <nlohmann/json.hpp>
 
 #include "battle/TowerData.h"
-#include "core/AppManager.h"
+#include "flow/AppManager.h"
 #include "core/AudioManager.h"
 #include "core/Loading.h"
 #include "core/PrefsManager.h"
 #include "core/ResourcesManager.h"
-#include "core/RoomManager.h"
+#include "flow/RoomManager.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/time.h"
@@ -64,6 +65,7 @@ void MatchManager::Awake() {
   desl_enemy = {100, 100};
   maxTimeDisconnect = 40;
   sync = true;
+  WireBattleHooks();
 }
 
 void MatchManager::OnDestroy() {
@@ -368,40 +370,36 @@ TowerData* MatchManager::GetEnemyTower(int32_t instanceId) const {
 
 void MatchManager::SetIncome(int64_t v) {
   income_ = v < 0 ? 0 : v;
-  if (UIManager* ui = UI()) SetLabel(ui->incomeLabel, std::to_string(income_));
+  EconomyChanged.Raise(*this, Economy::Income);
 }
 
 void MatchManager::SetGold(int64_t v) {
   gold_ = v;
-  if (UIManager* ui = UI()) SetLabel(ui->goldLabel, std::to_string(gold_));
+  EconomyChanged.Raise(*this, Economy::Gold);
   if (MenuGenerator* panel = MenuGenerator::InstanceIfAny()) {
     panel->UpdateCreepButtons();
     panel->UpdateTowerButtons();
     panel->UpdateBarrackButtons();
   }
-  if (UIManager* ui = UI()) ui->UpdateUpgradeButtons();
   if (MenuItems* items = MenuItems::InstanceIfAny()) items->UpdateItemInfo();
 }
 
 void MatchManager::SetFood(int32_t v) {
   food_ = v;
-  if (UIManager* ui = UI()) SetLabel(ui->foodLabel, std::to_string(food_));
+  EconomyChanged.Raise(*this, Economy::Food);
 }
 
 void MatchManager::SetWood(int32_t v) {
   wood_ = v;
   if (MenuGenerator* panel = MenuGenerator::InstanceIfAny()) panel->UpdateCreepButtons();
-  if (UIManager* ui = UI()) SetLabel(ui->woodLabel, std::to_string(wood_));
+  EconomyChanged.Raise(*this, Economy::Wood);
 }
 
 void MatchManager::SetLife(int32_t v) {
   life_ = v > 999 ? 1000 : (v < 0 ? 0 : v);
   if (!gameOver)
     if (SparkManager* s = SparkManager::InstanceIfAny()) s->SendLifeLost(life_);
-  if (UIManager* ui = UI()) {
-    SetLabel(ui->lifeLabel, std::to_string(life_) + "/" + std::to_string(maxLifes));
-    SizeHealthBar(ui->healthBar, life_);
-  }
+  EconomyChanged.Raise(*this, Economy::Life);
   if (life_ <= 0 && NetworkIs(room, GameNetwork::Singleplayer) && !gameOver && running) {
     life_ = 0;
     PlayerLoseSingleplayer();
@@ -423,10 +421,7 @@ void MatchManager::SetEnemyLife(int32_t v) {
     loss = enemyLife_ - v;
     enemyLife_ = v;
   }
-  if (UIManager* ui = UI()) {
-    SetLabel(ui->enemyLifeLabel, std::to_string(enemyLife_) + "/" + std::to_string(maxLifes));
-    SizeHealthBar(ui->enemyHealthBar, enemyLife_);
-  }
+  EconomyChanged.Raise(*this, Economy::EnemyLife);
   RoomManager* rm = RoomManager::InstanceIfAny();
   if (rm && rm->room && rm->room->gameNetwork == GameNetwork::Fake) {
     if (FakePlayer* bot = FakePlayer::InstanceIfAny()) bot->LifeLostRoutine(loss);
@@ -436,13 +431,13 @@ void MatchManager::SetEnemyLife(int32_t v) {
 
 void MatchManager::SetWaveNumber(int32_t v) {
   wave_ = v;
-  if (UIManager* ui = UI()) SetLabel(ui->waveLabel, "Wave " + std::to_string(v + 1) + "/" + std::to_string(maxWaves));
+  EconomyChanged.Raise(*this, Economy::Wave);
   if (MenuGenerator* panel = MenuGenerator::InstanceIfAny()) panel->CheckStockUnlock();
 }
 
 void MatchManager::SetStageName(const std::string& s) {
   stageName = s;
-  if (UIManager* ui = UI()) SetLabel(ui->levelNameLabel, s);
+  EconomyChanged.Raise(*this, Economy::StageName);
 }
 
 void MatchManager::SetCreepLevel(int32_t v) {

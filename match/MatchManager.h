@@ -20,7 +20,9 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "core/ObservedList.h"
 #include "core/TriState.h"
+#include "core/content/ItemDefinition.h"
 #include "core/content/MapData.h"
 #include "core/content/RoomDefinition.h"
 #include "core/content/TowerDefinition.h"
@@ -32,13 +34,6 @@ namespace td {
 
 class TowerData;
 class MoveCreep;
-
-// A held item: which item, its level index and how many (item shop).
-struct ItemStruct {
-  int32_t itemId = 0;
-  int32_t level = 0;
-  int32_t amount = 1;
-};
 
 class MatchManager : public engine::Behaviour, public engine::Singleton<MatchManager> {
  public:
@@ -88,6 +83,12 @@ class MatchManager : public engine::Behaviour, public engine::Singleton<MatchMan
   void OnDestroy() override;
 
   // --- economy (setters store first, then refresh what shows them) ---
+  // The values the interface shows: each setter raises EconomyChanged once it
+  // has stored its value, and the interface, which subscribes, redraws it.
+  enum class Economy : uint8_t { Income, Gold, Food, Wood, Life, EnemyLife, Wave, StageName };
+  static inline ObservedEvent<const MatchManager&, Economy> EconomyChanged;
+  // A health bar's width for `lives` of maxLifes.
+  void SizeHealthBar(engine::GameObject* bar, int32_t lives) const;
   int64_t Gold() const { return gold_; }
   void SetGold(int64_t v);
   int64_t Income() const { return income_; }
@@ -153,8 +154,6 @@ class MatchManager : public engine::Behaviour, public engine::Singleton<MatchMan
   engine::Routine IncomeRoutine();
   engine::Routine SyncRoutine();
   void InstallHooks();
-  // A health bar's width for `lives` of maxLifes.
-  void SizeHealthBar(engine::GameObject* bar, int32_t lives) const;
 
   int64_t gold_ = 0, income_ = 0;
   int32_t food_ = 0, wood_ = 0, life_ = 0, enemyLife_ = 0, wave_ = 0, creepLevel_ = 1;

@@ -5,7 +5,7 @@
 
 #include "core/ConstantsTD.h"
 #include "core/ResourcesManager.h"
-#include "core/RoomManager.h"
+#include "flow/RoomManager.h"
 #include "engine/log.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"

@@ -7,15 +7,16 @@
 #include "battle/TowerData.h"
 #include "battle/TowerRuntime.h"
 #include "battle/Ultimates.h"
-#include "bot/FakePlayer.h"
-#include "core/AppManager.h"
+#include "core/HookCalls.h"
+#include "flow/AppManager.h"
 #include "core/AudioManager.h"
 #include "core/ConstantsTD.h"
 #include "core/FPS.h"
 #include "core/Loading.h"
 #include "core/PrefsManager.h"
 #include "core/ResourcesManager.h"
-#include "core/RoomManager.h"
+#include "flow/FlowHooks.h"
+#include "flow/RoomManager.h"
 #include "engine/audio/audio.h"
 #include "engine/log.h"
 #include "engine/render/camera.h"
@@ -28,8 +29,7 @@
 #include "match/MatchManager.h"
 #include "match/MenuItems.h"
 #include "match_ui/UIManager.h"
-#include "menus/AdManager.h"
-#include "menus/AnalyticsManager.h"
+#include "core/AnalyticsManager.h"
 #include "online/SparkManager.h"
 #include "online/kit/ClientKit.h"
 
@@ -414,13 +414,13 @@ void ButtonsManager::SpyBt() {
 // ---------------------------------------------------------- leaving
 
 void ButtonsManager::RestartGame() {
-  if (AdManager* ads = AdManager::InstanceIfAny()) ads->IncreaseGameAds();
+  CallHook(Flow().adsGameFinished);
   if (Loading* loading = Loading::Instance()) loading->LoadScene(2, 1);
 }
 
 void ButtonsManager::ExitGame() {
-  if (AdManager* ads = AdManager::InstanceIfAny()) ads->IncreaseGameAds();
-  if (FakePlayer* bot = FakePlayer::InstanceIfAny()) bot->ResetFakePlayer(1);
+  CallHook(Flow().adsGameFinished);
+  CallHook(Flow().botReset, 1);
   if (AppManager* app = AppManager::InstanceIfAny()) app->ResetSingletons();
   if (Loading* loading = Loading::Instance()) loading->LoadScene(1, 1);
 }
@@ -485,7 +485,7 @@ void ButtonsManager::WireMatchButtons() {
       PlayClick();
     });
   OnClick(restartBt, [this] {
-    if (AdManager* ads = AdManager::InstanceIfAny()) ads->IncreaseGameAds();
+    CallHook(Flow().adsGameFinished);
     if (Loading* loading = Loading::Instance()) loading->LoadScene(2, 1);
     PlayClick();
   });
@@ -555,7 +555,7 @@ void ButtonsManager::WireMatchButtons() {
   OnClick(scaleBt, [this] { FitCamera(); });
   OnClick(musicBt, [this] { MusicButton(); });
   OnClick(playAgain2Bt, [] {
-    if (AdManager* ads = AdManager::InstanceIfAny()) ads->IncreaseGameAds();
+    CallHook(Flow().adsGameFinished);
     if (Loading* loading = Loading::Instance()) loading->LoadScene(2, 1);
   });
   WireToggles();

@@ -1,7 +1,7 @@
 #include "match_ui/FinishCounters.h"
 
 #include "core/PrefsManager.h"
-#include "core/RoomManager.h"
+#include "flow/RoomManager.h"
 #include "match/MatchManager.h"
 #include "match_ui/UIManager.h"
 #include "online/SparkManager.h"

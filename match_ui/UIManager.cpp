@@ -8,10 +8,10 @@
 #include "battle/SpawCreep.h"
 #include "battle/TowerData.h"
 #include "battle/TowerRuntime.h"
-#include "core/AppManager.h"
+#include "flow/AppManager.h"
 #include "core/PrefsManager.h"
 #include "core/ResourcesManager.h"
-#include "core/RoomManager.h"
+#include "flow/RoomManager.h"
 #include "engine/render/camera.h"
 #include "engine/render/renderable.h"
 #include "engine/ui/rect_transform.h"
@@ -23,20 +23,65 @@
 #include "match_ui/ButtonsManager.h"
 #include "match_ui/TranslateGame.h"
 #include "match_ui/UIManagerParts.h"
+#include "flow/FlowHooks.h"
 
 namespace td {
 
 using uiparts::Show;
 
+namespace {
+
+void SetLabel(engine::ui::Text* label, const std::string& text) {
+  if (label) label->text = text;
+}
+
+// Redraws the economy value the match has just stored.
+void ShowEconomy(UIManager& ui, const MatchManager& m, MatchManager::Economy which) {
+  using Economy = MatchManager::Economy;
+  switch (which) {
+    case Economy::Income:
+      SetLabel(ui.incomeLabel, std::to_string(m.Income()));
+      break;
+    case Economy::Gold:
+      SetLabel(ui.goldLabel, std::to_string(m.Gold()));
+      ui.UpdateUpgradeButtons();
+      break;
+    case Economy::Food:
+      SetLabel(ui.foodLabel, std::to_string(m.Food()));
+      break;
+    case Economy::Wood:
+      SetLabel(ui.woodLabel, std::to_string(m.Wood()));
+      break;
+    case Economy::Life:
+      SetLabel(ui.lifeLabel, std::to_string(m.Life()) + "/" + std::to_string(m.maxLifes));
+      m.SizeHealthBar(ui.healthBar, m.Life());
+      break;
+    case Economy::EnemyLife:
+      SetLabel(ui.enemyLifeLabel, std::to_string(m.EnemyLife()) + "/" + std::to_string(m.maxLifes));
+      m.SizeHealthBar(ui.enemyHealthBar, m.EnemyLife());
+      break;
+    case Economy::Wave:
+      SetLabel(ui.waveLabel, "Wave " + std::to_string(m.WaveNumber() + 1) + "/" + std::to_string(m.maxWaves));
+      break;
+    case Economy::StageName:
+      SetLabel(ui.levelNameLabel, m.StageName());
+      break;
+  }
+}
+
+}  // namespace
+
 // ---------------------------------------------------------------- creation
 
 void UIManager::Awake() {
   // The first manager wins; one destroyed with an earlier scene counts as none.
-  if (instance_ && instance_ != this) {
+  if (!Claim(this)) {
     engine::Destroy(gameObject());
     return;
   }
-  instance_ = this;
+  claimed_ = true;
+  economySubscription_ = MatchManager::EconomyChanged.Subscribe(
+      [this](const MatchManager& m, MatchManager::Economy which) { ShowEconomy(*this, m, which); });
   if (healthBarInfoCreep)
     if (auto* rt = healthBarInfoCreep->GetComponent<engine::ui::RectTransform>()) originalScale = rt->sizeDelta.x;
   towerSkillPooler.clear();
@@ -52,8 +97,10 @@ void UIManager::Start() {
 }
 
 void UIManager::OnDestroy() {
-  if (instance_ != this) return;
-  instance_ = nullptr;
+  if (!claimed_) return;
+  claimed_ = false;
+  Release(this);
+  MatchManager::EconomyChanged.Unsubscribe(economySubscription_);
   if (MoveCreep::uiHooks.checkCreepState) {
     MoveCreep::uiHooks.checkCreepState = nullptr;
     MoveCreep::uiHooks.checkCreepBuffs = nullptr;
@@ -346,5 +393,20 @@ std::vector<std::pair<std::string, std::string>> UIManager::VisibleLabels() cons
   }
   return out;
 }
+
+// The session managers' ways to the match's interface.
+[[maybe_unused]] const bool kFlowHooksFilled = [] {
+  FlowHooks& f = Flow();
+  f.uiOnlineLabel = [](const std::string& text) {
+    if (UIManager* ui = UIManager::Instance(); ui && ui->onlineBtLabel) ui->onlineBtLabel->text = text;
+  };
+  f.uiPendingMatches = [] {
+    if (UIManager* ui = UIManager::Instance()) ui->SetPendingMatches();
+  };
+  f.uiDisconnectCanvas = [](const std::string& text) {
+    if (UIManager* ui = UIManager::Instance()) ui->ShowDisconnectCanvas(text);
+  };
+  return true;
+}();
 
 }  // namespace td

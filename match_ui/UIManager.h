@@ -30,6 +30,7 @@
 #include "engine/math.h"
 #include "engine/render/animator.h"
 #include "engine/scene.h"
+#include "engine/singleton.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/text.h"
 
@@ -48,9 +49,10 @@ class CreepListSend;
 class BuffImage;
 class TranslateGame;
 
-class UIManager : public engine::Behaviour {
+class UIManager : public engine::Behaviour, public engine::Singleton<UIManager> {
  public:
-  static UIManager* Instance() { return instance_; }
+  // The registered interface, without a scene search or a log line.
+  static UIManager* Instance() { return HasInstance() ? InstanceIfAny() : nullptr; }
 
   // ---- scene ----
   engine::Camera* mainCamera = nullptr;  // taken at set-up
@@ -355,7 +357,8 @@ class UIManager : public engine::Behaviour {
   bool TowerSelectionAlive();
   bool CreepSelectionAlive();
 
-  static inline UIManager* instance_ = nullptr;
+  bool claimed_ = false;  // this one is the registered interface
+  int economySubscription_ = 0;  // to MatchManager::EconomyChanged
   engine::Ref<engine::GameObject> towerLife_;
   engine::Ref<engine::GameObject> creepLife_;
   // The objects the two handles above were taken for.

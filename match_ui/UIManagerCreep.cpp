@@ -5,7 +5,7 @@
 
 #include "battle/CreepData.h"
 #include "battle/MoveCreep.h"
-#include "core/AppManager.h"
+#include "flow/AppManager.h"
 #include "core/ConstantsTD.h"
 #include "core/ResourcesManager.h"
 #include "engine/render/animator.h"

@@ -4,12 +4,12 @@
 #include <cmath>
 #include <cstdio>
 
-#include "core/AppManager.h"
+#include "flow/AppManager.h"
 #include "core/ConstantsTD.h"
 #include "core/FPS.h"
 #include "core/PrefsManager.h"
 #include "core/ResourcesManager.h"
-#include "core/RoomManager.h"
+#include "flow/RoomManager.h"
 #include "core/TranslateScript.h"
 #include "engine/time.h"
 #include "match/CameraManager.h"

@@ -11,7 +11,7 @@
 #include "battle/TowerAura.h"
 #include "battle/TowerData.h"
 #include "battle/TowerRuntime.h"
-#include "core/AppManager.h"
+#include "flow/AppManager.h"
 #include "core/ConstantsTD.h"
 #include "core/PrefsManager.h"
 #include "core/ResourcesManager.h"

@@ -5,7 +5,7 @@
 #include "core/PrefsManager.h"
 #include "engine/scene.h"
 #include "engine/time.h"
-#include "menus/AnalyticsManager.h"
+#include "core/AnalyticsManager.h"
 
 namespace td {
 

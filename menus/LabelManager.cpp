@@ -2,14 +2,15 @@
 
 #include <string>
 
-#include "core/AppManager.h"
+#include "flow/AppManager.h"
 #include "core/PrefsManager.h"
 #include "core/ResourcesManager.h"
-#include "core/RoomManager.h"
+#include "flow/RoomManager.h"
 #include "engine/app.h"
 #include "engine/log.h"
 #include "menus/MenuBoxes.h"
 #include "online/SparkManager.h"
+#include "flow/FlowHooks.h"
 
 namespace td {
 
@@ -129,5 +130,23 @@ void LabelManager::SwitchStateWaitingRoom() {
     default: break;
   }
 }
+
+// The session managers' ways to the labels.
+[[maybe_unused]] const bool kFlowHooksFilled = [] {
+  FlowHooks& f = Flow();
+  f.labelsWaitingRoom = [] {
+    if (LabelManager* labels = LabelManager::Instance()) labels->SwitchStateWaitingRoom();
+  };
+  f.labelsPlayerLogin = [] {
+    if (LabelManager* labels = LabelManager::Instance()) labels->PlayerLogin();
+  };
+  f.labelsConnectionLost = [] {
+    if (LabelManager* labels = LabelManager::Instance()) labels->ConnectionLost();
+  };
+  f.labelsNoInternet = [] {
+    if (LabelManager* labels = LabelManager::Instance()) labels->NoInternetConnection();
+  };
+  return true;
+}();
 
 }  // namespace td

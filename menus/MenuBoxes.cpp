@@ -2,20 +2,21 @@
 
 #include <cmath>
 
-#include "core/AppManager.h"
+#include "flow/AppManager.h"
 #include "core/Loading.h"
 #include "core/PrefsManager.h"
 #include "core/ResourcesManager.h"
-#include "core/RoomManager.h"
+#include "flow/RoomManager.h"
 #include "engine/app.h"
 #include "engine/log.h"
 #include "engine/render/sprite.h"
 #include "engine/scene.h"
 #include "engine/ui/text_layout.h"
-#include "menus/AnalyticsManager.h"
+#include "core/AnalyticsManager.h"
 #include "menus/ButtonsMenu.h"
 #include "menus/MenuManager.h"
 #include "online/SparkManager.h"
+#include "flow/FlowHooks.h"
 
 namespace td {
 
@@ -471,5 +472,40 @@ engine::Routine MenuBoxes::ConnectionCheck() {
   if (app && app->gameState() == GameState::PreMatch)
     if (MenuManager* m = Menu()) m->PreviusState();
 }
+
+// The session managers' ways to the boxes.
+[[maybe_unused]] const bool kFlowHooksFilled = [] {
+  FlowHooks& f = Flow();
+  f.boxesMapOnline = [] {
+    if (MenuBoxes* boxes = MenuBoxes::Instance()) {
+      boxes->updateMapInfo();
+      boxes->timePreMatch = 30;
+    }
+  };
+  f.boxesSkip = [](bool playerSkipped) {
+    MenuBoxes* boxes = MenuBoxes::InstanceIfAny();
+    if (!boxes) return;
+    if (playerSkipped)
+      boxes->DisableSkip();
+    else
+      boxes->EnableSkip();
+  };
+  f.boxesRedrawSlots = [] {
+    if (MenuBoxes* boxes = MenuBoxes::InstanceIfAny()) boxes->RedrawSlots();
+  };
+  f.boxesTowerRemoved = [](int32_t prefabID) {
+    if (MenuBoxes* boxes = MenuBoxes::InstanceIfAny()) {
+      boxes->ClearSelectedTower(prefabID);
+      boxes->RedrawSlots();
+    }
+  };
+  f.boxesTowersCleared = [] {
+    if (MenuBoxes* boxes = MenuBoxes::InstanceIfAny()) {
+      boxes->ClearSelectedTowers();
+      boxes->ClearSlots();
+    }
+  };
+  return true;
+}();
 
 }  // namespace td

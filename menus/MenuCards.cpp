@@ -2,7 +2,7 @@
 
 #include "core/ConstantsTD.h"
 #include "core/ResourcesManager.h"
-#include "core/RoomManager.h"
+#include "flow/RoomManager.h"
 #include "engine/render/sprite.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text_layout.h"

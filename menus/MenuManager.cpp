@@ -1,16 +1,16 @@
 #include "menus/MenuManager.h"
 
 #include <cstdio>
-#include <exception>
 
 #include <nlohmann/json.hpp>
 
-#include "core/AppManager.h"
+#include "flow/AppManager.h"
 #include "core/FPS.h"
+#include "core/Guarded.h"
 #include "core/Loading.h"
 #include "core/PrefsManager.h"
 #include "core/ResourcesManager.h"
-#include "core/RoomManager.h"
+#include "flow/RoomManager.h"
 #include "engine/app.h"
 #include "engine/input.h"
 #include "engine/log.h"
@@ -19,13 +19,14 @@
 #include "engine/ui/selectable.h"
 #include "engine/ui/text_layout.h"
 #include "menus/AdManager.h"
-#include "menus/AnalyticsManager.h"
+#include "core/AnalyticsManager.h"
 #include "menus/ButtonsMenu.h"
 #include "menus/MenuBoxes.h"
 #include "menus/MenuOverlay.h"
 #include "menus/MenuPanels.h"
 #include "menus/TranslateMenu.h"
 #include "online/SparkManager.h"
+#include "flow/FlowHooks.h"
 
 namespace td {
 
@@ -323,17 +324,15 @@ void MenuManager::Show_ChooseTower_Online() {
 }
 
 void MenuManager::PlayerReady(bool ready) {
-  try {
+  Guarded("player ready mark", [&] {
     if (playerReadyLabel) playerReadyLabel->SetActive(ready);
-  } catch (const std::exception&) {
-  }
+  });
 }
 
 void MenuManager::EnemyReady(bool ready) {
-  try {
+  Guarded("enemy ready mark", [&] {
     if (enemyReadyLabel) enemyReadyLabel->SetActive(ready);
-  } catch (const std::exception&) {
-  }
+  });
 }
 
 // ------------------------------------------------------------ sounds
@@ -655,5 +654,50 @@ nlohmann::json MenuManager::Dump() const {
   j["labels"] = labels;
   return j;
 }
+
+// The session managers' ways to the menu screens.
+[[maybe_unused]] const bool kFlowHooksFilled = [] {
+  FlowHooks& f = Flow();
+  f.menuGSAvailable = [] {
+    if (MenuManager* menu = MenuManager::Instance()) menu->SetGSAvailable();
+  };
+  f.menuLoadingGSTrying = [] {
+    if (MenuManager* menu = MenuManager::Instance()) menu->SetLoadingGSTrying();
+  };
+  f.menuLoadingGSError = [] {
+    if (MenuManager* menu = MenuManager::Instance()) menu->SetLoadingGSError();
+  };
+  f.menuCheckPendingState = [] {
+    if (MenuManager* menu = MenuManager::Instance()) menu->CheckPendingState();
+  };
+  f.menuPlaySuccess = [] {
+    if (MenuManager* menu = MenuManager::Instance()) menu->PlaySuccess();
+  };
+  f.menuChangeState = [](MenuState state) {
+    if (MenuManager* menu = MenuManager::Instance()) menu->ChangeMenuState(state);
+  };
+  f.menuSetState = [](MenuState state) {
+    if (MenuManager* menu = MenuManager::Instance()) menu->menuState = state;
+  };
+  f.menuCheckVersion = [](float playVersion, float lastVersion) {
+    if (MenuManager* menu = MenuManager::Instance()) menu->CheckVersion(playVersion, lastVersion);
+  };
+  f.menuPressSettings = [] {
+    ButtonsMenu* buttons = ButtonsMenu::InstanceIfAny();
+    if (!buttons || !buttons->settingsBt) return false;
+    buttons->settingsBt->Press();
+    return true;
+  };
+  f.adsGameFinished = [] {
+    if (AdManager* ads = AdManager::InstanceIfAny()) ads->IncreaseGameAds();
+  };
+  f.menuPlayerReady = [](bool ready) {
+    if (MenuManager* menu = MenuManager::Instance()) menu->PlayerReady(ready);
+  };
+  f.menuEnemyReady = [](bool ready) {
+    if (MenuManager* menu = MenuManager::Instance()) menu->EnemyReady(ready);
+  };
+  return true;
+}();
 
 }  // namespace td

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/AppManager.h"
+#include "flow/AppManager.h"
 #include "core/ConstantsTD.h"
 #include "core/PrefsManager.h"
 #include "engine/app.h"
@@ -11,7 +11,7 @@
 #include "engine/prefs_store.h"
 #include "engine/scene.h"
 #include "engine/ui/text.h"
-#include "menus/AnalyticsManager.h"
+#include "core/AnalyticsManager.h"
 #include "menus/MenuManager.h"
 #include "menus/MenuOverlay.h"
 

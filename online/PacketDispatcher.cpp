@@ -3,19 +3,19 @@
 // and clock replies.
 #include <chrono>
 #include <cmath>
-#include <exception>
 
-#include "bot/FakePlayer.h"
+#include "core/Guarded.h"
+#include "core/HookCalls.h"
+#include "flow/FlowHooks.h"
 #include "match_ui/ButtonsManager.h"
-#include "core/AppManager.h"
+#include "flow/AppManager.h"
 #include "core/PrefsManager.h"
 #include "core/ResourcesManager.h"
-#include "core/RoomManager.h"
+#include "flow/RoomManager.h"
 #include "engine/log.h"
 #include "engine/time.h"
 #include "match_ui/UIManager.h"
-#include "menus/AnalyticsManager.h"
-#include "menus/MenuManager.h"
+#include "core/AnalyticsManager.h"
 #include "online/SparkManager.h"
 
 namespace td {
@@ -30,14 +30,6 @@ int64_t WallClockMillis() {
 std::string LangText(TextKey key) {
   ResourcesManager* res = ResourcesManager::Instance();
   return res && res->currentLang ? res->currentLang->Get(key) : std::string();
-}
-
-template <class F>
-void Swallow(F&& f) {
-  try {
-    f();
-  } catch (const std::exception&) {
-  }
 }
 
 // The definition asset's name ("Archer" for "DB/Towers/Archer").
@@ -79,7 +71,7 @@ void SparkManager::OnMatchFound(const kit::MatchFoundMessage& message) {
   }
   // A bot match being set up from the menus is dropped.
   if (app->fakeStarted) {
-    if (FakePlayer* bot = FakePlayer::InstanceIfAny()) bot->ResetFakePlayer(1);
+    CallHook(Flow().botReset, 1);
     app->ResetSingletons();
   }
   if (!rooms->SetRoom(message)) return;
@@ -198,7 +190,7 @@ void SparkManager::OnPacketReceived(const kit::RTPacket& packet) {
     // Match set-up.
     case op::SessionError:
       PlayError();
-      if (MenuManager* menu = MenuManager::Instance()) menu->ChangeMenuState(MenuState::MainMenu);
+      CallHook(Flow().menuChangeState, MenuState::MainMenu);
       if (app) app->ResetSingletons();
       if (kit_) kit_->DisconnectRealtime();
       break;
@@ -222,7 +214,7 @@ void SparkManager::OnPacketReceived(const kit::RTPacket& packet) {
     case op::PlayerLoad:
       pingCount = 0;
       pingSum = 0;
-      Swallow([&] {
+      Guarded("packet", [&] {
         if (m && m->StartGame) m->StartGame();
       });
       break;
@@ -268,13 +260,13 @@ void SparkManager::OnPacketReceived(const kit::RTPacket& packet) {
       break;
     }
     case op::LifeLost:
-      Swallow([&] {
+      Guarded("packet", [&] {
         if (m && m->SetEnemyLife) m->SetEnemyLife(*d.GetInt(1));
       });
       break;
     // Pause and disconnection.
     case op::OpponentGone:
-      Swallow([&] {
+      Guarded("packet", [&] {
         if (Playing()) {
           if (app && app->gameState() == GameState::WaitingLoad) {
             if (m && m->StartGame) m->StartGame();
@@ -295,7 +287,7 @@ void SparkManager::OnPacketReceived(const kit::RTPacket& packet) {
       if (!app || (app->gameState() != GameState::Playing && app->gameState() != GameState::Paused)) break;
       app->SetGameState(GameState::Paused);
       engine::Time::SetTimeScale(0);
-      Swallow([&] {
+      Guarded("packet", [&] {
         const std::string text = LangText(TextKey::your_opponent_is_disconnect) + " " +
                                  LangText(TextKey::please_wait_few_seconds) + ":";
         if (screens.ShowOpponentAway) screens.ShowOpponentAway(text, static_cast<float>(*d.GetLong(1)) / 1000.0f);
@@ -306,7 +298,7 @@ void SparkManager::OnPacketReceived(const kit::RTPacket& packet) {
       if (d.GetLong(1)) engine::LogInfo("Opponent back: " + std::to_string(*d.GetLong(1)));
       if (!app || (app->gameState() != GameState::Playing && app->gameState() != GameState::Paused)) break;
       app->SetGameState(GameState::Playing);
-      Swallow([&] {
+      Guarded("packet", [&] {
         if (screens.HideDisconnectCanvas) screens.HideDisconnectCanvas();
       });
       engine::Time::SetTimeScale(1);
@@ -377,7 +369,7 @@ void SparkManager::SyncClock(const kit::RTData& data) {
   timeSync = static_cast<float>(*offset / 1000);
   AppManager* app = AppManager::Instance();
   if ((*offset <= -1000 || *offset >= 1000) && app && app->gameState() == GameState::Playing) {
-    Swallow([&] {
+    Guarded("packet", [&] {
       if (app->match.StartSyncRoutine) app->match.StartSyncRoutine();
     });
   }

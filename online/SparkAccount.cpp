@@ -6,15 +6,16 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/AppManager.h"
+#include "flow/AppManager.h"
+#include "core/HookCalls.h"
 #include "core/PrefsManager.h"
 #include "core/RandomEvents.h"
 #include "core/ResourcesManager.h"
 #include "engine/app.h"
 #include "engine/log.h"
 #include "engine/time.h"
-#include "menus/AnalyticsManager.h"
-#include "menus/MenuManager.h"
+#include "core/AnalyticsManager.h"
+#include "flow/FlowHooks.h"
 #include "online/SparkManager.h"
 #include "online/kit/JsonRead.h"
 
@@ -72,7 +73,7 @@ void SparkManager::SignInDevice() {
     if (r.hasErrors) {
       self->firstTry = false;
       self->PlayError();
-      if (MenuManager* menu = MenuManager::Instance()) menu->ChangeMenuState(MenuState::Login_Error);
+      CallHook(Flow().menuChangeState, MenuState::Login_Error);
       engine::LogError("Error Authenticating Device...");
       return;
     }
@@ -103,7 +104,6 @@ void SparkManager::SignInUserName(const std::string& userName, const std::string
     if (!self) return;
     self->signingIn_ = false;
     PrefsManager* prefs = PrefsManager::Instance();
-    MenuManager* menu = MenuManager::Instance();
     if (r.hasErrors) {
       self->PlayError();
       self->firstTry = false;
@@ -111,7 +111,7 @@ void SparkManager::SignInUserName(const std::string& userName, const std::string
       if (unrecognised || ErrorsAre(r, kLocked)) {
         if (self->account.SetLoginError)
           self->account.SetLoginError(CurrentText(unrecognised ? TextKey::the_email_password : TextKey::there_have_been));
-        if (menu) menu->ChangeMenuState(MenuState::Login_Error);
+        CallHook(Flow().menuChangeState, MenuState::Login_Error);
       }
       engine::LogError("Error Authenticating Player..." + r.errors.dump());
       if (prefs) {
@@ -130,7 +130,7 @@ void SparkManager::SignInUserName(const std::string& userName, const std::string
       prefs->SetPassword(password);
       self->PlaySuccess();
       if (r.newPlayer == false) prefs->SetTutorialCompleted(true);
-      if (menu) menu->ChangeMenuState(MenuState::Login_ManageAccount);
+      CallHook(Flow().menuChangeState, MenuState::Login_ManageAccount);
     }
     if (self->account.UpdateDisplayName) self->account.UpdateDisplayName();
   });
@@ -170,7 +170,7 @@ void SparkManager::ApplyAccountDetails(const kit::EventReply& r) {
     const auto& sd = r.scriptData;
     const float playVersion = sd.at("version").get<float>();
     const float lastVersion = sd.at("lastversion").get<float>();
-    if (MenuManager* menu = MenuManager::Instance()) menu->CheckVersion(playVersion, lastVersion);
+    CallHook(Flow().menuCheckVersion, playVersion, lastVersion);
     ReadFriendList(sd.at("friendsList"));
     ReadPendingList(sd.at("friendsRequestList"));
     lastTimeRoomPlayers = engine::Time::time();
@@ -227,7 +227,6 @@ enum class Change { Link, DisplayName, Password, UserName };
 // Shared by the four account changes: cues, recognised errors and their texts.
 static void AccountChangeReply(SparkManager& self, Change what, const kit::EventReply& r,
                                const std::function<void()>& onSuccess) {
-  MenuManager* menu = MenuManager::Instance();
   if (r.hasErrors) {
     self.PlayError();
     const bool taken = ErrorsAre(r, kTaken);
@@ -236,14 +235,14 @@ static void AccountChangeReply(SparkManager& self, Change what, const kit::Event
       std::string text = CurrentText(taken ? TextKey::the_email_supplied : TextKey::the_old_password);
       if (unrecognised && what == Change::DisplayName) text = CurrentText(TextKey::error) + "!";
       if (self.account.SetLoginError) self.account.SetLoginError(text);
-      if (menu) menu->ChangeMenuState(MenuState::Login_Error);
+      CallHook(Flow().menuChangeState, MenuState::Login_Error);
     }
     if (what == Change::Password) engine::LogError(r.errors.dump());
     return;
   }
   self.PlaySuccess();
   onSuccess();
-  if (menu) menu->ChangeMenuState(MenuState::Login_ManageAccount);
+  CallHook(Flow().menuChangeState, MenuState::Login_ManageAccount);
 }
 
 void SparkManager::LinkDeviceUserName(const std::string& userName, const std::string& password) {
@@ -306,17 +305,16 @@ void SparkManager::SetEmail(const std::string& email) {
   engine::Ref<SparkManager> self(this);
   kit_->SendEvent("Player_SetEmail", {{"email", email}}, [self, email](const kit::EventReply& r) {
     if (!self) return;
-    MenuManager* menu = MenuManager::Instance();
     if (r.hasErrors) {
       self->PlayError();
       if (self->account.SetLoginError) self->account.SetLoginError(CurrentText(TextKey::error));
-      if (menu) menu->ChangeMenuState(MenuState::Login_Error);
+      CallHook(Flow().menuChangeState, MenuState::Login_Error);
       engine::LogError("Error setting email");
       return;
     }
     self->PlaySuccess();
     if (PrefsManager* prefs = PrefsManager::Instance()) prefs->SetEmail(email);
-    if (menu) menu->ChangeMenuState(MenuState::Login_ManageAccount);
+    CallHook(Flow().menuChangeState, MenuState::Login_ManageAccount);
   });
 }
 

@@ -4,32 +4,26 @@
 
 #include <nlohmann/json.hpp>
 
-#include "bot/FakePlayer.h"
-#include "core/AppManager.h"
+#include "core/HookCalls.h"
+#include "flow/AppManager.h"
 #include "core/ConstantsTD.h"
 #include "core/PrefsManager.h"
 #include "core/RandomEvents.h"
 #include "core/ResourcesManager.h"
-#include "core/RoomManager.h"
+#include "flow/RoomManager.h"
 #include "engine/log.h"
 #include "engine/scene.h"
 #include "engine/time.h"
-#include "menus/AnalyticsManager.h"
-#include "menus/MenuManager.h"
+#include "core/AnalyticsManager.h"
+#include "flow/FlowHooks.h"
 
 namespace td {
 
-SparkManager* SparkManager::Instance() {
-  if (!instance_) engine::LogWarning("Singleton<SparkManager> instance has been not found.");
-  return instance_;
-}
-
 void SparkManager::Awake() {
-  if (instance_ && instance_ != this) {
+  if (!Claim(this)) {
     engine::Destroy(gameObject());
     return;
   }
-  instance_ = this;
   engine::Transform* t = &transform();
   while (t->parent()) t = t->parent();
   engine::MarkPersistent(t->gameObject());
@@ -37,7 +31,7 @@ void SparkManager::Awake() {
 }
 
 void SparkManager::Start() {
-  if (instance_ != this) return;
+  if (!HasInstance() || InstanceIfAny() != this) return;
   started_ = true;
   SetInitialState();
   RegisterHandlers();
@@ -54,12 +48,10 @@ void SparkManager::SetInitialState() {
   lastTimeMessage = 0;
 }
 
-void SparkManager::OnDestroy() {
-  if (instance_ == this) instance_ = nullptr;
-}
+void SparkManager::OnDestroy() { Release(this); }
 
 void SparkManager::Update() {
-  if (instance_ == this && kit_) kit_->Pump();
+  if (kit_ && HasInstance() && InstanceIfAny() == this) kit_->Pump();
 }
 
 void SparkManager::SetKit(std::shared_ptr<kit::ClientKit> k) {
@@ -290,7 +282,7 @@ void SearchReplied(const engine::Ref<SparkManager>& self) {
     app->searchingGame = true;
   }
   if (self && self->screens.LockSearchButtons) self->screens.LockSearchButtons(false);
-  if (MenuManager* menu = MenuManager::Instance()) menu->ChangeMenuState(MenuState::Online_SearchingBox);
+  CallHook(Flow().menuChangeState, MenuState::Online_SearchingBox);
 }
 
 }  // namespace
@@ -301,7 +293,7 @@ void SparkManager::FindRoom(std::string matchShortCode, TDType type, GameMode mo
   rooms->Level().matchShortCode = matchShortCode;
   rooms->room->tdType = type;
   rooms->room->gameMode = mode;
-  if (MenuManager* menu = MenuManager::Instance()) menu->ChangeMenuState(MenuState::Online_SearchingBox);
+  CallHook(Flow().menuChangeState, MenuState::Online_SearchingBox);
   if (screens.LockSearchButtons) screens.LockSearchButtons(true);
   AnalyticsManager::SearchRoom(mode, type);
   const bool casual = mode == GameMode::Casual;
@@ -324,7 +316,7 @@ void SparkManager::FindRoomGeneral(std::string matchShortCode, int32_t room_id) 
   RoomManager* rooms = RoomManager::Instance();
   if (!rooms || !rooms->SetRoom(room_id, 0)) return;
   rooms->Level().matchShortCode = matchShortCode;
-  if (MenuManager* menu = MenuManager::Instance()) menu->ChangeMenuState(MenuState::Online_SearchingBox);
+  CallHook(Flow().menuChangeState, MenuState::Online_SearchingBox);
   if (screens.LockSearchButtons) screens.LockSearchButtons(true);
   AnalyticsManager::LogEventName("SearchGeneralMatch");
   if (screens.ClearEstimatedTime) screens.ClearEstimatedTime();
@@ -343,7 +335,7 @@ void SparkManager::FindRoomGeneral(std::string matchShortCode, int32_t room_id) 
 void SparkManager::CancelFindRoom(const std::string& matchShortCode) {
   AppManager* app = AppManager::Instance();
   if (app) app->SetGameState(GameState::Menu);
-  if (MenuManager* menu = MenuManager::Instance()) menu->ChangeMenuState(MenuState::MainMenu);
+  CallHook(Flow().menuChangeState, MenuState::MainMenu);
   AnalyticsManager::LogEventName("CancelSearch");
   // The kit has no matchmaking cancel request yet: the search is left on
   // this side only.
@@ -390,7 +382,7 @@ void SparkManager::onMatchFoundMessageFakePlayer(int32_t strategy, int32_t mapId
     app->SetGameState(GameState::MatchFound);
     app->fakeStarted = true;
   }
-  if (MenuManager* menu = MenuManager::Instance()) menu->menuState = MenuState::Online_WaitingEnemy;
+  CallHook(Flow().menuSetState, MenuState::Online_WaitingEnemy);
   RoomManager* rooms = RoomManager::Instance();
   if (!rooms || !rooms->SetFakeRoom(strategy)) return;
   SendRTSessionConnectFake(mapId);
@@ -407,7 +399,7 @@ void SparkManager::SendRTSessionConnectFake(int32_t mapId) {
   kit::RTData data;
   data.SetInt(1, mapId);
   OnPacketReceivedFake(op::SessionConnect, data);
-  if (FakePlayer* bot = FakePlayer::Instance()) bot->StartReadyCounter();
+  CallHook(Flow().botStartReadyCounter);
 }
 
 void SparkManager::OnPacketReceivedFake(int32_t opCode, const kit::RTData& data) {
@@ -424,7 +416,7 @@ void SparkManager::OnPacketReceivedFake(int32_t opCode, const kit::RTData& data)
       const int32_t map = *data.GetInt(1);
       engine::LogInfo("SKIP mapID = " + std::to_string(map));
       if (AppManager* app = AppManager::Instance()) app->SetMapOnline(map);
-      if (FakePlayer* bot = FakePlayer::Instance()) bot->StartReadyCounter();
+      CallHook(Flow().botStartReadyCounter);
       break;
     }
     case op::LoadMatch: LoadMatch(); break;
@@ -474,10 +466,10 @@ void SparkManager::SendSkipFake(bool enemy) {
 
 void SparkManager::SetFakeResultFields() {
   RoomManager* rooms = RoomManager::Instance();
-  FakePlayer* bot = FakePlayer::Instance();
+  const int32_t strategy = ReadHook(Flow().botStrategy, 0);
   PrefsManager* prefs = PrefsManager::Instance();
   if (!rooms) return;
-  rooms->delta_Competitive_MMR = 2 * (bot ? bot->strategy : 0);
+  rooms->delta_Competitive_MMR = 2 * strategy;
   rooms->enemyMMR = 0;
   rooms->playerNut = prefs ? prefs->Nut() : 0;
   rooms->enemyNut = 0;
@@ -490,8 +482,7 @@ void SparkManager::SendLifeLostFake(int32_t, bool alied) {
   if (!m || !m->gameOver || m->gameOver() || rooms->room->gameMode == GameMode::Tutorial) return;
   const auto& lives = alied ? m->life : m->enemyLife;
   if (!lives || lives() > 0) return;
-  FakePlayer* bot = FakePlayer::Instance();
-  const int32_t strategy = bot ? bot->strategy : 0;
+  const int32_t strategy = ReadHook(Flow().botStrategy, 0);
   SetFakeResultFields();
   if (alied) {
     AnalyticsManager::FinishFakeWin(strategy);
@@ -505,9 +496,9 @@ void SparkManager::SendLifeLostFake(int32_t, bool alied) {
 }
 
 void SparkManager::SendDisconnectFake() {
-  FakePlayer* bot = FakePlayer::Instance();
+  const int32_t strategy = ReadHook(Flow().botStrategy, 0);
   SetFakeResultFields();
-  FinishFakeMatch(-(bot ? bot->strategy : 0));
+  FinishFakeMatch(-strategy);
   MatchHooks* m = Match();
   if (m && m->PlayerLoseMultiplayer) m->PlayerLoseMultiplayer();
 }
@@ -525,5 +516,37 @@ nlohmann::json SparkManager::Dump() const {
           {"pendingFriends", pendingFriendList.size()},                  {"matchRequests", matchRequestList.size()},
           {"roomOnlinePlayers", roomOnlinePlayers}};
 }
+
+// The session managers' ways to the backend client.
+[[maybe_unused]] const bool kFlowHooksFilled = [] {
+  FlowHooks& f = Flow();
+  f.sparkFindRoom = [](const std::string& shortCode, TDType type, GameMode mode, int32_t roomId) {
+    if (SparkManager* spark = SparkManager::Instance()) spark->FindRoom(shortCode, type, mode, roomId);
+  };
+  f.sparkFocus = [](bool hasFocus) {
+    SparkManager* spark = SparkManager::Instance();
+    if (!spark) return;
+    if (hasFocus)
+      spark->SendMaximize();
+    else
+      spark->SendMinimize();
+  };
+  f.sparkReconnect = [] {
+    if (SparkManager* spark = SparkManager::Instance(); spark && spark->kit()) spark->kit()->Reconnect();
+  };
+  f.sparkClearPreMatchTime = [] {
+    if (SparkManager* spark = SparkManager::Instance()) spark->timePreMatch = 0;
+  };
+  f.sparkCancelRTSession = [] {
+    if (SparkManager* spark = SparkManager::Instance()) spark->CancelRTSession();
+  };
+  f.sparkSendDisconnect = [] {
+    if (SparkManager* spark = SparkManager::Instance()) spark->SendDisconnect();
+  };
+  f.sparkConfirmReady = [] {
+    if (SparkManager* spark = SparkManager::Instance()) spark->ConfirmReady();
+  };
+  return true;
+}();
 
 }  // namespace td

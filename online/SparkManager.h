@@ -30,6 +30,7 @@
 #include "core/enums.h"
 #include "engine/audio/audio.h"
 #include "engine/behaviour.h"
+#include "engine/singleton.h"
 #include "online/FriendPlayer.h"
 #include "online/OpTable.h"
 #include "online/kit/ClientKit.h"
@@ -38,11 +39,8 @@ namespace td {
 
 struct MatchHooks;
 
-class SparkManager : public engine::Behaviour {
+class SparkManager : public engine::Behaviour, public engine::Singleton<SparkManager> {
  public:
-  // The instance; logs the singleton line and returns nullptr when none has woken.
-  static SparkManager* Instance();
-  static SparkManager* InstanceIfAny() { return instance_; }
 
   engine::AudioSource* audioSource = nullptr;
   int32_t latency = 0;
@@ -226,7 +224,6 @@ class SparkManager : public engine::Behaviour {
   void SetFakeResultFields();
   bool KnownMap(int32_t mapId) const;
 
-  static inline SparkManager* instance_ = nullptr;
   std::shared_ptr<kit::ClientKit> kit_;
   bool started_ = false;
   bool registered_ = false;

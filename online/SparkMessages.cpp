@@ -5,9 +5,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/AppManager.h"
+#include "flow/AppManager.h"
+#include "core/HookCalls.h"
 #include "engine/log.h"
-#include "menus/MenuManager.h"
+#include "flow/FlowHooks.h"
 #include "online/SparkManager.h"
 #include "online/kit/JsonRead.h"
 
@@ -39,7 +40,7 @@ void SparkManager::onScriptMessage(const kit::ScriptMessage& message) {
     try {
       const float playVersion = d.at("version").get<float>();
       const float lastVersion = d.at("lastversion").get<float>();
-      if (MenuManager* menu = MenuManager::Instance()) menu->CheckVersion(playVersion, lastVersion);
+      CallHook(Flow().menuCheckVersion, playVersion, lastVersion);
     } catch (...) {
     }
   } else if (code == "friendRequestMessage") {
@@ -86,7 +87,7 @@ void SparkManager::onScriptMessage(const kit::ScriptMessage& message) {
     PlayNotification();
     if (FindBy(matchRequestList, &MatchRequest::friendId, sender) != matchRequestList.end()) return;
     matchRequestList.push_back({sender, kit::StringOf(d, "displayName"), kit::StringOf(d, "short_code"), kit::StringOf(d, "group")});
-    if (MenuManager* menu = MenuManager::Instance()) menu->ChangeMenuState(MenuState::GUI);
+    CallHook(Flow().menuChangeState, MenuState::GUI);
     if (account.ShowPendingMatches) account.ShowPendingMatches();
   } else if (code == "friendMatchAccept") {
     PlayNotification();

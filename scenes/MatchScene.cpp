@@ -2,11 +2,11 @@
 
 #include "core/FloatingText.h"
 #include "core/ResourcesManager.h"
-#include "core/RoomManager.h"
+#include "flow/RoomManager.h"
 #include "engine/engine.h"
 #include "engine/render/camera.h"
 #include "engine/render/sprite_renderer.h"
-#include "battle/ObjectPooler.h"
+#include "core/ObjectPooler.h"
 #include "battle/SpawCreep.h"
 #include "battle/BulletBehavior.h"
 #include "battle/Launcher.h"

@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "battle/ObjectPooler.h"
+#include "core/ObjectPooler.h"
 #include "engine/render/world_text.h"
 
 namespace td::scenes {

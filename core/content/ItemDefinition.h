@@ -11,6 +11,13 @@
 
 namespace td {
 
+// A held item: which item, its level index and how many (item shop).
+struct ItemStruct {
+  int32_t itemId = 0;
+  int32_t level = 0;
+  int32_t amount = 1;
+};
+
 struct Item {
   uint64_t uniqueId = 0;
   int32_t itemId = 0;

@@ -30,7 +30,7 @@ Vec2 ToVec2(Vector2 v) { return {v.x, v.y}; }
 bool ValidLayer(int layer) { return layer >= 0 && layer < kLayerCount; }
 
 std::string ObjectName(const Collider2D& c) {
-  return c.gameObject() ? c.gameObject()->name : std::string("?");
+  return c.gameObject() ? c.gameObject()->name.str() : std::string("?");
 }
 
 void SendTo(Collider2D& self, Collider2D* other, ContactKind kind) {

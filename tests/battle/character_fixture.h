@@ -12,6 +12,7 @@
 #include "battle/CharacterDressing.h"
 #include "engine/render/animator.h"
 #include "match/DragPlaceTower.h"
+#include "match/MatchBattleSetup.h"
 #include "tests/battle/towers_fixture.h"
 
 namespace td::character_test {

@@ -1,7 +1,7 @@
 // Object pools: first free object in creation order, growth by one, no shrinking.
 #include <gtest/gtest.h>
 
-#include "battle/ObjectPooler.h"
+#include "core/ObjectPooler.h"
 #include "engine/audio/audio.h"
 #include "engine/scene.h"
 #include "tests/support/presentation_scene.h"

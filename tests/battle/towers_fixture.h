@@ -62,7 +62,7 @@ class TowerBoard : public ::testing::Test {
       Shot s;
       s.time = engine::Time::timeAsDouble();
       s.bulletNumber = l.bulletNumber;
-      s.target = l.target ? l.target->name : std::string();
+      s.target = l.target ? l.target->name.str() : std::string();
       s.aim = l.targetPosition;
       s.start = l.startPosition;
       s.critical = l.towerRuntime->rolls.criticalHit;

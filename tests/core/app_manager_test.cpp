@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "menus/AnalyticsManager.h"
+#include "core/AnalyticsManager.h"
 #include "online/kit/LoopbackKit.h"
 #include "tests/core/session_fixture.h"
 
@@ -235,7 +235,7 @@ TEST_F(AppManagerTest, ExactlyFourObjectsSurviveSceneChanges) {
   for (const auto& go : s.eng.scenes().persistent().objects()) {
     if (go->destroyPending()) continue;
     engine::Transform* parent = go->transform().parent();
-    (parent ? children : roots).push_back(parent ? parent->gameObject()->name + "/" + go->name : go->name);
+    (parent ? children : roots).push_back(parent ? parent->gameObject()->name + "/" + go->name : go->name.str());
   }
   EXPECT_EQ(roots, (std::vector<std::string>{"App", "Spark", "Ads", "Learn"}));
   std::sort(children.begin(), children.end());

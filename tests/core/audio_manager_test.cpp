@@ -1,7 +1,7 @@
 // The sound player: pooled one-shots, floating texts and explosions, in scaled time.
 #include <gtest/gtest.h>
 
-#include "battle/ObjectPooler.h"
+#include "core/ObjectPooler.h"
 #include "core/AudioManager.h"
 #include "core/FloatingText.h"
 #include "engine/render/world_text.h"

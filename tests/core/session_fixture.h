@@ -14,10 +14,10 @@
 #include <vector>
 
 #include "bot/FakePlayer.h"
-#include "core/AppManager.h"
+#include "flow/AppManager.h"
 #include "core/PrefsManager.h"
 #include "core/ResourcesManager.h"
-#include "core/RoomManager.h"
+#include "flow/RoomManager.h"
 #include "engine/app.h"
 #include "engine/engine.h"
 #include "engine/prefs_store.h"

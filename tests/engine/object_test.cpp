@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/engine.h"
@@ -283,4 +284,23 @@ TEST_F(EngineTest, HandlesFollowEveryDeathWhateverTheyLastSaw) {
   EXPECT_EQ(target.get(), c);
   target.reset();
   EXPECT_EQ(target.get(), nullptr);
+}
+
+// A name's text changes only by whole assignment, and every assignment takes
+// a new stamp: no handle to the text can edit it under the old stamp.
+static_assert(!std::is_convertible_v<ObjectName&, std::string&>);
+static_assert(!std::is_convertible_v<ObjectName*, std::string*>);
+
+TEST(ObjectNameTest, EveryAssignmentTakesANewStamp) {
+  ObjectName name("Archer");
+  const auto first = name.revision();
+  name = std::string("Archer");
+  EXPECT_NE(name.revision(), first);
+  const auto second = name.revision();
+  name = "Mage";
+  EXPECT_NE(name.revision(), second);
+  EXPECT_EQ(name, "Mage");
+  const ObjectName copy = name;
+  EXPECT_NE(copy.revision(), name.revision());
+  EXPECT_EQ(copy, name);
 }

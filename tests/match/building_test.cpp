@@ -13,7 +13,7 @@
 #include "battle/TowerData.h"
 #include "battle/TowerRuntime.h"
 #include "battle/Ultimates.h"
-#include "core/AppManager.h"
+#include "flow/AppManager.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/physics/physics_runtime.h"

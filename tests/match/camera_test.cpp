@@ -6,7 +6,7 @@
 #include <cmath>
 #include <memory>
 
-#include "core/AppManager.h"
+#include "flow/AppManager.h"
 #include "core/ConstantsTD.h"
 #include "engine/app.h"
 #include "engine/engine.h"

@@ -2,7 +2,7 @@
 // quantity rules, and what a send spends, raises, takes and queues.
 #include <gtest/gtest.h>
 
-#include "core/AppManager.h"
+#include "flow/AppManager.h"
 #include "online/SparkManager.h"
 #include "tests/match/panel_fixture.h"
 

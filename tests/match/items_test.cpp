@@ -8,7 +8,7 @@
 
 #include "battle/TowerData.h"
 #include "battle/TowerRuntime.h"
-#include "core/AppManager.h"
+#include "flow/AppManager.h"
 #include "core/ResourcesManager.h"
 #include "engine/engine.h"
 #include "engine/log.h"

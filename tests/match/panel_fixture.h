@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "battle/SpawCreep.h"
-#include "core/RoomManager.h"
+#include "flow/RoomManager.h"
 #include "engine/engine.h"
 #include "engine/time.h"
 #include "engine/ui/canvas.h"

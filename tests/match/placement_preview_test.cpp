@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "battle/TowerData.h"
-#include "core/AppManager.h"
+#include "flow/AppManager.h"
 #include "core/ConstantsTD.h"
 #include "engine/engine.h"
 #include "engine/physics/collider_2d.h"

@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "menus/AnalyticsManager.h"
+#include "core/AnalyticsManager.h"
 #include "online/kit/LoopbackKit.h"
 #include "tests/core/session_fixture.h"
 

@@ -10,9 +10,9 @@
 #include <string>
 
 #include "bot/FakePlayer.h"
-#include "core/AppManager.h"
+#include "flow/AppManager.h"
 #include "core/ResourcesManager.h"
-#include "core/RoomManager.h"
+#include "flow/RoomManager.h"
 #include "core/TranslateScript.h"
 #include "battle/MoveCreep.h"
 #include "battle/TowerData.h"

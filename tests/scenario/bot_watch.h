@@ -5,7 +5,7 @@
 
 #include "battle/MoveCreep.h"
 #include "battle/TowerData.h"
-#include "core/RoomManager.h"
+#include "flow/RoomManager.h"
 #include "match/MatchManager.h"
 
 namespace td::testing {
@@ -20,7 +20,7 @@ struct Seen {
 inline void Look(Seen& seen) {
   td::MatchManager* mm = td::MatchManager::Instance();
   for (const td::MoveCreep* c : mm->enemiesInMap)
-    if (c && c->gameObject()->name.rfind("CreepReceived", 0) == 0) ++seen.receivedOnPlayersRoad;
+    if (c && c->gameObject()->name.str().rfind("CreepReceived", 0) == 0) ++seen.receivedOnPlayersRoad;
   const td::MapData* map = td::RoomManager::Instance()->GetMapData();
   for (const td::TowerData* t : mm->enemyTowers) {
     const engine::Vector3 p = t->transform().position();

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "core/AppManager.h"
+#include "flow/AppManager.h"
 #include "core/ConstantsTD.h"
 #include "core/ResourcesManager.h"
 #include "core/TranslateScript.h"

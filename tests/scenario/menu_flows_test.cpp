@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "core/AppManager.h"
+#include "flow/AppManager.h"
 #include "engine/time.h"
 #include "match/MatchManager.h"
 #include "bot/FakePlayer.h"

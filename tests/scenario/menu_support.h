@@ -10,7 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "menus/AnalyticsManager.h"
+#include "core/AnalyticsManager.h"
 #include "tests/support/headless_game.h"
 
 namespace td::testing {

@@ -20,7 +20,7 @@
 #include "battle/TowerRuntime.h"
 #include "battle/Ultimates.h"
 #include "core/ResourcesManager.h"
-#include "core/RoomManager.h"
+#include "flow/RoomManager.h"
 #include "engine/log.h"
 #include "match/DragPlaceTower.h"
 #include "match/MatchManager.h"

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <string>
 
-#include "battle/ObjectPooler.h"
+#include "core/ObjectPooler.h"
 #include "battle/SpawCreep.h"
 #include "engine/engine.h"
 #include "engine/scene.h"

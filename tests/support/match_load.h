@@ -12,7 +12,7 @@
 #include "battle/BulletBehavior.h"
 #include "battle/CreepData.h"
 #include "battle/MoveCreep.h"
-#include "battle/ObjectPooler.h"
+#include "core/ObjectPooler.h"
 #include "battle/SpawCreep.h"
 #include "battle/TowerAttack.h"
 #include "battle/TowerData.h"

@@ -14,7 +14,7 @@
 #include "battle/SpawCreep.h"
 #include "battle/TowerData.h"
 #include "core/ResourcesManager.h"
-#include "core/RoomManager.h"
+#include "flow/RoomManager.h"
 #include "match/DragPlaceTower.h"
 #include "match/MatchManager.h"
 

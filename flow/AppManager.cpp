@@ -1,35 +1,24 @@
-#include "core/AppManager.h"
+#include "flow/AppManager.h"
 
-#include <exception>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
+#include "core/AnalyticsManager.h"
+#include "core/Guarded.h"
+#include "core/HookCalls.h"
 #include "core/Loading.h"
 #include "core/PrefsManager.h"
 #include "core/ResourcesManager.h"
-#include "core/RoomManager.h"
+#include "flow/FlowHooks.h"
+#include "flow/RoomManager.h"
 #include "engine/app.h"
 #include "engine/log.h"
 #include "engine/render/camera.h"
-#include "match_ui/UIManager.h"
-#include "menus/AnalyticsManager.h"
-#include "menus/LabelManager.h"
-#include "menus/MenuBoxes.h"
-#include "menus/MenuManager.h"
-#include "online/SparkManager.h"
 
 namespace td {
 
 namespace {
-
-template <class F>
-void Guarded(F&& f) {
-  try {
-    f();
-  } catch (const std::exception&) {
-  }
-}
 
 engine::GameObject* RootOf(engine::GameObject* go) {
   engine::Transform* t = &go->transform();
@@ -59,15 +48,14 @@ void AppManager::SetGameState(GameState value) {
   gameState_ = value;
   const auto v = static_cast<int32_t>(value);
   if (v >= static_cast<int32_t>(GameState::FindingMatch) && v <= static_cast<int32_t>(GameState::PreMatch)) {
-    if (LabelManager* labels = LabelManager::Instance()) labels->SwitchStateWaitingRoom();
+    CallHook(Flow().labelsWaitingRoom);
   }
   if (value == GameState::MatchNotFound) {
     ++tryFindRoom;
     RoomManager* rooms = RoomManager::Instance();
-    SparkManager* spark = SparkManager::Instance();
-    if (rooms && spark && rooms->room && rooms->LevelValid()) {
+    if (rooms && rooms->room && rooms->LevelValid()) {
       const auto& room = *rooms->room;
-      spark->FindRoom(rooms->Level().matchShortCode, room.tdType, room.gameMode, room.prefabID);
+      CallHook(Flow().sparkFindRoom, rooms->Level().matchShortCode, room.tdType, room.gameMode, room.prefabID);
     }
   }
 }
@@ -75,27 +63,24 @@ void AppManager::SetGameState(GameState value) {
 void AppManager::SetGSAvaliable(TriState value) {
   engine::LogInfo(std::string("GS Available: ") + TriStateText(value));
   gsAvaliable_ = value;
-  Guarded([&] {
+  Guarded("GS availability", [&] {
     if (value == true) {
-      if (LabelManager* labels = LabelManager::Instance()) labels->PlayerLogin();
-      if (!playing)
-        if (MenuManager* menu = MenuManager::Instance()) menu->SetGSAvailable();
+      CallHook(Flow().labelsPlayerLogin);
+      if (!playing) CallHook(Flow().menuGSAvailable);
     } else if (!value) {
-      if (!playing)
-        if (MenuManager* menu = MenuManager::Instance()) menu->SetLoadingGSTrying();
+      if (!playing) CallHook(Flow().menuLoadingGSTrying);
     } else {
-      if (LabelManager* labels = LabelManager::Instance()) labels->ConnectionLost();
+      CallHook(Flow().labelsConnectionLost);
       if (!playing) {
-        if (MenuManager* menu = MenuManager::Instance()) menu->SetLoadingGSTrying();
+        CallHook(Flow().menuLoadingGSTrying);
       } else if (searchingGame) {
         searchingGame = false;
-        if (UIManager* ui = UIManager::Instance(); ui && ui->onlineBtLabel)
-          ui->onlineBtLabel->text = CurrentText(TextKey::connection_lost);
+        CallHook(Flow().uiOnlineLabel, CurrentText(TextKey::connection_lost));
       }
-      if (SparkManager* spark = SparkManager::Instance(); spark && spark->kit()) spark->kit()->Reconnect();
+      CallHook(Flow().sparkReconnect);
       if (!CheckInternetConnection()) {
-        if (LabelManager* labels = LabelManager::Instance()) labels->NoInternetConnection();
-        if (MenuManager* menu = MenuManager::Instance()) menu->SetLoadingGSError();
+        CallHook(Flow().labelsNoInternet);
+        CallHook(Flow().menuLoadingGSError);
       }
     }
   });
@@ -104,8 +89,8 @@ void AppManager::SetGSAvaliable(TriState value) {
 void AppManager::SetGSAuth(TriState value) {
   engine::LogInfo(std::string("GSAuth: ") + TriStateText(value));
   gsAuth_ = value;
-  Guarded([&] {
-    if (LabelManager* labels = LabelManager::Instance()) labels->PlayerLogin();
+  Guarded("GS sign-in", [&] {
+    CallHook(Flow().labelsPlayerLogin);
   });
 }
 
@@ -116,9 +101,9 @@ void AppManager::SetPendingMatches(int32_t value) {
 
 void AppManager::UpdatePendingState() {
   if (playing) {
-    if (UIManager* ui = UIManager::Instance()) ui->SetPendingMatches();
-  } else if (MenuManager* menu = MenuManager::Instance()) {
-    menu->CheckPendingState();
+    CallHook(Flow().uiPendingMatches);
+  } else {
+    CallHook(Flow().menuCheckPendingState);
   }
 }
 
@@ -153,12 +138,7 @@ void AppManager::OnApplicationFocus(bool hasFocus) {
   RoomManager* rooms = RoomManager::Instance();
   if (!rooms || !rooms->room || rooms->room->gameNetwork != GameNetwork::Multiplayer) return;
   if (gameState_ != GameState::Playing && gameState_ != GameState::Paused) return;
-  SparkManager* spark = SparkManager::Instance();
-  if (!spark) return;
-  if (hasFocus)
-    spark->SendMaximize();
-  else
-    spark->SendMinimize();
+  CallHook(Flow().sparkFocus, hasFocus);
 }
 
 void AppManager::SetMapOnline(int32_t mapID) {
@@ -174,20 +154,11 @@ void AppManager::SetMapOnline(int32_t mapID) {
   rooms->SetPlayerReady(false);
   rooms->SetMapId(mapID);
   rooms->UpdateGeneralMapType(mapID);
-  MenuBoxes* boxes = MenuBoxes::Instance();
-  if (boxes) {
-    boxes->updateMapInfo();
-    boxes->timePreMatch = 30;
-  }
-  if (SparkManager* spark = SparkManager::Instance()) spark->timePreMatch = 0;
+  CallHook(Flow().boxesMapOnline);
+  CallHook(Flow().sparkClearPreMatchTime);
   rooms->RemoveTowersFromList();
-  if (boxes) {
-    if (rooms->playerSkip)
-      boxes->DisableSkip();
-    else
-      boxes->EnableSkip();
-  }
-  if (MenuManager* menu = MenuManager::Instance()) menu->PlaySuccess();
+  CallHook(Flow().boxesSkip, rooms->playerSkip);
+  CallHook(Flow().menuPlaySuccess);
 }
 
 void AppManager::ResetSingletons() {
@@ -215,8 +186,8 @@ engine::Routine AppManager::CountLoadingSessionReady() {
   engine::LogInfo("Coroutine1");
   if (gameState_ != GameState::MatchFound) co_return;
   AnalyticsManager::PlayerLoadSessionExpire();
-  if (SparkManager* spark = SparkManager::Instance()) spark->CancelRTSession();
-  if (MenuManager* menu = MenuManager::Instance()) menu->ChangeMenuState(MenuState::MainMenu);
+  CallHook(Flow().sparkCancelRTSession);
+  CallHook(Flow().menuChangeState, MenuState::MainMenu);
 }
 
 engine::Routine AppManager::CountWaitingEnemySessionReady() {
@@ -224,8 +195,8 @@ engine::Routine AppManager::CountWaitingEnemySessionReady() {
   engine::LogInfo("Coroutine2");
   if (gameState_ != GameState::MatchFoundWaitEnemy) co_return;
   AnalyticsManager::EnemyLoadSessionExpire();
-  if (SparkManager* spark = SparkManager::Instance()) spark->SendDisconnect();
-  if (MenuManager* menu = MenuManager::Instance()) menu->ChangeMenuState(MenuState::MainMenu);
+  CallHook(Flow().sparkSendDisconnect);
+  CallHook(Flow().menuChangeState, MenuState::MainMenu);
 }
 
 engine::Routine AppManager::CountWaitingEnemyLoadScene() {
@@ -233,9 +204,9 @@ engine::Routine AppManager::CountWaitingEnemyLoadScene() {
   engine::LogInfo("Coroutine3");
   if (gameState_ != GameState::WaitingLoad) co_return;
   AnalyticsManager::EnemyLoadMapExpire();
-  if (SparkManager* spark = SparkManager::Instance()) spark->SendDisconnect();
-  if (match.StartGame) match.StartGame();
-  if (UIManager* ui = UIManager::Instance()) ui->ShowDisconnectCanvas(CurrentText(TextKey::the_opponent_had_a_connection));
+  CallHook(Flow().sparkSendDisconnect);
+  CallHook(match.StartGame);
+  CallHook(Flow().uiDisconnectCanvas, CurrentText(TextKey::the_opponent_had_a_connection));
 }
 
 nlohmann::json AppManager::Dump() const {

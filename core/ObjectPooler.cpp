@@ -1,4 +1,4 @@
-#include "battle/ObjectPooler.h"
+#include "core/ObjectPooler.h"
 
 #include "engine/audio/audio.h"
 

@@ -1,4 +1,4 @@
-#include "menus/AnalyticsManager.h"
+#include "core/AnalyticsManager.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,18 +1,16 @@
-#include "core/RoomManager.h"
+#include "flow/RoomManager.h"
 
 #include <algorithm>
 
 #include <nlohmann/json.hpp>
 
-#include "bot/FakePlayer.h"
-#include "core/AppManager.h"
+#include "flow/AppManager.h"
+#include "flow/FlowHooks.h"
+#include "core/HookCalls.h"
 #include "core/Loading.h"
 #include "core/RandomEvents.h"
 #include "core/ResourcesManager.h"
 #include "engine/log.h"
-#include "menus/MenuBoxes.h"
-#include "menus/MenuManager.h"
-#include "online/SparkManager.h"
 
 namespace td {
 
@@ -120,12 +118,7 @@ bool RoomManager::SetRoom(const kit::MatchFoundMessage& message) {
 }
 
 void RoomManager::CopyOpponentFromBot() {
-  FakePlayer* bot = FakePlayer::Instance();
-  if (!bot) return;
-  enemyDisplayName = bot->fakeName;
-  enemyMMRCasualPath = bot->fakeMmrPath;
-  enemyMMRCasualMaze = bot->fakeMmrMaze;
-  enemyNut = bot->fakeNuts;
+  CallHook(Flow().botCopyOpponent, *this);
 }
 
 bool RoomManager::SetFakeRoom(int32_t strategy) {
@@ -154,11 +147,7 @@ bool RoomManager::StartTutorial(bool path) {
   if (!Install(*def, 0)) return false;
   SetMapId(path ? kTutorialPathMap : kTutorialMazeMap);
   fakePlayer = true;
-  if (FakePlayer* bot = FakePlayer::Instance()) {
-    bot->ResetFakePlayer(1);
-    bot->fakeName = "Tutorial";
-    bot->strategy = 1;
-  }
+  CallHook(Flow().botTutorial);
   CopyOpponentFromBot();
   return true;
 }
@@ -183,25 +172,19 @@ bool RoomManager::AddTowerToList(const std::shared_ptr<ScriptableTower>& towerPr
   if (!towerPrefab) return false;
   if (static_cast<int32_t>(towers.size()) >= Level().maxTowers) return false;
   towers.push_back(towerPrefab);
-  if (MenuBoxes* boxes = MenuBoxes::InstanceIfAny()) boxes->RedrawSlots();
+  CallHook(Flow().boxesRedrawSlots);
   return true;
 }
 
 void RoomManager::RemoveTowerFromList(const std::shared_ptr<ScriptableTower>& go) {
   if (!go) return;
   if (auto it = std::find(towers.begin(), towers.end(), go); it != towers.end()) towers.erase(it);
-  if (MenuBoxes* boxes = MenuBoxes::InstanceIfAny()) {
-    boxes->ClearSelectedTower(go->prefabID);
-    boxes->RedrawSlots();
-  }
+  CallHook(Flow().boxesTowerRemoved, go->prefabID);
 }
 
 void RoomManager::RemoveTowersFromList() {
   towers.clear();
-  if (MenuBoxes* boxes = MenuBoxes::InstanceIfAny()) {
-    boxes->ClearSelectedTowers();
-    boxes->ClearSlots();
-  }
+  CallHook(Flow().boxesTowersCleared);
 }
 
 void RoomManager::RandomTowers(bool forceRandom) {
@@ -219,7 +202,7 @@ void RoomManager::RandomTowers(bool forceRandom) {
     }
   }
   if (forceRandom)
-    if (SparkManager* spark = SparkManager::Instance()) spark->ConfirmReady();
+    CallHook(Flow().sparkConfirmReady);
 }
 
 void RoomManager::AddTutorialTowers() {
@@ -242,14 +225,14 @@ void RoomManager::SetPlayerReady(TriState value) {
   playerReady_ = value;
   AppManager* app = AppManager::Instance();
   if (app && app->playing) return;
-  if (MenuManager* menu = MenuManager::Instance()) menu->PlayerReady(value == true);
+  CallHook(Flow().menuPlayerReady, value == true);
 }
 
 void RoomManager::SetEnemyReady(TriState value) {
   enemyReady_ = value;
   AppManager* app = AppManager::Instance();
   if (app && app->playing) return;
-  if (MenuManager* menu = MenuManager::Instance()) menu->EnemyReady(value == true);
+  CallHook(Flow().menuEnemyReady, value == true);
 }
 
 void RoomManager::StartOnlineGame() {
@@ -278,17 +261,13 @@ bool RoomManager::ChooseRoomForDirectStart(int32_t roomId, int32_t levelIndex, c
   playerSkip = false;
   if (room->gameMode == GameMode::Tutorial) {
     fakePlayer = true;
-    if (FakePlayer* bot = FakePlayer::Instance()) {
-      bot->ResetFakePlayer(1);
-      bot->fakeName = "Tutorial";
-      bot->strategy = 1;
-    }
+    CallHook(Flow().botTutorial);
     CopyOpponentFromBot();
     AddTutorialTowers();
   } else {
     if (room->gameNetwork == GameNetwork::Fake) {
       fakePlayer = true;
-      if (FakePlayer* bot = FakePlayer::Instance()) bot->ResetFakePlayer(levelIndex + 2);
+      CallHook(Flow().botReset, levelIndex + 2);
       CopyOpponentFromBot();
     }
     if (chosen.empty()) RandomTowers(false);
