@@ -30,14 +30,11 @@
 
 #include <sys/mman.h>
 
-#if defined(__SANITIZE_ADDRESS__)
+#include "engine/sanitizer.h"
+
+#ifdef TD_ASAN
 #include <sanitizer/asan_interface.h>
 #define TD_POOL_POISON 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#include <sanitizer/asan_interface.h>
-#define TD_POOL_POISON 1
-#endif
 #endif
 
 namespace engine {

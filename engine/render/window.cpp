@@ -4,6 +4,8 @@
 #include <SDL2/SDL_image.h>
 
 #include <cctype>
+#include <string>
+#include <vector>
 
 #include "engine/app.h"
 #include "engine/audio/audio.h"
@@ -13,7 +15,13 @@
 #include "engine/render/animator.h"
 #include "engine/render/particles.h"
 #include "engine/render/render_internal.h"
+#include "engine/sanitizer.h"
 #include "engine/ui/event_system.h"
+
+#ifdef TD_ASAN
+#include <dlfcn.h>
+#include <link.h>
+#endif
 
 namespace engine {
 namespace {
@@ -35,6 +43,42 @@ InputState::Event Ev(InputState::Event::Kind kind, Vector2 pos = {}, int button 
 
 // SDL numbers buttons left 1, middle 2, right 3; the game left 0, right 1, middle 2.
 int ButtonIndex(Uint8 b) { return b == SDL_BUTTON_LEFT ? 0 : b == SDL_BUTTON_RIGHT ? 1 : 2; }
+
+// The libraries SDL loads for a window and its renderer (Mesa's EGL and its
+// DRI driver, for one) keep caches for the life of the process in their own
+// globals, and SDL unloads them again when video quits. The leak checker that
+// runs at exit then finds those blocks held by nothing and reports them as
+// leaks of an unknown module. Under AddressSanitizer, the libraries loaded
+// while the window was made are marked to stay loaded, so that what they keep
+// is still held when the checker looks. Elsewhere this does nothing.
+class KeepVideoLibrariesLoaded {
+ public:
+#ifdef TD_ASAN
+  KeepVideoLibrariesLoaded() : before_(Loaded()) {}
+  void Now() const {
+    for (const std::string& path : Loaded()) {
+      bool known = false;
+      for (const std::string& b : before_) known = known || b == path;
+      if (!known) dlopen(path.c_str(), RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+    }
+  }
+
+ private:
+  static std::vector<std::string> Loaded() {
+    std::vector<std::string> paths;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void* out) {
+          if (info->dlpi_name && info->dlpi_name[0]) static_cast<std::vector<std::string>*>(out)->push_back(info->dlpi_name);
+          return 0;
+        },
+        &paths);
+    return paths;
+  }
+  std::vector<std::string> before_;
+#else
+  void Now() const {}
+#endif
+};
 }  // namespace
 
 Window* Window::Current() { return g_window; }
@@ -52,6 +96,7 @@ Window::Window(Engine& engine, WindowConfig config)
   g_window = this;
   Application::SetScreenSize(width_, height_);
   if (config_.windowed) {
+    const KeepVideoLibrariesLoaded keep;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
       LogError(std::string("No video: ") + SDL_GetError());
     } else {
@@ -73,6 +118,7 @@ Window::Window(Engine& engine, WindowConfig config)
       }
       SDL_StartTextInput();
     }
+    keep.Now();
   }
   if (config_.audio) audio::Init(!config_.windowed);
 

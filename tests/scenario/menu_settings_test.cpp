@@ -13,19 +13,17 @@
 #include "menus/MenuManager.h"
 #include "menus/MenuPanels.h"
 #include "tests/scenario/menu_support.h"
+#include "tests/support/td_process.h"
 
 using td::testing::MenuGame;
 
 namespace {
 
-// The td program itself, run twice on one data folder.
+// The td program itself, run twice on one data folder; each run ends well.
 std::string RunTd(const std::string& args) {
-  std::string cmd = std::string(TD_BINARY) + " " + args + " 2>&1";
-  FILE* p = popen(cmd.c_str(), "r");
-  std::string out;
-  char buf[4096];
-  while (size_t n = fread(buf, 1, sizeof buf, p)) out.append(buf, n);
-  pclose(p);
+  int status = -1;
+  std::string out = td::testing::RunTd(args, &status);
+  EXPECT_EQ(status, 0) << out;
   return out;
 }
 

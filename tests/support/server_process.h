@@ -4,6 +4,7 @@
 // when the object goes. Restart() stops it and starts it again on the same
 // database.
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -59,13 +60,18 @@ class ServerProcess {
     Start();
   }
 
+  // A server asked to stop closes cleanly and exits with 0; anything else
+  // (a crash, a sanitizer's report, no exit within 20 s) fails the test,
+  // with the server's log.
   void Stop() {
     if (pid_ <= 0) return;
     ::kill(pid_, SIGTERM);
-    for (int i = 0; i < 200; ++i) {
+    for (int i = 0; i < 2000; ++i) {
       int status = 0;
       if (::waitpid(pid_, &status, WNOHANG) == pid_) {
         pid_ = -1;
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+          ADD_FAILURE() << "td-server ended with " << Ended(status) << "; its log:\n" << Log();
         return;
       }
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -73,6 +79,7 @@ class ServerProcess {
     ::kill(pid_, SIGKILL);
     ::waitpid(pid_, nullptr, 0);
     pid_ = -1;
+    ADD_FAILURE() << "td-server did not stop within 20 s of SIGTERM; its log:\n" << Log();
   }
 
   kit::NetKitConfig KitConfig(const std::string& installName) const {
@@ -86,6 +93,12 @@ class ServerProcess {
   }
 
  private:
+  static std::string Ended(int status) {
+    if (WIFEXITED(status)) return "exit status " + std::to_string(WEXITSTATUS(status));
+    if (WIFSIGNALED(status)) return "signal " + std::to_string(WTERMSIG(status));
+    return "status " + std::to_string(status);
+  }
+
   void WriteConfig() {
     std::ofstream f(configFile());
     // Cheap hashing keeps the tests quick; the shipped limits are the default.

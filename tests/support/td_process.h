@@ -1,6 +1,7 @@
 #pragma once
 // The td program itself, as a reviewer runs it: to the end through a shell, or
 // started directly so that a test can signal it while it runs.
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -13,6 +14,13 @@
 
 namespace td::testing {
 
+// A sanitizer's report in td's output fails the test, whatever exit status
+// the test expects (a sanitizer's own status may look like td's).
+inline void ExpectNoSanitizerReport(const std::string& out) {
+  if (out.find("==ERROR: ") != std::string::npos || out.find(": runtime error: ") != std::string::npos)
+    ADD_FAILURE() << "td's output holds a sanitizer's report:\n" << out;
+}
+
 // Runs `td ARGS` to its end; returns its stdout and stderr together and sets
 // `*status` to its exit status (-1 when it did not exit).
 inline std::string RunTd(const std::string& args, int* status) {
@@ -23,6 +31,7 @@ inline std::string RunTd(const std::string& args, int* status) {
   while (size_t n = fread(buf, 1, sizeof buf, p)) out.append(buf, n);
   int st = pclose(p);
   *status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+  ExpectNoSanitizerReport(out);
   return out;
 }
 
@@ -86,6 +95,7 @@ class TdProcess {
     if (::waitpid(pid_, &st, 0) != pid_) return false;
     exited_ = true;
     *status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    ExpectNoSanitizerReport(text_);
     return true;
   }
 

@@ -35,7 +35,18 @@ for n in "${names[@]}"; do
   # shellcheck disable=SC2086
   ok=0
   "./$bin/td" --headless --data-dir "$(mktemp -d)" --script "$f" $args > "shots/$n.log" 2>&1 || ok=$?
-  if [ -n "$server" ]; then kill "$server" 2>/dev/null || true; wait "$server" 2>/dev/null || true; fi
+  if [ -n "$server" ]; then
+    # Asked to stop, the server exits with 0; anything else (a crash, a
+    # sanitizer's report) fails the script. Its log is kept beside td's.
+    kill "$server" 2>/dev/null || true
+    sok=0
+    wait "$server" 2>/dev/null || sok=$?
+    cp "$sdir/log" "shots/$n.server.log"
+    if [ $sok -ne 0 ]; then
+      echo "$n: td-server ended with status $sok (see shots/$n.server.log)"
+      status=1
+    fi
+  fi
   if [ $ok -eq 0 ]; then
     echo "$n: $(grep -o 'shots/[^ ]*\.png' "$f" | tr '\n' ' ')"
   else
