@@ -3,8 +3,6 @@
 // match up with its button and the last wave is cleared.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "match_ui/UIManager.h"
@@ -15,22 +13,11 @@ using td::testing::HeadlessGame;
 namespace {
 
 TEST(ChallengeWin, AScriptedDefenceClearsTheLastWaveAndShowsTheVictory) {
-  std::ifstream in(std::string(TD_SHOT_SCRIPTS) + "/finish_win.txt");
-  ASSERT_TRUE(in) << "missing tools/shots/finish_win.txt";
   HeadlessGame game;
-  std::string script, line;
-  while (std::getline(in, line)) {
-    std::istringstream words(line);
-    std::string command, key, value;
-    words >> command;
-    if (command == "pref" && words >> key >> value) {
-      game.Pref(key, value);
-    } else if (command != "screenshot" && command != "quit" && command != "pref") {
-      script += line + "\n";
-    }
-  }
+  const auto script = game.LoadScript(std::string(TD_SHOT_SCRIPTS) + "/finish_win.txt", {"screenshot", "quit"});
+  ASSERT_TRUE(script) << "missing tools/shots/finish_win.txt";
   ASSERT_TRUE(game.Start({2, 9, 5, {2, 11, 5, 13, 3, 6}}));
-  ASSERT_EQ(game.Run(script), 0);
+  ASSERT_EQ(game.Run(*script), 0);
 
   const auto d = game.Dump();
   const auto& m = d["match"];

@@ -5,8 +5,6 @@
 // At the end the tower, upgraded twice, is still selected.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "battle/TowerData.h"
@@ -18,21 +16,11 @@ using td::testing::HeadlessGame;
 namespace {
 
 TEST(InputRelease, TowerBoxesScriptUpgradesTheSelectedTowerTwice) {
-  std::ifstream in(std::string(TD_SHOT_SCRIPTS) + "/boxes_tower.txt");
-  ASSERT_TRUE(in) << "missing tools/shots/boxes_tower.txt";
   HeadlessGame game;
-  std::string script, line;
-  while (std::getline(in, line)) {
-    std::istringstream words(line);
-    std::string command, key, value;
-    words >> command;
-    if (command == "pref" && words >> key >> value)
-      game.Pref(key, value);
-    else if (command != "screenshot" && command != "dump" && command != "pref")
-      script += line + "\n";
-  }
+  const auto script = game.LoadScript(std::string(TD_SHOT_SCRIPTS) + "/boxes_tower.txt", {"screenshot", "dump"});
+  ASSERT_TRUE(script) << "missing tools/shots/boxes_tower.txt";
   ASSERT_TRUE(game.Start({2, 5, 2, {1, 2, 3, 4}}));
-  ASSERT_EQ(game.Run(script), 0);
+  ASSERT_EQ(game.Run(*script), 0);
 
   td::SelectManager* sel = td::SelectManager::Instance();
   engine::GameObject* selected = sel->SelectedTower();

@@ -1,10 +1,15 @@
 #pragma once
 // The real game, headless and in-process, on a fresh data folder: the scenes
 // as the td program builds them, driven frame by frame by a test.
+#include <algorithm>
+#include <fstream>
+#include <initializer_list>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "core/RandomEvents.h"
 #include "engine/driver.h"
@@ -35,6 +40,25 @@ class HeadlessGame {
   // Presets a stored preference, as the driver's `pref` does before start-up.
   void Pref(const std::string& key, const std::string& value) {
     engine::ScriptDriver::ApplyPref(engine::ScriptCommand{0, "pref", {key, value}, {}});
+  }
+  // Reads a driver script file: presets its `pref` lines, as td does before
+  // start-up, and returns its other lines less those whose command is in
+  // `dropped` (none when the file cannot be read).
+  std::optional<std::string> LoadScript(const std::string& file, std::initializer_list<std::string_view> dropped) {
+    std::ifstream in(file);
+    if (!in) return std::nullopt;
+    std::string script, line;
+    while (std::getline(in, line)) {
+      std::istringstream words(line);
+      std::string command, key, value;
+      words >> command;
+      if (command == "pref") {
+        if (words >> key >> value) Pref(key, value);
+      } else if (std::find(dropped.begin(), dropped.end(), command) == dropped.end()) {
+        script += line + "\n";
+      }
+    }
+    return script;
   }
   bool Start(StartRequest r = {}) { return game_->Start(r); }
   // Runs script lines (the driver's commands); returns its exit status.
