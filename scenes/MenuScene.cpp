@@ -21,6 +21,7 @@
 #include "menus/TranslateMenu.h"
 #include "scenes/Curtain.h"
 #include "scenes/MapBoard.h"
+#include "scenes/SceneSounds.h"
 
 namespace td::scenes {
 namespace {
@@ -489,15 +490,10 @@ void BuildMenuScene(engine::Scene& s) {
   auto* labels = managers->AddComponent<LabelManager>();
   auto* tr = managers->AddComponent<TranslateMenu>();
   mm->translate = tr;
-  auto source = [&](const char* name, engine::AudioMixer& mixer) {
-    auto* a = s.CreateObject(name, &managers->transform())->AddComponent<engine::AudioSource>();
-    a->outputAudioMixerGroup = mixer.group();
-    return a;
-  };
-  mm->musicSource = source("MusicSource", engine::audio::MusicMixer());
+  mm->musicSource = BuildSource(s, "MusicSource", engine::audio::MusicMixer(), &managers->transform());
   mm->musicSource->loop = true;
-  mm->effectsSource = source("EffectsSource", engine::audio::EffectsMixer());
-  mm->clockAudio = source("ClockAudio", engine::audio::EffectsMixer());
+  mm->effectsSource = BuildSource(s, "EffectsSource", engine::audio::EffectsMixer(), &managers->transform());
+  mm->clockAudio = BuildSource(s, "ClockAudio", engine::audio::EffectsMixer(), &managers->transform());
 
   BuildMenuMap(s, mm);
 

@@ -7,18 +7,15 @@
 
 namespace td::scenes {
 
-namespace {
-
-engine::AudioSource* Source(engine::Scene& scene, const char* name, engine::AudioMixer& mixer) {
-  auto* src = scene.CreateObject(name)->AddComponent<engine::AudioSource>();
+engine::AudioSource* BuildSource(engine::Scene& scene, const char* name, engine::AudioMixer& mixer,
+                                 engine::Transform* parent) {
+  auto* src = scene.CreateObject(name, parent)->AddComponent<engine::AudioSource>();
   src->outputAudioMixerGroup = mixer.group();
   return src;
 }
 
-}  // namespace
-
 engine::AudioSource* BuildMusicSource(engine::Scene& scene, const char* clip) {
-  engine::AudioSource* src = Source(scene, "MusicSource", engine::audio::MusicMixer());
+  engine::AudioSource* src = BuildSource(scene, "MusicSource", engine::audio::MusicMixer());
   src->clip = engine::LoadAudioClip(clip);
   src->loop = true;
   src->Play();
@@ -26,7 +23,7 @@ engine::AudioSource* BuildMusicSource(engine::Scene& scene, const char* clip) {
 }
 
 engine::AudioSource* BuildEffectsSource(engine::Scene& scene) {
-  return Source(scene, "EffectsSource", engine::audio::EffectsMixer());
+  return BuildSource(scene, "EffectsSource", engine::audio::EffectsMixer());
 }
 
 nlohmann::json DumpSound() {

@@ -9,6 +9,10 @@
 
 namespace td::scenes {
 
+// An object `name` (under `parent`, when given) with an audio source on
+// `mixer`.
+engine::AudioSource* BuildSource(engine::Scene& scene, const char* name, engine::AudioMixer& mixer,
+                                 engine::Transform* parent = nullptr);
 // A source named "MusicSource" that loops `clip` on the music mixer from the
 // moment it is built; the music switch silences it through the mixer.
 engine::AudioSource* BuildMusicSource(engine::Scene& scene, const char* clip);

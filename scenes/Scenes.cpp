@@ -19,6 +19,7 @@
 #include "scenes/Curtain.h"
 #include "scenes/MatchScene.h"
 #include "scenes/MenuScene.h"
+#include "scenes/SceneSounds.h"
 
 namespace td::scenes {
 namespace {
@@ -31,12 +32,8 @@ void BuildStart(Scene& s) {
   BuildCurtain(s, false);
   GameObject* go = s.CreateObject("Preloader");
   auto* pre = go->AddComponent<Preloader>();
-  GameObject* music = s.CreateObject("MusicSource", &go->transform());
-  pre->musicSource = music->AddComponent<engine::AudioSource>();
-  pre->musicSource->outputAudioMixerGroup = engine::audio::MusicMixer().group();
-  GameObject* effects = s.CreateObject("EffectsSource", &go->transform());
-  pre->effectsSource = effects->AddComponent<engine::AudioSource>();
-  pre->effectsSource->outputAudioMixerGroup = engine::audio::EffectsMixer().group();
+  pre->musicSource = BuildSource(s, "MusicSource", engine::audio::MusicMixer(), &go->transform());
+  pre->effectsSource = BuildSource(s, "EffectsSource", engine::audio::EffectsMixer(), &go->transform());
 }
 
 void BuildMenus(Scene& s) {
