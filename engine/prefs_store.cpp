@@ -247,7 +247,7 @@ void PrefsStore::DeleteAll() {
 
 void PrefsStore::Save() {
   nlohmann::json j = nlohmann::json::object();
-  for (auto& [key, v] : values_) std::visit([&](const auto& x) { j[key] = x; }, v);
+  for (const auto& entry : values_) std::visit([&](const auto& x) { j[entry.first] = x; }, entry.second);
   WriteAtomic(file_, j.dump(2) + "\n", 0644, FailOnPurpose(failBeforeRename_));
 }
 
