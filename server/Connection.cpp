@@ -2,6 +2,7 @@
 
 #include "online/kit/WireProtocol.h"
 #include "server/Log.h"
+#include "server/Request.h"
 #include "server/Server.h"
 
 namespace td::server {
@@ -64,9 +65,8 @@ void Connection::OnBytes(size_t n) {
       Abort("malformed frame: a packet outside a match session");
       return;
     }
-    auto msg = nlohmann::json::parse(frame.payload, nullptr, false);
-    if (msg.is_discarded() || !msg.is_object() || !msg.contains("id") || !msg["id"].is_number_integer() ||
-        !msg.contains("op") || !msg["op"].is_string() || (msg.contains("data") && !msg["data"].is_object())) {
+    nlohmann::json msg;
+    if (!ParseRequest(frame.payload, msg)) {
       Abort("malformed frame: not a request");
       return;
     }
