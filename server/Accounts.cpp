@@ -256,8 +256,15 @@ class Accounts {
           // The account may have changed while the hash was made.
           auto now = db().FindAccount(accountId);
           if (!now || now->passwordHash.empty() != link) return c->ReplyError(id, kUnrecognised);
-          if (userName && !db().SetUserName(accountId, *userName)) return c->ReplyError(id, kTaken);
-          if (newPassword) db().SetPasswordHash(accountId, *hashOut);
+          // A name and a password go in one write: a crash between two
+          // would leave a name that no password opens.
+          if (userName && newPassword) {
+            if (!db().SetLogin(accountId, *userName, *hashOut)) return c->ReplyError(id, kTaken);
+          } else if (userName) {
+            if (!db().SetUserName(accountId, *userName)) return c->ReplyError(id, kTaken);
+          } else {
+            db().SetPasswordHash(accountId, *hashOut);
+          }
           if (link && displayName) db().SetDisplayName(accountId, *displayName);
           accountFailures_.Clear(key);
           Log(std::string(link ? "account linked: " : "account details changed: ") + PlayerId(accountId));

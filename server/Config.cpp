@@ -60,6 +60,9 @@ bool Apply(Config& c, const std::string& key, const std::string& v) {
       {"start_rating_maze", [&] { return Number(v, c.startRatingMaze); }},
       {"start_rating_path", [&] { return Number(v, c.startRatingPath); }},
       {"port_file", [&] { c.portFile = v; return true; }},
+      {"sign_in_seconds", [&] { return Number(v, c.signInSeconds) && c.signInSeconds >= 1; }},
+      {"frame_seconds", [&] { return Number(v, c.frameSeconds) && c.frameSeconds >= 1; }},
+      {"send_queue_kib", [&] { return Number(v, c.sendQueueKiB) && c.sendQueueKiB >= 1; }},
   };
   auto it = keys.find(key);
   return it != keys.end() && it->second();

@@ -29,6 +29,12 @@ struct Config {
   // Starting currencies of a new account: cookies, nuts, Maze and Path ratings.
   int64_t startCookies = 0, startNuts = 0, startRatingMaze = 0, startRatingPath = 0;
   std::string portFile;               // when set, the bound port is written there
+  // Slow clients: a connection not signed in this long after it was accepted
+  // is closed, and so is one whose frame, once begun, takes longer to arrive.
+  int signInSeconds = 30;
+  int frameSeconds = 15;
+  // Replies and pushes queued for a client that does not read are capped.
+  size_t sendQueueKiB = 1024;
 
   // The version as the game counts it: the number times 1000.
   static std::optional<double> VersionTimes1000(const std::string& v);

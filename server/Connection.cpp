@@ -14,7 +14,12 @@ constexpr size_t kMaxQueuedWrites = 1024;
 }  // namespace
 
 Connection::Connection(Server& server, asio::ip::tcp::socket socket, asio::ssl::context& tls, uint64_t number)
-    : server_(server), stream_(std::move(socket), tls), handshakeTimer_(server.io()), number_(number) {
+    : server_(server),
+      stream_(std::move(socket), tls),
+      handshakeTimer_(server.io()),
+      signInTimer_(server.io()),
+      frameTimer_(server.io()),
+      number_(number) {
   std::error_code ec;
   const auto ep = stream_.lowest_layer().remote_endpoint(ec);
   address_ = ec ? "unknown" : ep.address().to_string();
@@ -25,6 +30,10 @@ void Connection::Start() {
   handshakeTimer_.expires_after(kHandshakeTime);
   handshakeTimer_.async_wait([self = shared_from_this()](const std::error_code& ec) {
     if (!ec) self->Abort("no TLS handshake in time");
+  });
+  signInTimer_.expires_after(std::chrono::seconds(server_.config().signInSeconds));
+  signInTimer_.async_wait([self = shared_from_this()](const std::error_code& ec) {
+    if (!ec && self->accountId == 0) self->Abort("no sign-in in time");
   });
   Handshake();
 }
@@ -54,6 +63,7 @@ void Connection::Read() {
 void Connection::OnBytes(size_t n) {
   decoder_.Feed(readBuf_.data(), n);
   td::kit::Frame frame;
+  bool whole = false;  // a frame ended in these bytes
   for (;;) {
     const auto st = decoder_.Next(frame);
     if (st == td::kit::FrameDecoder::Status::NeedMore) break;
@@ -70,18 +80,36 @@ void Connection::OnBytes(size_t n) {
       Abort("malformed frame: not a request");
       return;
     }
+    whole = true;
     server_.Dispatch(shared_from_this(), msg);
     if (closing_) return;
   }
+  TimeFrame(whole);
   Read();
+}
+
+void Connection::TimeFrame(bool restart) {
+  if (decoder_.buffered() == 0) {
+    if (frameTimed_) frameTimer_.cancel();
+    frameTimed_ = false;
+    return;
+  }
+  if (frameTimed_ && !restart) return;
+  frameTimed_ = true;
+  frameTimer_.expires_after(std::chrono::seconds(server_.config().frameSeconds));
+  frameTimer_.async_wait([self = shared_from_this()](const std::error_code& ec) {
+    if (!ec) self->Abort("a frame took too long to arrive");
+  });
+}
+
+void Connection::StopTimers() {
+  handshakeTimer_.cancel();
+  signInTimer_.cancel();
+  frameTimer_.cancel();
 }
 
 void Connection::Send(const nlohmann::json& msg) {
   if (closing_) return;
-  if (writes_.size() >= kMaxQueuedWrites) {
-    Abort("the client does not read its replies");
-    return;
-  }
   std::string out;
   // Invalid UTF-8 from storage is replaced rather than thrown on.
   if (!td::kit::AppendFrame(td::kit::FrameKind::Message, msg.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace),
@@ -89,6 +117,11 @@ void Connection::Send(const nlohmann::json& msg) {
     Log("connection " + std::to_string(number_) + ": a reply too long for a frame was dropped");
     return;
   }
+  if (writes_.size() >= kMaxQueuedWrites || queuedBytes_ + out.size() > server_.config().sendQueueKiB * 1024) {
+    Abort("the client does not read its replies");
+    return;
+  }
+  queuedBytes_ += out.size();
   writes_.push_back(std::move(out));
   Write();
 }
@@ -110,6 +143,8 @@ void Connection::Write() {
       self->Abort(ec.message());
       return;
     }
+    if (self->writes_.empty()) return;  // aborted while the write finished
+    self->queuedBytes_ -= self->writes_.front().size();
     self->writes_.pop_front();
     if (!self->writes_.empty()) {
       self->Write();
@@ -134,8 +169,9 @@ void Connection::Abort(const std::string& why) {
     server_.Closed(*this);
   }
   writes_.clear();
+  queuedBytes_ = 0;
   std::error_code ec;
-  handshakeTimer_.cancel();
+  StopTimers();
   stream_.lowest_layer().shutdown(asio::ip::tcp::socket::shutdown_both, ec);
   stream_.lowest_layer().close(ec);
 }
@@ -143,6 +179,7 @@ void Connection::Abort(const std::string& why) {
 void Connection::Shutdown() {
   if (shutDown_) return;
   shutDown_ = true;
+  StopTimers();
   std::error_code ec;
   // The TLS close is sent without waiting for the peer's; the socket goes.
   stream_.lowest_layer().shutdown(asio::ip::tcp::socket::shutdown_both, ec);

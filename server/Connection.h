@@ -47,15 +47,22 @@ class Connection : public std::enable_shared_from_this<Connection> {
   void Send(const nlohmann::json& msg);
   void Write();
   void Shutdown();
+  void StopTimers();
+  // Arms the frame timer for the frame now begun (`restart`: a new one began).
+  void TimeFrame(bool restart);
 
   Server& server_;
   Stream stream_;
   asio::steady_timer handshakeTimer_;
+  asio::steady_timer signInTimer_;
+  asio::steady_timer frameTimer_;
+  bool frameTimed_ = false;
   std::string address_;
   uint64_t number_;
   td::kit::FrameDecoder decoder_;
   std::array<char, 16 * 1024> readBuf_{};
   std::deque<std::string> writes_;
+  size_t queuedBytes_ = 0;
   bool writing_ = false;
   bool closing_ = false;
   bool shutDown_ = false;

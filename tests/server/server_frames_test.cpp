@@ -4,52 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <asio.hpp>
-#include <asio/ssl.hpp>
 
 #include "online/kit/WireFrame.h"
+#include "tests/server/raw_client.h"
 #include "tests/server/server_fixture.h"
 
 namespace td::testing {
 namespace {
 
-// A raw TLS connection that writes whatever bytes a test gives it.
-class RawClient {
- public:
-  RawClient(const ServerProcess& server) : tls_(asio::ssl::context::tls_client), stream_(io_, tls_) {
-    tls_.load_verify_file(server.cert());
-    stream_.set_verify_mode(asio::ssl::verify_peer);
-    asio::ip::tcp::endpoint ep(asio::ip::make_address("127.0.0.1"), server.port());
-    stream_.lowest_layer().connect(ep);
-    stream_.handshake(asio::ssl::stream_base::client);
-  }
-  void Write(const std::string& bytes) {
-    std::error_code ec;
-    asio::write(stream_, asio::buffer(bytes), ec);
-  }
-  // True when the server closed the connection within about two seconds.
-  bool ClosedByServer() {
-    stream_.lowest_layer().non_blocking(true);
-    char buf[256];
-    for (int i = 0; i < 200; ++i) {
-      std::error_code ec;
-      stream_.read_some(asio::buffer(buf), ec);
-      if (ec && ec != asio::error::would_block && ec != asio::error::try_again) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return false;
-  }
-
- private:
-  asio::io_context io_;
-  asio::ssl::context tls_;
-  asio::ssl::stream<asio::ip::tcp::socket> stream_;
-};
-
-std::string Frame(const std::string& payload) {
-  std::string out;
-  kit::AppendFrame(kit::FrameKind::Message, payload, out);
-  return out;
-}
+std::string Frame(const std::string& payload) { return RawClient::Frame(payload); }
 
 TEST(ServerFrames, AFaultyConnectionIsClosedAndOthersCarryOn) {
   ServerProcess server;

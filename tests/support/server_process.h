@@ -2,7 +2,7 @@
 // A real td-server on 127.0.0.1 for a test: a free port, a fresh database in
 // a temporary folder, its log kept in a file; stopped (SIGTERM, then SIGKILL)
 // when the object goes. Restart() stops it and starts it again on the same
-// database.
+// database; Kill() ends it with SIGKILL.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -58,6 +58,15 @@ class ServerProcess {
   void Restart() {
     Stop();
     Start();
+  }
+
+  // Kills the server at once (SIGKILL), as a crash would; Restart() brings
+  // it back on the same database.
+  void Kill() {
+    if (pid_ <= 0) return;
+    ::kill(pid_, SIGKILL);
+    ::waitpid(pid_, nullptr, 0);
+    pid_ = -1;
   }
 
   // A server asked to stop closes cleanly and exits with 0; anything else
