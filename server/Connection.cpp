@@ -159,6 +159,8 @@ void Connection::Close(const std::string& why) {
   if (!why.empty()) Log("connection " + std::to_string(number_) + " from " + address_ + " closed: " + why);
   closing_ = true;
   server_.Closed(*this);
+  // What is queued still goes out: no limit cuts it short now.
+  StopTimers();
   if (!writing_) Shutdown();
 }
 
