@@ -33,6 +33,8 @@ class RawClient {
   // False once the connection has failed.
   bool Write(const std::string& bytes) {
     std::error_code ec;
+    // Reads leave the socket non-blocking; a write waits until all is sent.
+    stream_.lowest_layer().non_blocking(false, ec);
     asio::write(stream_, asio::buffer(bytes), ec);
     return !ec;
   }

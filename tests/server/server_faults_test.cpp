@@ -92,7 +92,7 @@ TEST(ServerFaults, AClientThatStopsReadingIsClosedAndSlowsNobody) {
   EXPECT_TRUE(closed) << "the server kept every reply for a client that never reads";
   // A loose bound: a reply waiting behind the other client's would take far longer.
   EXPECT_LT(slowest, 3.0);
-  EXPECT_NE(server.Log().find("the client does not read its replies"), std::string::npos);
+  EXPECT_NE(server.Log().find("the client does not read its replies"), std::string::npos) << server.Log();
   EXPECT_EQ(ErrorText(good.Details()), "ok");
 }
 
