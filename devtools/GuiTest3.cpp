@@ -75,14 +75,17 @@ void GuiTest3::Start() {
   textSize = engine::Application::screenWidth() * 40 / 960;
 }
 
+engine::Rect GridRect(int screenW, int screenH, int cols, int rows, int col, int row, int colcount, int rowcount) {
+  constexpr int spacing = GuiTest3::Spacing, margin = GuiTest3::Margin;
+  const int w = (screenW - spacing * cols - margin * 2 + spacing) / cols;
+  const int h = (screenH - spacing * rows - margin * 2 + spacing) / rows;
+  return engine::Rect{static_cast<float>(margin + col * (w + spacing)), static_cast<float>(margin + row * (h + spacing)),
+                      static_cast<float>(w + (w + spacing) * (colcount - 1)), static_cast<float>(h + (h + spacing) * (rowcount - 1))};
+}
+
 engine::Rect GuiTest3::CalcGrid(int col, int row, int colcount, int rowcount) const {
-  const int w = (engine::Application::screenWidth() - Spacing * GridCols - Margin * 2 + Spacing) / GridCols;
-  const int h = (engine::Application::screenHeight() - Spacing * GridRows - Margin * 2 + Spacing) / GridRows;
-  // With Spacing 4 and Margin 8: (width - 4 * cols - 12) / cols.
-  const int x = Margin + col * (w + Spacing);
-  const int y = Margin + row * (h + Spacing);
-  return engine::Rect{static_cast<float>(x), static_cast<float>(y), static_cast<float>(w + (w + Spacing) * (colcount - 1)),
-                      static_cast<float>(h + (h + Spacing) * (rowcount - 1))};
+  return GridRect(engine::Application::screenWidth(), engine::Application::screenHeight(), GridCols, GridRows, col, row,
+                  colcount, rowcount);
 }
 
 void GuiTest3::OnGUI() {

@@ -16,6 +16,11 @@ class SparkManager;
 
 namespace td::devtools {
 
+// A control's rectangle on a screen of `screenW` x `screenH` pixels split into
+// `cols` x `rows` cells with a margin of 8 and a spacing of 4 (whole-number
+// divisions): the cell (col, row), `colcount` cells wide, `rowcount` high.
+engine::Rect GridRect(int screenW, int screenH, int cols, int rows, int col, int row, int colcount = 1, int rowcount = 1);
+
 class GuiTest3 : public engine::Behaviour {
  public:
   enum class Ui { Login = 0, Main = 1, PlayerInfo = 2, FindingMatch = 3, Room = 4, Play = 5, Canceled = 6, Faulted = 7 };
