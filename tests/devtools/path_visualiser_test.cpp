@@ -125,6 +125,30 @@ TEST_F(PathScene, TheDrawButtonLetsADragLeaveALineWithSegmentColliders) {
   EXPECT_EQ(lines->transform().childCount(), 0);
 }
 
+TEST_F(PathScene, StrokesKeepTheirPointsApartAndTheirNumberCapped) {
+  auto* painter = engine::FindObject("PolygonPainter")->GetComponent<PolygonPainter>();
+  engine::Transform& lines = engine::FindObject("Lines")->transform();
+  painter->maxPaintablePoints = 6;  // read when the painter is turned on
+  ASSERT_EQ(game.Run("click drawBt\nframes 1"), 0);
+  // 10 pixels are an eighth of a world unit: too short for a point.
+  ASSERT_EQ(game.Run("drag 100 200 110 200 0.2\nframes 2"), 0);
+  EXPECT_EQ(painter->pointCount, 1);
+  ASSERT_EQ(lines.childCount(), 1);
+  EXPECT_EQ(lines.GetChild(0)->childCount(), 0) << "no segment, no collider";
+  // A stroke that reaches its most points goes on as a new line.
+  ASSERT_EQ(game.Run("drag 100 300 700 300 1\nframes 2"), 0);
+  EXPECT_GE(lines.childCount(), 3);
+  for (int i = 1; i < lines.childCount(); ++i) EXPECT_LE(lines.GetChild(i)->childCount(), 5);
+  // At 15 lines, a new stroke takes the oldest away.
+  engine::Ref<engine::GameObject> oldest(lines.GetChild(0)->gameObject());
+  for (int i = 0; lines.childCount() < 15 && i < 20; ++i) ASSERT_EQ(game.Run("tap 300 " + std::to_string(100 + 20 * i)), 0);
+  ASSERT_EQ(lines.childCount(), 15);
+  ASSERT_TRUE(oldest);
+  ASSERT_EQ(game.Run("tap 300 650\nframes 1"), 0);
+  EXPECT_FALSE(oldest) << "the oldest line went";
+  EXPECT_EQ(lines.childCount(), 15);
+}
+
 TEST(PolygonPainterRules, EachSegmentColliderLiesAlongItsSegment) {
   struct Case {
     engine::Vector2 a, b;
