@@ -141,6 +141,18 @@ TEST(GuiTestScreen, BackLeavesThroughTheMenusAndTheDebugButtonTogglesTheScreen) 
   ASSERT_TRUE(g.Click({"guiButton"}));
   EXPECT_EQ(g.State(), "MainMenu");
   EXPECT_EQ(Exact("ConnectGS"), nullptr);
+  // A second test screen removes itself; the first keeps working.
+  GuiTest3* first = GuiTest3::Instance;
+  ASSERT_NE(first, nullptr);
+  engine::Ref<engine::GameObject> second(engine::CreateObject("GuiTest3 copy"));
+  second->AddComponent<GuiTest3>();
+  ASSERT_EQ(g.Run("frames 2"), 0);
+  EXPECT_FALSE(second);
+  EXPECT_EQ(GuiTest3::Instance, first);
+  ASSERT_TRUE(g.Click({"guiButton"}));
+  ASSERT_NE(Exact("ConnectGS"), nullptr);
+  ASSERT_TRUE(screen.Tap("Next"));
+  EXPECT_NE(Exact("HideBanner"), nullptr);
 }
 
 TEST(GuiTestScreen, PagesAreLaidOutOnTheirOwnGrids) {
