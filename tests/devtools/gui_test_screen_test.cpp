@@ -131,6 +131,11 @@ TEST(GuiTestScreen, BackLeavesThroughTheMenusAndTheDebugButtonTogglesTheScreen) 
   ASSERT_TRUE(g.Click({"guiButton"}));
   EXPECT_EQ(g.State(), "GuiTest");
   EXPECT_NE(Exact("NOT AVAILABLE"), nullptr) << "no backend in this run";
+  // The text size follows the screen's width: 1280 * 40 / 960 = 53, and the
+  // buttons and labels take two fifths of it.
+  ASSERT_NE(Exact("ConnectGS"), nullptr);
+  EXPECT_EQ(Exact("ConnectGS")->style.fontSize, 21);
+  EXPECT_EQ(Exact("NOT AUTHENTICATED")->style.fontSize, 21);
   ASSERT_TRUE(screen.Tap("Back"));
   EXPECT_EQ(g.State(), "MainMenu");
   ASSERT_TRUE(g.Run("frames 2") == 0);
