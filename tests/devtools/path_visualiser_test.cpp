@@ -21,7 +21,9 @@ namespace {
 class PathScene : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(game.Start(StartRequest{scenes::kPathTestScene}));
+    StartRequest request;
+    request.scene = scenes::kPathTestScene;
+    ASSERT_TRUE(game.Start(request));
     ASSERT_EQ(game.Run("frames 2"), 0);
     panel = engine::FindObject("Panel")->GetComponent<UIATest>();
     ASSERT_NE(panel, nullptr);
