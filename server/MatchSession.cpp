@@ -411,7 +411,9 @@ void MatchSession::StartLoading(double now) {
 
 void MatchSession::StartPlay(double now) {
   phase_ = Phase::Playing;
-  phaseStart_ = lastProbe_ = now;
+  phaseStart_ = now;
+  // Matches started together probe at different moments.
+  lastProbe_ = now - server_.config().probeSeconds * std::uniform_real_distribution<double>(0, 1)(rng_);
   for (Seat& s : players_) {
     s.lastHeard = now;
     s.hasSample = false;
