@@ -373,7 +373,7 @@ class MatchRelayShortTimes : public MatchRelay {
   MatchRelayShortTimes()
       : MatchRelay(
             "search_seconds = 0.6\ntoken_seconds = 0.3\nchoice_seconds = 0.5\nchoice_grace_seconds = 0.5\n"
-            "choice_clock_seconds = 0.2\n") {}
+            "choice_clock_seconds = 0.2\nload_seconds = 0.5\njoin_seconds = 1\n") {}
 };
 
 TEST_F(MatchRelayShortTimes, SearchesTokensAndTheChoiceRunOutOnTheirClocks) {
@@ -401,6 +401,54 @@ TEST_F(MatchRelayShortTimes, SearchesTokensAndTheChoiceRunOutOnTheirClocks) {
   ASSERT_TRUE(end);
   EXPECT_GE(*end->data.GetLong(1), 500);
   EXPECT_TRUE(b->Wait(op::LoadMatch, 2)) << "loads anyway after the grace";
+  ASSERT_TRUE(a->Wait(op::LoadMatch));
+  // Only A loads: in time it starts alone and wins.
+  a->ToScript(op::PlayerLoad, RTData().SetInt(1, 1));
+  ASSERT_TRUE(a->Wait(op::OpponentGone, 2));
+  auto win = a->Wait(op::Win);
+  ASSERT_TRUE(win);
+  EXPECT_EQ(win->data.GetInt(6), 2);
+  EXPECT_TRUE(b->Wait(op::Lose));
+
+  // Before the choice, a missing player sends the other back to the menus.
+  Matched();
+  ASSERT_FALSE(a->Join().contains("errors"));
+  a->ToScript(op::SessionConnect);
+  EXPECT_TRUE(a->Wait(op::OpponentGone, 3));
+  EXPECT_TRUE(Pump(io, [&] { return a->rt->closed(); }, 3)) << "and the session closes";
+}
+
+TEST_F(MatchRelay, FriendRoomsPairOnlyFriendsByInvitation) {
+  Make();
+  Player cat(server, io, *tls, "Cat");
+  {
+    td::server::SqliteStorage db(server.db());
+    db.AddFriendship(std::stoll(a->id), std::stoll(b->id));
+  }
+  const json invite = {{"short_code", "path_friend"}, {"friendId", b->id}, {"room_id", 1}};
+  EXPECT_TRUE(cat.Event("MatchFriend_CreateRoom", invite).contains("errors")) << "Cat is nobody's friend";
+  ASSERT_FALSE(a->Event("MatchFriend_CreateRoom", invite).contains("errors"));
+  std::optional<json> request;
+  Pump(io, [&] {
+    request = b->main.Take([](const json& m) { return m.value("push", "") == "script" && m["data"]["extCode"] == "friendMatchRequest"; });
+    return request.has_value();
+  });
+  ASSERT_TRUE(request);
+  const json data = (*request)["data"]["data"];
+  EXPECT_EQ(data["senderId"], a->id);
+  EXPECT_EQ(data["group"], a->id + b->id);
+  EXPECT_EQ(data["short_code"], "path_friend");
+  // Only the invited player, with the invitation's group, may join.
+  EXPECT_TRUE(cat.Event("MatchFriend_JoinRoom", {{"short_code", "path_friend"}, {"friendId", a->id}, {"groupId", data["group"]}})
+                  .contains("errors"));
+  EXPECT_TRUE(b->Event("MatchFriend_JoinRoom", {{"short_code", "path_friend"}, {"friendId", a->id}, {"groupId", "999"}})
+                  .contains("errors"));
+  ASSERT_FALSE(b->Event("MatchFriend_JoinRoom", {{"short_code", "path_friend"}, {"friendId", a->id}, {"groupId", data["group"]}})
+                   .contains("errors"));
+  auto fa = a->WaitPush(wire::kPushMatchFound), fb = b->WaitPush(wire::kPushMatchFound);
+  ASSERT_TRUE(fa && fb);
+  EXPECT_EQ((*fa)["data"]["matchData"]["room_id"], 1);
+  EXPECT_EQ((*fa)["data"]["matchId"], (*fb)["data"]["matchId"]);
 }
 
 TEST_F(MatchRelay, BadSearchesAreRefused) {
