@@ -372,8 +372,8 @@ class MatchRelayShortTimes : public MatchRelay {
  protected:
   MatchRelayShortTimes()
       : MatchRelay(
-            "search_seconds = 0.6\ntoken_seconds = 0.3\nchoice_seconds = 0.5\nchoice_grace_seconds = 0.5\n"
-            "choice_clock_seconds = 0.2\nload_seconds = 0.5\njoin_seconds = 1\n") {}
+            "search_seconds = 0.6\ntoken_seconds = 1.5\nchoice_seconds = 0.5\nchoice_grace_seconds = 0.5\n"
+            "choice_clock_seconds = 0.2\nload_seconds = 1.5\njoin_seconds = 2\n") {}
 };
 
 TEST_F(MatchRelayShortTimes, SearchesTokensAndTheChoiceRunOutOnTheirClocks) {
@@ -387,7 +387,7 @@ TEST_F(MatchRelayShortTimes, SearchesTokensAndTheChoiceRunOutOnTheirClocks) {
 
   // A token not used in time is refused.
   Matched();
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  std::this_thread::sleep_for(std::chrono::milliseconds(1700));
   EXPECT_EQ(a->Join()["errors"], (json{{"RTJOIN", "REFUSED"}}));
 
   // The choice clock: op 66 on the way, op 67 at the end, op 63 after the grace.
@@ -404,7 +404,7 @@ TEST_F(MatchRelayShortTimes, SearchesTokensAndTheChoiceRunOutOnTheirClocks) {
   ASSERT_TRUE(a->Wait(op::LoadMatch));
   // Only A loads: in time it starts alone and wins.
   a->ToScript(op::PlayerLoad, RTData().SetInt(1, 1));
-  ASSERT_TRUE(a->Wait(op::OpponentGone, 2));
+  ASSERT_TRUE(a->Wait(op::OpponentGone, 4));
   auto win = a->Wait(op::Win);
   ASSERT_TRUE(win);
   EXPECT_EQ(win->data.GetInt(6), 2);
@@ -414,7 +414,7 @@ TEST_F(MatchRelayShortTimes, SearchesTokensAndTheChoiceRunOutOnTheirClocks) {
   Matched();
   ASSERT_FALSE(a->Join().contains("errors"));
   a->ToScript(op::SessionConnect);
-  EXPECT_TRUE(a->Wait(op::OpponentGone, 3));
+  EXPECT_TRUE(a->Wait(op::OpponentGone, 5));
   EXPECT_TRUE(Pump(io, [&] { return a->rt->closed(); }, 3)) << "and the session closes";
 }
 
