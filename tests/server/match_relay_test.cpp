@@ -373,7 +373,7 @@ class MatchRelayShortTimes : public MatchRelay {
   MatchRelayShortTimes()
       : MatchRelay(
             "search_seconds = 0.6\ntoken_seconds = 1.5\nchoice_seconds = 0.5\nchoice_grace_seconds = 0.5\n"
-            "choice_clock_seconds = 0.2\nload_seconds = 1.5\njoin_seconds = 2\n") {}
+            "choice_clock_seconds = 0.2\nload_seconds = 1.5\njoin_seconds = 2\nsilence_seconds = 1.5\n") {}
 };
 
 TEST_F(MatchRelayShortTimes, SearchesTokensAndTheChoiceRunOutOnTheirClocks) {
@@ -416,6 +416,22 @@ TEST_F(MatchRelayShortTimes, SearchesTokensAndTheChoiceRunOutOnTheirClocks) {
   a->ToScript(op::SessionConnect);
   EXPECT_TRUE(a->Wait(op::OpponentGone, 5));
   EXPECT_TRUE(Pump(io, [&] { return a->rt->closed(); }, 3)) << "and the session closes";
+}
+
+TEST_F(MatchRelayShortTimes, APlayerSilentInPlayLosesAsHighPing) {
+  Playing();
+  // A keeps answering; B sends nothing more.
+  std::optional<kit::RTPacket> win;
+  Pump(io, [&] {
+    a->ToScript(op::Time, RTData().SetLong(1, 5));
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    return (win = a->rt->TakePacket(op::Win)).has_value();
+  }, 5);
+  ASSERT_TRUE(win);
+  EXPECT_EQ(win->data.GetInt(6), 3);
+  auto lose = b->Wait(op::Lose);
+  ASSERT_TRUE(lose);
+  EXPECT_EQ(lose->data.GetInt(6), 3);
 }
 
 TEST_F(MatchRelay, FriendRoomsPairOnlyFriendsByInvitation) {
@@ -468,6 +484,20 @@ TEST_F(MatchRelay, BadSearchesAreRefused) {
   ASSERT_FALSE(b->Event("Match_FindRoom", {{"short_code", "casual_maze"}, {"match_group", "1115"}, {"room_id", 4},
                                            {"td_type", 2}})
                    .contains("errors"));
+  // The idle player hears how many wait, and the counts show the search.
+  std::optional<json> pending;
+  Pump(io, [&] {
+    pending = a->main.Take([](const json& m) {
+      return m.value("push", "") == "script" && m["data"]["extCode"] == "Match_SendPendingMatches";
+    });
+    return pending.has_value();
+  });
+  ASSERT_TRUE(pending);
+  EXPECT_EQ((*pending)["data"]["data"]["matches"], 1);
+  const json counts = a->Event("Player_GetPlayersOnline", json::object())["data"]["scriptData"];
+  EXPECT_EQ(counts["casualMazeCount"], 1);
+  EXPECT_EQ(counts["competitivePathCount"], 0);
+  EXPECT_EQ(counts["total"], 2);
   ASSERT_FALSE(a->Event("Match_FindRoomGeneral", {{"short_code", "competitive_path"}, {"match_group", "1115"},
                                                   {"room_id", 18}})
                    .contains("errors"));
