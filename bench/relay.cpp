@@ -97,7 +97,8 @@ std::vector<Player> StartMatches(asio::io_context& io, asio::ssl::context& tls, 
     p.token = (*found)["data"]["accessToken"];
     p.rt = std::make_unique<WireClient>(io, tls, port);
     const json joined = Await(io, *p.rt, p.rt->Request(td::wire::kRTJoin, {{"accessToken", p.token}, {"matchId", p.matchId}}));
-    p.peer = joined["data"].value("peerId", 0);
+    p.peer = joined.contains("data") ? joined["data"].value("peerId", 0) : 0;
+    if (p.peer == 0) std::fprintf(stderr, "a join was refused: %s\n", joined.dump().c_str());
     p.opponent = 3 - p.peer;
   }
   auto all = [&](int32_t code) {
@@ -271,6 +272,7 @@ int main(int argc, char** argv) {
   std::vector<int> sizes;
   for (int i = 1; i < argc; ++i) sizes.push_back(std::atoi(argv[i]));
   if (sizes.empty()) sizes = {1000, 2000};
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);
   if (!td::server::Passwords::Init()) return 1;
   td::testing::TempDir dir;
   td::server::Config config;
@@ -278,6 +280,9 @@ int main(int argc, char** argv) {
   config.kdfOps = 1;
   config.kdfMemKiB = 8192;
   config.idleSeconds = 600;
+  // Thousands of sequential handshakes on a busy machine outlast the shipped token life.
+  config.tokenSeconds = 600;
+  config.joinSeconds = 600;
   td::server::Content content;
   std::string error;
   if (!td::server::Content::Load(config.contentDir, content, error)) {

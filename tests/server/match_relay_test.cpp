@@ -19,7 +19,8 @@ using nlohmann::json;
 
 // Short clocks keep the tests quick; the shipped defaults are the game's.
 constexpr const char* kQuick =
-    "search_seconds = 1\ntoken_seconds = 5\npause_seconds = 1\nchoice_seconds = 30\nprobe_seconds = 0.3\n";
+    "search_seconds = 1\ntoken_seconds = 5\npause_seconds = 1\nchoice_seconds = 30\nprobe_seconds = 0.3\n"
+    "lag_seconds = 1\n";
 
 const json kCompetitivePath = {{"short_code", "competitive_path"}, {"match_group", "1115"}, {"room_id", 18},
                                {"td_type", 3}};
@@ -366,6 +367,12 @@ TEST_F(MatchRelay, TheClockThatRunsAheadIsToldToSlow) {
   ASSERT_TRUE(offset);
   EXPECT_NEAR(static_cast<double>(*offset->data.GetLong(1)), 2500, 150);
   EXPECT_TRUE(b->Silent(op::ClockOffset)) << "only the leader slows";
+  // Still ahead after the lag limit: the clock ahead wins on lag time.
+  std::this_thread::sleep_for(std::chrono::milliseconds(600));
+  a->ToScript(op::TimeProbe, RTData().SetFloat(1, 22.0f));
+  auto win = a->Wait(op::Win), lose = b->Wait(op::Lose);
+  ASSERT_TRUE(win && lose);
+  EXPECT_EQ(win->data.GetInt(6), 4);
 }
 
 class MatchRelayShortTimes : public MatchRelay {
