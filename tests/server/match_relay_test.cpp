@@ -325,6 +325,10 @@ TEST_F(MatchRelay, LeavingForfeitsAndADropPausesUntilTheCountdownEnds) {
   a->rt->Close();
   auto away = b->Wait(op::OpponentAway);
   ASSERT_TRUE(away);
+  std::optional<json> gone;
+  Pump(io, [&] { return (gone = b->rt->TakePush(wire::kPushRTPeer)).has_value(); });
+  ASSERT_TRUE(gone);
+  EXPECT_EQ(gone->at("data"), (json{{"peerId", 1}, {"connected", false}}));
   EXPECT_TRUE(away->data.GetLong(1).has_value());
   a->Join();
   ASSERT_TRUE(b->Wait(op::OpponentBack));
@@ -349,14 +353,18 @@ TEST_F(MatchRelay, LeavingForfeitsAndADropPausesUntilTheCountdownEnds) {
   EXPECT_EQ(b->Details()["scriptData"]["competitivePathWin"], 1);
 }
 
-TEST_F(MatchRelay, ALeaverLosesByOp65) {
-  Playing();
-  a->ToPeer(b->peer, op::Disconnect);
-  ASSERT_TRUE(b->Wait(op::Disconnect)) << "relayed";
-  auto win = b->Wait(op::Win), lose = a->Wait(op::Lose);
-  ASSERT_TRUE(win && lose);
-  EXPECT_EQ(win->data.GetInt(6), 2);
-  EXPECT_EQ(lose->data.GetInt(6), 2);
+TEST_F(MatchRelay, LeavingOrASessionErrorInPlayLosesTheMatch) {
+  for (int32_t code : {op::Disconnect, op::SessionError}) {
+    SCOPED_TRACE(code);
+    Playing();
+    a->ToPeer(b->peer, code);
+    ASSERT_TRUE(b->Wait(code)) << "relayed";
+    auto win = b->Wait(op::Win), lose = a->Wait(op::Lose);
+    ASSERT_TRUE(win && lose);
+    EXPECT_EQ(win->data.GetInt(6), 2);
+    EXPECT_EQ(lose->data.GetInt(6), 2);
+  }
+  EXPECT_EQ(b->Details()["scriptData"]["competitivePathWin"], 2);
 }
 
 TEST_F(MatchRelay, TheClockThatRunsAheadIsToldToSlow) {
