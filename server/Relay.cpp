@@ -32,6 +32,13 @@ Relay::Relay(Server& server, const Content& content) : server_(server), content_
 void Relay::Register() {
   server_.AddHandler(wire::kRTJoin, false,
                      [this](const ConnPtr& c, int64_t id, const json& d) { Join(c, id, d); });
+  server_.inMatch = [this](int64_t accountId) {
+    for (const auto& [id, m] : matches_)
+      if (m->phase() == MatchSession::Phase::Playing &&
+          (m->player(0).accountId == accountId || m->player(1).accountId == accountId))
+        return true;
+    return false;
+  };
   Tick();
 }
 

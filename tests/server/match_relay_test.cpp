@@ -449,6 +449,33 @@ TEST_F(MatchRelayShortTimes, APlayerSilentInPlayLosesAsHighPing) {
   EXPECT_EQ(lose->data.GetInt(6), 3);
 }
 
+TEST_F(MatchRelay, FriendsHearAndSeeWhoIsPlaying) {
+  Make();
+  Player cat(server, io, *tls, "Cat");
+  {
+    td::server::SqliteStorage db(server.db());
+    db.AddFriendship(std::stoll(a->id), std::stoll(cat.id));
+  }
+  auto playing = [&]() -> std::optional<std::string> {
+    std::optional<json> m;
+    Pump(io, [&] {
+      m = cat.main.Take([](const json& x) {
+        return x.value("push", "") == "script" && x["data"]["extCode"] == "friendPlayingMessage";
+      });
+      return m.has_value();
+    });
+    if (!m) return std::nullopt;
+    EXPECT_EQ((*m)["data"]["data"]["senderId"], a->id);
+    return (*m)["data"]["data"]["playing"].get<std::string>();
+  };
+  Playing();
+  EXPECT_EQ(playing(), "true");
+  EXPECT_EQ(cat.Details()["scriptData"]["friendsList"][0]["playing"], "true");
+  a->ToPeer(b->peer, op::LifeLost, RTData().SetInt(1, 0));
+  EXPECT_EQ(playing(), "false");
+  EXPECT_EQ(cat.Details()["scriptData"]["friendsList"][0]["playing"], "false");
+}
+
 TEST_F(MatchRelay, FriendRoomsPairOnlyFriendsByInvitation) {
   Make();
   Player cat(server, io, *tls, "Cat");
