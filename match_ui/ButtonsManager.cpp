@@ -28,6 +28,7 @@
 #include "match/ItemManager.h"
 #include "match/MatchManager.h"
 #include "match/MenuItems.h"
+#include "match_ui/Learn.h"
 #include "match_ui/UIManager.h"
 #include "core/AnalyticsManager.h"
 #include "online/SparkManager.h"
@@ -479,11 +480,16 @@ void ButtonsManager::WireMatchButtons() {
     PlayClick();
   });
   OnClick(settingsBt, [this] { SettingsButton(); });
-  for (Button* bt : {continueBt, helpBt, backBt})
+  for (Button* bt : {continueBt, backBt})
     OnClick(bt, [this] {
       HideSettings();
       PlayClick();
     });
+  OnClick(helpBt, [this] {
+    HideSettings();
+    if (Learn* help = Learn::InstanceIfAny()) help->Init();
+    PlayClick();
+  });
   OnClick(restartBt, [this] {
     CallHook(Flow().adsGameFinished);
     if (Loading* loading = Loading::Instance()) loading->LoadScene(2, 1);
