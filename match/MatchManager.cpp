@@ -16,6 +16,7 @@
 #include "engine/time.h"
 #include "engine/ui/text.h"
 #include "match/CameraManager.h"
+#include "match/DragPlaceTower.h"
 #include "match/InputManager.h"
 #include "match/MenuGenerator.h"
 #include "match/MenuItems.h"
@@ -223,6 +224,12 @@ engine::Routine MatchManager::LoadCheck() {
   } else if (room->gameMode != GameMode::Tutorial) {
     StartGame();
   } else {
+    // The tutorial's own object, fitted to the screen like the interface.
+    UIManager* ui = UI();
+    if (ui && ui->tutorialPrefab) {
+      engine::GameObject* tutorial = engine::Instantiate(ui->tutorialPrefab);
+      if (CameraManager* cam = CameraManager::InstanceIfAny()) cam->CheckAspectTutorial(tutorial);
+    }
     InitTutorial();
   }
 }
@@ -256,11 +263,18 @@ void MatchManager::StartGame() {
 }
 
 void MatchManager::InitTutorial() {
+  MenuGenerator* panel = MenuGenerator::InstanceIfAny();
+  if (panel && panel->generatorBt) panel->generatorBt->interactable = false;
   holdTowerTutorial = true;
   if (Loading* l = Loading::Instance()) l->UnloadScene(2, true);
   gameOver = false;
   SetCreepLevel(1);
   engine::Time::SetTimeScale(1);
+  if (panel) {
+    panel->UpdateCreepButtons();
+    panel->UpdateTowerButtons();
+    panel->UpdateBarrackButtons();
+  }
   if (AppManager* app = AppManager::Instance()) app->SetGameState(GameState::WaitingLoad);
 }
 
@@ -275,7 +289,39 @@ void MatchManager::StartTutorial() {
   if (UIManager* ui = UI()) ui->StartTime();
   if (NetworkIs(room, GameNetwork::Fake))
     if (FakePlayer* bot = FakePlayer::InstanceIfAny()) bot->StartFakeRountine();
+  StartRoutine(TutorialTowersRoutine(), "TutorialTowers");
   SetEnemyLife(500);
+}
+
+// The tutorial match's opening: four towers built for the player at fixed
+// places of the tutorial map, each raised to its top level, paid for by a
+// grant of gold to both sides.
+engine::Routine MatchManager::TutorialTowersRoutine() {
+  struct Opening {
+    int32_t kind;
+    engine::Vector3 position;
+  };
+  static constexpr Opening kTowers[] = {{1, {4, -2, 0}}, {2, {7, -4, 0}}, {3, {5, -8, 0}}, {4, {2, -4, 0}}};
+  co_await engine::WaitForSeconds(0.5f);
+  for (size_t i = 0; i < std::size(kTowers); ++i) {
+    BuildTutorialTower(kTowers[i].kind, kTowers[i].position, true, i);
+    co_await engine::WaitForSeconds(0.5f);
+  }
+  if (UIManager* ui = UI()) ui->HideTowerInfo();
+}
+
+void MatchManager::BuildTutorialTower(int32_t kind, engine::Vector3 position, bool upgrade, size_t listPosition) {
+  if (FakePlayer* bot = FakePlayer::InstanceIfAny()) bot->gold += 10000;
+  SetGold(Gold() + 10000);
+  AddIncomeDirect(2000);
+  ResourcesManager* res = ResourcesManager::InstanceIfAny();
+  const ScriptableTower* tower = res ? res->GetTower(kind) : nullptr;
+  DragPlaceTower* place = DragPlaceTower::InstanceIfAny();
+  if (!tower || !place) return;
+  place->InstantiateTower(*tower, position);
+  place->BuildAlliedTower(*tower);
+  if (!upgrade || listPosition >= aliedTowers.size() || !aliedTowers[listPosition]) return;
+  for (int i = 0; i < 5; ++i) aliedTowers[listPosition]->UpgradeTower(true);
 }
 
 void MatchManager::EndGame() {
