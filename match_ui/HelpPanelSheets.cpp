@@ -16,6 +16,7 @@
 #include "match_ui/HelpPanelParts.h"
 #include "match_ui/Learn.h"
 #include "match_ui/NumberFormat.h"
+#include "match_ui/UIManagerLayout.h"
 
 namespace td {
 namespace {
@@ -77,6 +78,7 @@ std::string WeaponSprite(BulletBehaviour type) {
 // ------------------------------------------------------------------ towers
 
 void Learn::StartTowers() {
+  if (ResourcesManager* res = ResourcesManager::InstanceIfAny()) FillIconPaths(res->assets);
   towerList = TowerDB::Load();
   for (size_t i = 0; i < towerSelectButtons.size() && i < towerList.size(); ++i)
     SetSprite(learn::ChildImage(towerSelectButtons[i], "TowerSprite"), towerList[i]->icon);

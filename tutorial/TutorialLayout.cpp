@@ -156,24 +156,24 @@ void BuildGuided(TutorialPath* tp, Transform* root) {
   // The teacher, bottom-right over the board, with the speech bubble left of
   // the picture. It draws under the match interface, so the boxes that open
   // during the steps stay in sight; the arrows and buttons draw above it.
-  GameObject* prof = layout::Element("profTutorial", s, {1, 0}, {-20, 58}, {380, 124});
+  GameObject* prof = layout::Element("profTutorial", s, {1, 0}, {-14, 58}, {306, 124});
   auto* profCanvas = prof->AddComponent<ui::Canvas>();
   profCanvas->overrideSorting = true;
   profCanvas->sortingOrder = 5;
   tp->profTutorial = prof;
   Transform* pr = &prof->transform();
-  ui::Image* teacher = layout::Picture("Teacher", pr, {1, 0.5f}, {-46, 6}, {88, 100}, "Sprites/Towers/alchemist_3");
+  ui::Image* teacher = layout::Picture("Teacher", pr, {1, 0.5f}, {-34, 4}, {68, 84}, "Sprites/Towers/alchemist_3");
   teacher->preserveAspect = true;
-  GameObject* fala = layout::Element("falaTutorial", pr, {0, 0.5f}, {0, 0}, {290, 120});
+  GameObject* fala = layout::Element("falaTutorial", pr, {0, 0.5f}, {0, 0}, {236, 124});
   tp->falaTutorial = fala;
   tp->profBubble = fala->AddComponent<ui::Image>();
   tp->profBubble->color = engine::Color::Clear();
   layout::Frame(fala, "Sprites/UI/panelLight", 12);
-  tp->textProfTutorial = Words("textProfTutorial", &fala->transform(), {0.5f, 0.5f}, {-12, 0}, {250, 108}, 14,
+  tp->textProfTutorial = Words("textProfTutorial", &fala->transform(), {0.5f, 0.5f}, {-10, 0}, {200, 112}, 13,
                                kInk, engine::TextAnchor::MiddleLeft);
   for (size_t i = 0; i < tp->tutorial.size(); ++i) {
     ui::Image* img =
-        layout::Picture("tutorial" + std::to_string(i + 1), &fala->transform(), {1, 1}, {-18, -18}, {24, 24},
+        layout::Picture("tutorial" + std::to_string(i + 1), &fala->transform(), {1, 1}, {-16, -16}, {20, 20},
                         kStepArt[i]);
     img->preserveAspect = true;
     img->gameObject()->SetActive(false);
@@ -212,7 +212,7 @@ void BuildGuided(TutorialPath* tp, Transform* root) {
   tp->seta64 = Arrow("seta64", s, {0, 1}, {722, -281}, kRight);
   tp->seta65 = Arrow("seta65", s, {0, 1}, {768, -470}, kRight);
   tp->seta71 = Arrow("seta71", s, {0, 1}, {45, -top - 38}, kUp);
-  tp->seta72 = Arrow("seta72", s, {0, 1}, {168, -112}, kLeft);
+  tp->seta72 = Arrow("seta72", s, {0, 1}, {168, -154}, kLeft);
   tp->seta81 = Arrow("seta81", s, {1, 1}, {-layout::kMiniViewWidth - 22, -top - 118}, kUp);
   tp->seta82 = Arrow("seta82", s, {0, 0}, {0, 0}, kDown, {0.5f, 1});
   tp->seta83 = Arrow("seta83", s, {0, 0}, {0, 0}, kUp, {0.5f, 1});

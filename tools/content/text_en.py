@@ -36,7 +36,7 @@ TEXTS = {
     "closest": "Closest",
     "competitive": "Competitive",
     "competitive_match": "Competitive match",
-    "compl51": "Tap a tower slot below and place a fifth tower next to the road",
+    "compl51": "Tap a tower slot on the left and place a fifth tower next to the road",
     "compl61": "Tap on your new tower to select it",
     "compl62": "Now press the upgrade button to make it stronger",
     "compl63": "Open the item shop with the Shop button",

@@ -36,7 +36,7 @@ TEXTS = {
     "closest": "Mais próximo",
     "competitive": "Competitivo",
     "competitive_match": "Partida competitiva",
-    "compl51": "Toque em um espaço de torre abaixo e coloque uma quinta torre perto da estrada",
+    "compl51": "Toque em um espaço de torre à esquerda e coloque uma quinta torre perto da estrada",
     "compl61": "Toque na sua nova torre para selecioná-la",
     "compl62": "Agora aperte o botão de melhoria para deixá-la mais forte",
     "compl63": "Abra a loja de itens com o botão Loja",
