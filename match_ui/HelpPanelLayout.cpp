@@ -57,15 +57,10 @@ ui::Image* Pic(const std::string& name, Transform* parent, float x, float y, flo
 
 ui::Button* Btn(const std::string& name, Transform* parent, float x, float y, float w, float h, const char* sprite,
                 const char* caption = nullptr, int font = 13) {
-  ui::Button* bt = layout::MakeButton(name, parent, {0, 1}, At(x, y, w, h), {w, h}, sprite, caption, font);
-  if (Transform* t = bt->transform().Find("Text")) t->gameObject()->GetComponent<ui::Text>()->color = kCaption;
-  return bt;
+  return layout::CaptionButton(name, parent, {0, 1}, At(x, y, w, h), {w, h}, sprite, caption, font, kCaption);
 }
 
-ui::Text* CaptionOf(ui::Button* bt) {
-  Transform* t = bt->transform().Find("Text");
-  return t ? t->gameObject()->GetComponent<ui::Text>() : nullptr;
-}
+using layout::Caption;
 
 // A framed inset that groups a part of a sheet.
 GameObject* Inset(const std::string& name, Transform* parent, float x, float y, float w, float h) {
@@ -360,11 +355,11 @@ void BuildLearnPanel(GameObject* root, Learn* l) {
   l->shortcutsBt = Btn("shortcutsBt", p, 14 + 320, 10, tabW, tabH, "Sprites/UI/button", "Shortcuts", 15);
   l->tricksBt = Btn("tricksBt", p, 14 + 480, 10, tabW, tabH, "Sprites/UI/button", "Tricks", 15);
   l->backBt = Btn("learnBackBt", p, kPanelW - 14 - 140, 10, 140, tabH, "Sprites/UI/buttonRed", "Back", 15);
-  l->tower = CaptionOf(l->towerLearnBt);
-  l->creep = CaptionOf(l->creepLearnBt);
-  l->shortcuts = CaptionOf(l->shortcutsBt);
-  l->tricks = CaptionOf(l->tricksBt);
-  l->back = CaptionOf(l->backBt);
+  l->tower = Caption(l->towerLearnBt);
+  l->creep = Caption(l->creepLearnBt);
+  l->shortcuts = Caption(l->shortcutsBt);
+  l->tricks = Caption(l->tricksBt);
+  l->back = Caption(l->backBt);
 
   // The selection strip, shared by the towers, monsters and tricks tabs.
   GameObject* stripFrame = Inset("scrollSelect", p, 10, 62, kPanelW - 20, 100);

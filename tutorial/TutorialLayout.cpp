@@ -31,16 +31,11 @@ constexpr engine::Color kCaption = engine::Color::From8(255, 236, 179);
 constexpr engine::Color kInk = engine::Color::From8(60, 38, 22);
 constexpr engine::Color kArrow = engine::Color::From8(255, 214, 64);
 
-ui::Text* CaptionOf(ui::Button* bt) {
-  Transform* t = bt->transform().Find("Text");
-  return t ? t->gameObject()->GetComponent<ui::Text>() : nullptr;
-}
+using layout::Caption;
 
 ui::Button* Btn(const std::string& name, Transform* parent, Vector2 anchor, Vector2 pos, Vector2 size,
                 const char* sprite, const char* caption, int font = 15) {
-  ui::Button* bt = layout::MakeButton(name, parent, anchor, pos, size, sprite, caption, font);
-  if (ui::Text* t = CaptionOf(bt)) t->color = kCaption;
-  return bt;
+  return layout::CaptionButton(name, parent, anchor, pos, size, sprite, caption, font, kCaption);
 }
 
 ui::Text* Words(const std::string& name, Transform* parent, Vector2 anchor, Vector2 pos, Vector2 size, int font,
@@ -132,8 +127,8 @@ void BuildStory(TutorialPath* tp, Transform* root) {
   tp->displayNameInput = input;
   tp->randomNameBt = Btn("randomNameBt", b, {0.5f, 0}, {-95, 38}, {170, 46}, "Sprites/UI/button", "Random");
   tp->confirmNameBt = Btn("confirmNameBt", b, {0.5f, 0}, {95, 38}, {170, 46}, "Sprites/UI/buttonGreen", "Confirm");
-  tp->randomText = CaptionOf(tp->randomNameBt);
-  tp->confirmText = CaptionOf(tp->confirmNameBt);
+  tp->randomText = Caption(tp->randomNameBt);
+  tp->confirmText = Caption(tp->confirmNameBt);
   box->SetActive(false);
 
   // The page buttons and the exit of a returning player.
@@ -141,10 +136,10 @@ void BuildStory(TutorialPath* tp, Transform* root) {
       Btn("previusBtHistory", p, {0, 0}, {110, 44}, {170, 50}, "Sprites/UI/button", "Back");
   tp->nextBtHistory =
       Btn("nextBtHistory", p, {1, 0}, {-110, 44}, {170, 50}, "Sprites/UI/buttonGreen", "Next");
-  tp->previusHistory = CaptionOf(tp->previusBtHistory);
-  tp->nextHistory = CaptionOf(tp->nextBtHistory);
+  tp->previusHistory = Caption(tp->previusBtHistory);
+  tp->nextHistory = Caption(tp->nextBtHistory);
   tp->exitTutorialBt = Btn("exitTutorialBt", s, {1, 1}, {-80, -34}, {140, 44}, "Sprites/UI/buttonRed", "Skip");
-  tp->exitTutorialText = CaptionOf(tp->exitTutorialBt);
+  tp->exitTutorialText = Caption(tp->exitTutorialBt);
 }
 
 void BuildGuided(TutorialPath* tp, Transform* root) {
@@ -185,7 +180,7 @@ void BuildGuided(TutorialPath* tp, Transform* root) {
   tp->nextCanvas = next;
   tp->nextTutorialBt =
       Btn("nextTutorialBt", &next->transform(), {0.5f, 0.5f}, {0, 0}, {150, 42}, "Sprites/UI/buttonGreen", "Next");
-  tp->nextTutorial = CaptionOf(tp->nextTutorialBt);
+  tp->nextTutorial = Caption(tp->nextTutorialBt);
 
   // The instruction box under the information bar.
   // The instruction box over the board's upper left, clear of the opponent
@@ -201,7 +196,7 @@ void BuildGuided(TutorialPath* tp, Transform* root) {
   // The skip button takes the next button's place at the end.
   GameObject* skip = layout::Element("skipBox", s, {1, 0}, {-210, 10}, {150, 42});
   tp->skipBt = Btn("skipBt", &skip->transform(), {0.5f, 0.5f}, {0, 0}, {150, 42}, "Sprites/UI/buttonRed", "Skip");
-  tp->skipBtText = CaptionOf(tp->skipBt);
+  tp->skipBtText = Caption(tp->skipBt);
 
   // Arrows. Those over the board and the opponent's view are placed by the
   // tutorial; the others point at the match interface's buttons.
