@@ -65,6 +65,9 @@ TEST(Tutorial, AFreshStartPlaysEveryGateToTheEndAndIsNotSentBackAgain) {
   ASSERT_EQ(g.Run("wait 1.5\nclick previusBtHistory\nwait 1.5"), 0);
   EXPECT_EQ(t->currentState, 1);
   EXPECT_EQ(t->historyText->text, td::CurrentText(td::TextKey::history1) + ".");
+  t->PreviusHistory();  // never below the first page
+  EXPECT_EQ(t->currentState, 1);
+  ASSERT_EQ(g.Run("wait 1.5"), 0);
   for (int page = 2; page <= 9; ++page) {
     ASSERT_EQ(g.Run("click nextBtHistory\nwait 1.5"), 0) << page;
     ASSERT_EQ(t->currentState, page);
@@ -73,11 +76,18 @@ TEST(Tutorial, AFreshStartPlaysEveryGateToTheEndAndIsNotSentBackAgain) {
   EXPECT_FALSE(t->historyCanvas->activeSelf());
   EXPECT_TRUE(t->tutorialCanvas->activeSelf());
   EXPECT_EQ(t->textProfTutorial->text, td::CurrentText(td::TextKey::tutorial1) + ".");
-  for (int step = 10; step <= 13; ++step) {
+  for (int step = 10; step <= 12; ++step) {
     ASSERT_EQ(g.Run("click nextTutorialBt\nwait 2"), 0) << step;
     ASSERT_EQ(t->currentState, step);
   }
   EXPECT_EQ(g.Dump()["match"]["aliedTowers"].size(), 4u);
+  // A fifth tower built while the step's texts are still being revealed:
+  // the tutorial moves on once they are out.
+  ASSERT_EQ(g.Run("click nextTutorialBt\nframes 2\ntap 50 150\nwait 0.1\ntap 637 316\nframes 2"), 0);
+  EXPECT_EQ(g.Dump()["match"]["aliedTowers"].size(), 5u);
+  EXPECT_TRUE(t->creatingText);
+  EXPECT_EQ(t->currentState, 13);
+  ASSERT_EQ(g.Run("wait 2"), 0);
   // Each remaining step waits for its action; an action's text comes with
   // "." as every text of the guided match does.
   struct Gate {
@@ -85,8 +95,8 @@ TEST(Tutorial, AFreshStartPlaysEveryGateToTheEndAndIsNotSentBackAgain) {
     int state;
     td::TextKey aux;
   } gates[] = {
-      {"tap 50 150\nwait 0.3\ntap 637 316", 14, td::TextKey::compl61},  // build a fifth tower
-      {"tap 637 316", 14, td::TextKey::compl62},                        // select it
+      {"frames 1", 14, td::TextKey::compl61},
+      {"tap 637 316", 14, td::TextKey::compl62},  // select the fifth tower
       {"click UpgradeTowerBt", 14, td::TextKey::compl63},
       {"click StoreBt", 14, td::TextKey::compl64},
       {"click StoreSlot0", 14, td::TextKey::compl65},
@@ -141,6 +151,15 @@ TEST(Tutorial, ABlankNicknameGetsANameFromThePool) {
   const std::vector<std::string>& pool = Tutorial()->randomNameList;
   EXPECT_NE(std::find(pool.begin(), pool.end(), name), pool.end()) << name;
   EXPECT_EQ(State(), 1);
+}
+
+TEST(Tutorial, TheStoryIsToldInThePlayersLanguage) {
+  FreshStart f;
+  f.g.Pref("language", "str:Portuguese");
+  ASSERT_TRUE(f.Open());
+  ASSERT_EQ(f.g.Run("wait 1"), 0);
+  ASSERT_TRUE(f.g.Click({"randomNameBt", "confirmNameBt"}));
+  EXPECT_EQ(Tutorial()->historyText->text, "Há muito tempo, o reino vivia em paz atrás de suas muralhas.");
 }
 
 TEST(Tutorial, TheStoredNicknameIsTrimmed) {
