@@ -146,18 +146,18 @@ TEST(SparkAccount, PushedMessagesUpdateTheListsOnce) {
   push("friendRequestMessage", {{"displayName", "Lee"}, {"senderId", "7"}, {"requestId", "r1"}, {"message", "hi"}});
   push("friendRequestMessage", {{"displayName", "Lee"}, {"senderId", "7"}, {"requestId", "r2"}, {"message", "hi"}});
   ASSERT_EQ(sm.pendingFriendList.size(), 1u);
-  EXPECT_EQ(sm.pendingFriendList[0].requestID, "r1");
+  EXPECT_EQ(sm.pendingFriendList[0]->requestID, "r1");
 
   push("friendOnlineMessage", {{"senderId", "9"}, {"displayName", "Max"}});  // not a friend: still online
   ASSERT_EQ(sm.onlineFriendList.size(), 1u);
   push("friendAcceptedMessage", {{"playerId", "9"}, {"displayName", "Max"}});
   ASSERT_EQ(sm.friendList.size(), 1u);
   push("friendPlayingMessage", {{"senderId", "9"}, {"playing", "true"}});
-  EXPECT_EQ(sm.friendList[0].playing, "true");
-  EXPECT_EQ(sm.onlineFriendList[0].playing, "true");
+  EXPECT_EQ(sm.friendList[0]->playing, "true");
+  EXPECT_EQ(sm.onlineFriendList[0]->playing, "true");
   push("friendOfflineMessage", {{"senderId", "9"}});
   EXPECT_TRUE(sm.onlineFriendList.empty());
-  EXPECT_FALSE(sm.friendList[0].online);
+  EXPECT_FALSE(sm.friendList[0]->online);
 
   push("Match_SendPendingMatches", {});
   EXPECT_EQ(s.app()->pendingMatches(), 0);

@@ -1,0 +1,194 @@
+#include "online/ChatManagerPrefab.h"
+
+#include "core/ConstantsTD.h"
+#include "core/ResourcesManager.h"
+#include "engine/object.h"
+#include "match_ui/ButtonsManager.h"
+#include "online/SparkManager.h"
+
+namespace td {
+
+namespace {
+
+void Click() {
+  if (ButtonsManager* b = ButtonsManager::Instance()) b->PlayClick();
+}
+
+void Show(engine::GameObject* o, bool on) {
+  if (o) o->SetActive(on);
+}
+
+void ShowAll(const std::vector<engine::ui::Button*>& buttons, bool on) {
+  for (auto* b : buttons)
+    if (b) b->gameObject()->SetActive(on);
+}
+
+float Interval() {
+  SparkManager* spark = SparkManager::InstanceIfAny();
+  return spark ? spark->timeMessage : 6.f;
+}
+
+}  // namespace
+
+void ChatManagerPrefab::Awake() {
+  if (!Claim(this)) engine::Destroy(this);
+}
+
+void ChatManagerPrefab::OnDestroy() { Release(this); }
+
+void ChatManagerPrefab::Start() {
+  if (ResourcesManager* r = ResourcesManager::Instance()) currentLang_ = r->currentLang;
+  Show(chatPrefabCanvas, false);
+  for (auto* o : {chatEnemyTextCanvas, chatEnemyEmojiCanvas, chatAliedTextCanvas, chatAliedTEmojiCanvas}) Show(o, false);
+  currentType = ChatType::Text;
+  showingChat = false;
+  currentPackText = currentPackEmoji = 0;
+  if (countLabel) countLabel->text = "0/0";
+  NextPack(ChatType::Text);
+  NextPack(ChatType::Emoji);
+  engine::Ref<ChatManagerPrefab> self(this);
+  const auto wire = [self](engine::ui::Button* b, auto action) {
+    if (!b) return;
+    b->onClick.AddListener([self, action] {
+      if (!self) return;
+      action(*self);
+      Click();
+    });
+  };
+  wire(openChatBt, [](ChatManagerPrefab& c) { c.ShowPrefab(); });
+  wire(changePackBt, [](ChatManagerPrefab& c) { c.ChangePack(); });
+  wire(changeTypeBt, [](ChatManagerPrefab& c) { c.ChangeType(); });
+  for (size_t i = 0; i < chatTextButtons.size() && i < textPack.size(); ++i)
+    wire(chatTextButtons[i], [i](ChatManagerPrefab& c) {
+      c.packID = c.textPack[i];
+      c.SendTextMessage();
+    });
+  for (size_t i = 0; i < chatEmojiButtons.size() && i < spritePack.size(); ++i)
+    wire(chatEmojiButtons[i], [i](ChatManagerPrefab& c) {
+      c.packID = c.spritePack[i];
+      c.SendTextMessage();
+    });
+  if (SparkManager* spark = SparkManager::InstanceIfAny())
+    spark->screens.ShowEnemyChat = [self](bool emoji, int32_t id) {
+      if (self) self->ShowEnemyChat(emoji ? ChatType::Emoji : ChatType::Text, id);
+    };
+}
+
+void ChatManagerPrefab::NextPack(ChatType type) {
+  const bool text = type == ChatType::Text;
+  int32_t& pack = text ? currentPackText : currentPackEmoji;
+  const int32_t total = text ? totalPackText : totalPackEmoji;
+  ++pack;
+  if (pack > total) pack = 1;
+  if (pack < 1) pack = total;
+  if (text) {
+    textPack = ConstantsTD::GetPackText(pack);
+    for (size_t k = 0; k < 5 && k < chatText.size(); ++k)
+      if (chatText[k] && currentLang_) chatText[k]->text = ConstantsTD::ReadChatText(*currentLang_, textPack[k]);
+  } else {
+    spritePack = ConstantsTD::GetPackEmoji(pack);
+    ResourcesManager* r = ResourcesManager::Instance();
+    for (size_t k = 0; k < 5 && k < chatEmojiImage.size(); ++k)
+      if (chatEmojiImage[k] && r) chatEmojiImage[k]->SetSprite(ConstantsTD::ReadChatEmoji(r->chatEmojiSprite, spritePack[k]));
+  }
+  if (countLabel) countLabel->text = std::to_string(pack) + "/" + std::to_string(total);
+}
+
+void ChatManagerPrefab::ApplyType(ChatType type) {
+  currentType = type;
+  const bool text = type == ChatType::Text;
+  ShowAll(chatTextButtons, text);
+  ShowAll(chatEmojiButtons, !text);
+  if (countLabel)
+    countLabel->text = text ? std::to_string(currentPackText) + "/" + std::to_string(totalPackText)
+                            : std::to_string(currentPackEmoji) + "/" + std::to_string(totalPackEmoji);
+}
+
+void ChatManagerPrefab::ShowPrefab() {
+  if (showingChat) {
+    Show(chatPrefabCanvas, false);
+    showingChat = false;
+    return;
+  }
+  ApplyType(currentType);
+  Show(chatPrefabCanvas, true);
+  showingChat = true;
+}
+
+void ChatManagerPrefab::ChangeType() { ApplyType(currentType == ChatType::Text ? ChatType::Emoji : ChatType::Text); }
+
+void ChatManagerPrefab::ChangePack() { NextPack(currentType); }
+
+void ChatManagerPrefab::SendTextMessage() {
+  if (SparkManager* spark = SparkManager::InstanceIfAny()) {
+    if (currentType == ChatType::Emoji)
+      spark->SendEmojiMsg(packID);
+    else
+      spark->SendTextMsg(packID);
+  }
+  Show(chatPrefabCanvas, false);
+  showingChat = false;
+  if (openChatBt) {
+    openChatBt->interactable = false;
+    StartRoutine(UnlockOpen(Interval()), "UnlockOpen");
+  }
+}
+
+engine::Routine ChatManagerPrefab::UnlockOpen(float seconds) {
+  co_await engine::WaitForSeconds(seconds);
+  if (openChatBt) openChatBt->interactable = true;
+}
+
+void ChatManagerPrefab::ShowEnemyChat(ChatType type, int32_t id) {
+  pisca = true;
+  if (type == ChatType::Text) {
+    if (chatEnemyTextText && currentLang_) chatEnemyTextText->text = ConstantsTD::ReadChatText(*currentLang_, id);
+    StartRoutine(Bubble(chatEnemyTextCanvas, chatEnemyTextImage, chatEnemyTextText, true), "EnemyBubble");
+  } else {
+    if (chatEnemyEmojiText)
+      if (ResourcesManager* r = ResourcesManager::Instance())
+        chatEnemyEmojiText->SetSprite(ConstantsTD::ReadChatEmoji(r->chatEmojiSprite, id));
+    StartRoutine(Bubble(chatEnemyEmojiCanvas, chatEnemyEmojiImage, nullptr, true), "EnemyBubble");
+  }
+}
+
+void ChatManagerPrefab::ShowAliedChat(ChatType type, int32_t id) {
+  if (type == ChatType::Text) {
+    if (chatAliedTextText && currentLang_) chatAliedTextText->text = ConstantsTD::ReadChatText(*currentLang_, id);
+    StartRoutine(Bubble(chatAliedTextCanvas, chatAliedTextImage, chatAliedTextText, false), "AliedBubble");
+  } else {
+    if (chatAliedEmojiText)
+      if (ResourcesManager* r = ResourcesManager::Instance())
+        chatAliedEmojiText->SetSprite(ConstantsTD::ReadChatEmoji(r->chatEmojiSprite, id));
+    StartRoutine(Bubble(chatAliedTEmojiCanvas, chatAliedEmojiImage, nullptr, false), "AliedBubble");
+  }
+}
+
+// Fades in over two 0.1 s steps, holds for the chat interval less a second,
+// fades out the same way; a picture's own colours stay, only its background
+// fades. Match (scaled) time throughout.
+engine::Routine ChatManagerPrefab::Bubble(engine::GameObject* canvas, engine::ui::Image* background,
+                                         engine::ui::Text* text, bool enemy) {
+  const auto paint = [&](float alpha) {
+    if (background) background->color = engine::Color(1, 1, 1, alpha);
+    if (text) text->color = engine::Color(0, 0, 0, alpha);
+  };
+  float fade = 0;
+  paint(fade);
+  Show(canvas, true);
+  while (fade < 1) {
+    co_await engine::WaitForSeconds(0.1f);
+    fade += 0.5f;
+    paint(fade);
+  }
+  co_await engine::WaitForSeconds(Interval() - 1);
+  while (fade > 0) {
+    co_await engine::WaitForSeconds(0.1f);
+    fade -= 0.5f;
+    paint(fade);
+  }
+  Show(canvas, false);
+  if (enemy) pisca = false;
+}
+
+}  // namespace td
