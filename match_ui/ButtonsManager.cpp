@@ -441,8 +441,10 @@ void ButtonsManager::WireMatchButtons() {
     PlayClick();
   });
   OnClick(addFriendBt, [this] {
-    // The friend request itself belongs to the backend client's social
-    // operations; the button is spent either way.
+    // A request to the opponent with no message; the button is spent either way.
+    SparkManager* spark = SparkManager::InstanceIfAny();
+    RoomManager* rooms = RoomManager::Instance();
+    if (spark && rooms) spark->FriendRequest(rooms->enemyId, "");
     if (addFriendBt) addFriendBt->interactable = false;
     PlayClick();
   });
