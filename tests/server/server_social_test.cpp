@@ -139,6 +139,13 @@ TEST(ServerSocial, AFriendRequestIsPushedAcceptedAndBothSeeEachOtherOnline) {
   EXPECT_EQ(request.displayName, "Bo");
   EXPECT_EQ(request.message, "hi");
 
+  // Nor the other way round while it waits.
+  std::optional<kit::EventReply> back;
+  ann.kit->SendEvent("Friend_SendRequest", {{"player_id", boId}, {"message", ""}},
+                     [&](const kit::EventReply& r) { back = r; });
+  ASSERT_TRUE(ann.Until([&] { return back.has_value(); }));
+  EXPECT_EQ(ErrorText(*back), R"({"REQUEST":"DUPLICATE"})");
+
   // Another player cannot answer it.
   auto cy = SignedIn(server, "cy", "Cy");
   EXPECT_EQ(ErrorText(cy->Event("Friend_AcceptRequest", {{"request_id", request.requestID}})),
