@@ -438,9 +438,7 @@ void ButtonsManager::WireMatchButtons() {
   });
   OnClick(addFriendBt, [this] {
     // A request to the opponent with no message; the button is spent either way.
-    SparkManager* spark = SparkManager::InstanceIfAny();
-    RoomManager* rooms = RoomManager::Instance();
-    if (spark && rooms) spark->FriendRequest(rooms->enemyId, "");
+    if (RoomManager* rooms = RoomManager::Instance()) CallHook(MatchNet().sendFriendRequest, rooms->enemyId, "");
     if (addFriendBt) addFriendBt->interactable = false;
     PlayClick();
   });
