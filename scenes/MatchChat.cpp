@@ -25,7 +25,7 @@ namespace ui = engine::ui;
 
 constexpr Vector2 kTopLeft{0, 1};
 constexpr Vector2 kBottomLeft{0, 0};
-constexpr int kEmojiCount = 16;
+constexpr int kEmojiCount = 15;  // the packs use ids 1 to 15, as the server checks
 
 // The chat's pictures where the content left them unset.
 void FillChatPictures(ResourcesManager& r) {

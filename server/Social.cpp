@@ -85,7 +85,6 @@ class Social {
     server_.AddEvent("Friend_RejectRequest", bind(&Social::RejectRequest));
     server_.AddEvent("Player_FindPlayers", bind(&Social::FindPlayers));
     server_.AddHandler(wire::kLeaderboardData, true, bind(&Social::LeaderboardData));
-    server_.onPlaying = [this](int64_t id, bool playing) { Playing(id, playing); };
   }
 
  private:
@@ -138,7 +137,7 @@ class Social {
     }
     c->Reply(id, {{"scriptData",
                    {{"online", server_.SessionOf(from) != nullptr},
-                    {"playing", server_.Playing(from) ? "true" : "false"}}}});
+                    {"playing", server_.inMatch && server_.inMatch(from) ? "true" : "false"}}}});
   }
 
   void RejectRequest(const ConnPtr& c, int64_t id, const json& d) {
@@ -215,12 +214,6 @@ class Social {
                              {"userName", r.displayName},
                              {"country", r.country}});
     return cached.rows;
-  }
-
-  void Playing(int64_t accountId, bool playing) {
-    for (const auto& f : db().Friends(accountId))
-      PushTo(f.friendId, "friendPlayingMessage",
-             {{"senderId", PlayerId(accountId)}, {"playing", playing ? "true" : "false"}});
   }
 
   struct CachedBoard {

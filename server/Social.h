@@ -1,7 +1,6 @@
 #pragma once
 // Friends and the public face of accounts: friend requests sent, accepted and
-// rejected, the players' "playing" state pushed to their friends, the player
-// search, and the competitive leaderboards.
+// rejected, the player search, and the competitive leaderboards.
 //
 // Rules kept here: no request to oneself, to a friend or twice; answers only
 // by the request's target; a search is data matched literally (never a
