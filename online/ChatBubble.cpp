@@ -1,6 +1,13 @@
 #include "online/ChatBubble.h"
 
+#include "online/SparkManager.h"
+
 namespace td {
+
+float ChatInterval() {
+  SparkManager* spark = SparkManager::InstanceIfAny();
+  return spark ? spark->timeMessage : 6.f;
+}
 
 engine::Routine ChatBubble(engine::GameObject* canvas, engine::ui::Image* background, engine::ui::Text* text,
                            float interval, std::function<void()> onHidden) {

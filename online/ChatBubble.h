@@ -13,6 +13,9 @@
 
 namespace td {
 
+// The chat interval of the backend client (6 s when there is none).
+float ChatInterval();
+
 engine::Routine ChatBubble(engine::GameObject* canvas, engine::ui::Image* background, engine::ui::Text* text,
                            float interval, std::function<void()> onHidden = {});
 

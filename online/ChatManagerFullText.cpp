@@ -16,11 +16,6 @@ void SetPicture(engine::ui::Button* b, const SpriteRef& sprite) {
   if (auto* img = b->GetComponent<engine::ui::Image>()) img->SetSprite(sprite);
 }
 
-float Interval() {
-  SparkManager* spark = SparkManager::InstanceIfAny();
-  return spark ? spark->timeMessage : 6.f;
-}
-
 }  // namespace
 
 void ChatManagerFullText::Awake() {
@@ -49,7 +44,7 @@ void ChatManagerFullText::Start() {
 
 void ChatManagerFullText::ShowEnemyText(const std::string& message) {
   if (chatEnemyText) chatEnemyText->text = message;
-  StartRoutine(ChatBubble(chatEnemyCanvas, chatEnemyImage, chatEnemyText, Interval()), "EnemyText");
+  StartRoutine(ChatBubble(chatEnemyCanvas, chatEnemyImage, chatEnemyText, ChatInterval()), "EnemyText");
 }
 
 void ChatManagerFullText::ShowAliedChat() {
@@ -84,7 +79,7 @@ void ChatManagerFullText::SendChatMessage() {
   Close();
   if (sendBt) {
     sendBt->interactable = false;
-    StartRoutine(UnlockSend(Interval()), "UnlockSend");
+    StartRoutine(UnlockSend(ChatInterval()), "UnlockSend");
   }
 }
 

@@ -25,11 +25,6 @@ void ShowAll(const std::vector<engine::ui::Button*>& buttons, bool on) {
     if (b) b->gameObject()->SetActive(on);
 }
 
-float Interval() {
-  SparkManager* spark = SparkManager::InstanceIfAny();
-  return spark ? spark->timeMessage : 6.f;
-}
-
 }  // namespace
 
 void ChatManagerPrefab::Awake() {
@@ -141,7 +136,7 @@ void ChatManagerPrefab::SendTextMessage() {
   showingChat = false;
   if (openChatBt) {
     openChatBt->interactable = false;
-    StartRoutine(UnlockOpen(Interval()), "UnlockOpen");
+    StartRoutine(UnlockOpen(ChatInterval()), "UnlockOpen");
   }
 }
 
@@ -163,7 +158,7 @@ void ChatManagerPrefab::ShowBubble(ChatType type, int32_t id, bool enemy) {
     engine::ui::Text* text = enemy ? chatEnemyTextText : chatAliedTextText;
     if (text && currentLang_) text->text = ConstantsTD::ReadChatText(*currentLang_, id);
     StartRoutine(ChatBubble(enemy ? chatEnemyTextCanvas : chatAliedTextCanvas,
-                            enemy ? chatEnemyTextImage : chatAliedTextImage, text, Interval(), BubbleHidden(enemy)),
+                            enemy ? chatEnemyTextImage : chatAliedTextImage, text, ChatInterval(), BubbleHidden(enemy)),
                  routine);
     return;
   }
@@ -172,7 +167,7 @@ void ChatManagerPrefab::ShowBubble(ChatType type, int32_t id, bool enemy) {
     if (ResourcesManager* r = ResourcesManager::Instance())
       picture->SetSprite(ConstantsTD::ReadChatEmoji(r->chatEmojiSprite, id));
   StartRoutine(ChatBubble(enemy ? chatEnemyEmojiCanvas : chatAliedTEmojiCanvas,
-                          enemy ? chatEnemyEmojiImage : chatAliedEmojiImage, nullptr, Interval(), BubbleHidden(enemy)),
+                          enemy ? chatEnemyEmojiImage : chatAliedEmojiImage, nullptr, ChatInterval(), BubbleHidden(enemy)),
                routine);
 }
 
