@@ -7,6 +7,7 @@
 #include "server/Log.h"
 #include "server/Matchmaker.h"
 #include "server/Server.h"
+#include "server/Social.h"
 #include "server/SqliteStorage.h"
 
 int main(int argc, char** argv) {
@@ -27,6 +28,7 @@ int main(int argc, char** argv) {
     SqliteStorage storage(config->db);
     Server server(*config, storage);
     AddAccountHandlers(server);
+    AddSocialHandlers(server);
     AddMatchHandlers(server, content);
     std::string error;
     if (!server.Start(error)) {

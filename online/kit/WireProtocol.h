@@ -16,6 +16,7 @@ inline constexpr const char* kAuthentication = "Authentication";              //
 inline constexpr const char* kAccountDetails = "AccountDetails";              // scriptData {currentVersion}
 inline constexpr const char* kChangeUserDetails = "ChangeUserDetails";  // newPassword, oldPassword, userName, displayName
 inline constexpr const char* kLogEvent = "LogEvent";                    // eventKey, attributes
+inline constexpr const char* kLeaderboardData = "LeaderboardData";    // shortCode, entryCount
 inline constexpr const char* kMatchmakingCancel = "MatchmakingCancel";  // matchShortCode, matchGroup
 // The first frame on a match session's own connection: accessToken, matchId.
 // Reply {peerId, peers} or errors {"RTJOIN":"REFUSED"} (and the server closes).
