@@ -1,8 +1,8 @@
 // td-server's request handling on arbitrary message payloads: each line of
 // the input is one frame's payload on the same connection, parsed and, when
-// it is a request, dispatched to the account handlers over a database in
-// memory. Nothing a client sends may crash the server or leave a reply it
-// cannot send.
+// it is a request, dispatched to every handler td-server sets up, over a
+// database in memory. Nothing a client sends may crash the server or leave a
+// reply it cannot send.
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -11,8 +11,11 @@
 
 #include "server/Accounts.h"
 #include "server/Connection.h"
+#include "server/Content.h"
+#include "server/Matchmaker.h"
 #include "server/Request.h"
 #include "server/Server.h"
+#include "server/Social.h"
 #include "server/SqliteStorage.h"
 
 namespace {
@@ -24,11 +27,16 @@ struct World {
     config.kdfOps = 1;
     config.kdfMemKiB = 8;
     config.kdfThreads = 1;
+    std::string error;
+    if (!td::server::Content::Load(config.contentDir, content, error)) std::abort();
     storage = std::make_unique<td::server::SqliteStorage>(":memory:");
     server = std::make_unique<td::server::Server>(config, *storage);
     td::server::AddAccountHandlers(*server);
+    td::server::AddSocialHandlers(*server);
+    td::server::AddMatchHandlers(*server, content);
   }
   td::server::Config config;
+  td::server::Content content;
   std::unique_ptr<td::server::SqliteStorage> storage;
   std::unique_ptr<td::server::Server> server;
   asio::ssl::context tls{asio::ssl::context::tls_server};

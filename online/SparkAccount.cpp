@@ -193,32 +193,6 @@ void SparkManager::ApplyAccountDetails(const kit::EventReply& r) {
   }
 }
 
-void SparkManager::ReadFriendList(const nlohmann::json& list) {
-  std::vector<FriendPlayer> friends;
-  for (const auto& f : list) {
-    FriendPlayer p;
-    p.displayName = kit::StringOf(f, "displayName");
-    p.playerID = kit::StringOf(f, "friendId");
-    p.online = f.value("online", false);
-    p.playing = f.contains("playing") && f["playing"].is_string() ? f["playing"].get<std::string>() : "false";
-    friends.push_back(std::move(p));
-  }
-  friendList = std::move(friends);
-}
-
-void SparkManager::ReadPendingList(const nlohmann::json& list) {
-  std::vector<FriendPlayer> pending;
-  for (const auto& f : list) {
-    FriendPlayer p;
-    p.displayName = kit::StringOf(f, "displayName");
-    p.playerID = kit::StringOf(f, "playerId");
-    p.requestID = kit::StringOf(f, "requestId");
-    p.message = kit::StringOf(f, "message");
-    pending.push_back(std::move(p));
-  }
-  pendingFriendList = std::move(pending);
-}
-
 namespace {
 // Which account change a reply answers, for its texts and effects.
 enum class Change { Link, DisplayName, Password, UserName };
@@ -320,15 +294,6 @@ void SparkManager::SetEmail(const std::string& email) {
 
 void SparkManager::SetDeviceId(const std::string& deviceId) {
   if (kit_) kit_->SendEvent("Player_SetDeviceId", {{"deviceId", deviceId}}, nullptr);
-}
-
-void SparkManager::BugReport(const std::string& message, const std::string& model) {
-  if (!kit_ || message.find_first_not_of(" \t\r\n\v\f") == std::string::npos) return;
-  engine::Ref<SparkManager> self(this);
-  kit_->SendEvent("Player_BugReport", {{"message", message}, {"model", model}, {"version", engine::Application::version()}},
-                  [self](const kit::EventReply& r) {
-                    if (self && r.hasErrors) self->PlayError();
-                  });
 }
 
 }  // namespace td

@@ -267,9 +267,7 @@ void SparkManager::SendRTSessionConnect() { Send(op::SessionConnect, {}, kit::kS
 void SparkManager::SendRTSessionError() { SendToOpponent(op::SessionError, {}); }
 
 bool SparkManager::SendChatCustom(const std::string& message) {
-  const float now = engine::Time::time();
-  if (lastTimeMessage != 0 && now - lastTimeMessage <= timeMessage) return false;
-  lastTimeMessage = now;
+  if (!ChatIntervalPassed()) return false;
   if (Multiplayer() && Playing()) SendToOpponent(op::Chat, {message});
   return true;
 }

@@ -32,7 +32,8 @@
 #include "engine/behaviour.h"
 #include "engine/singleton.h"
 #include "online/FriendPlayer.h"
-#include "online/OpTable.h"
+#include "online/PlayerLadder.h"
+#include "online/kit/OpTable.h"
 #include "online/kit/ClientKit.h"
 
 namespace td {
@@ -82,7 +83,6 @@ class SparkManager : public engine::Behaviour, public engine::Singleton<SparkMan
   // buttons call ForceLogin too, which sends nothing while a sign-in is on
   // its way, once signed in, or while the backend is unreachable.
   bool autoSignIn = false;
-  std::vector<FriendPlayer> friendList, onlineFriendList, pendingFriendList;
   // Players per online room kind and in all, from the last room-count reply.
   std::map<std::string, int64_t> roomOnlinePlayers;
   int64_t playersPlaying = 0, playersOnline = 0;
@@ -123,15 +123,75 @@ class SparkManager : public engine::Behaviour, public engine::Singleton<SparkMan
   void ChangeUserName(const std::string& userName, const std::string& oldPass);
   void SetEmail(const std::string& email);
   void SetDeviceId(const std::string& deviceId);
-  void BugReport(const std::string& message, const std::string& model);
   void PlaySuccess();
   // The kit's handlers of sign-in and of pushed messages.
   void OnAuthenticated(const std::string& playerId);
   void ApplyAccountDetails(const kit::EventReply& reply);
   void onScriptMessage(const kit::ScriptMessage& message);
   void onSessionTerminateMessage(const kit::SessionTerminatedMessage& message);
+
+
+  // ===== friends, player search, leaderboards, bug report, preset chat =====
+  // (SparkFriends.cpp, SparkLeaderboards.cpp, SparkChat.cpp)
+  //
+  // Friend entries are shared objects: the account details' online friends
+  // sit in `friendList` and `onlineFriendList` as the same entry, so a change
+  // through one list shows in the other; a friend that comes online by a
+  // pushed message gets a separate entry in `onlineFriendList`.
+  std::vector<std::shared_ptr<FriendPlayer>> friendList, onlineFriendList, pendingFriendList;
+  // The last player search's result, in the order received (the search page
+  // shows it; it lives as long as this object, across scenes).
+  std::vector<FriendPlayer> playerSearchList;
+  std::vector<FacebookPlayer> friendsFacebookList, inviteFacebookList;
+  // The competitive boards; the friends' boards are never filled.
+  std::vector<PlayerLadder> gcPathLadder, rcPathLadder, gcMazeLadder, rcMazeLadder, fcPathLadder, fcMazeLadder;
+  // The latest request of each board (by its list): a late reply to an
+  // earlier request of the same board adds no second copy of the rows.
+  std::map<const void*, uint64_t> ladderRequests;
+
+  // At most 6 searches and 9 friend requests per `timeFriends` window; a
+  // throttled call sends nothing and plays nothing.
+  void FindPlayers(const std::string& userName, const std::string& displayName, const std::string& country,
+                   const std::string& city);
+  void FriendRequest(const std::string& playerID, const std::string& message);
+  void AcceptFriendRequest(const std::string& requestID, const std::string& displayName, const std::string& playerID);
+  void DeclineFriendRequest(const std::string& requestID);
   void ReadFriendList(const nlohmann::json& list);
   void ReadPendingList(const nlohmann::json& list);
+  void ReadPlayerSearchList(const nlohmann::json& list);
+  // Once per window each; no social network is linked, so nothing is asked.
+  void FindFacebookFriends();
+  void FindFacebookInvite();
+  // The search text as the query sends it: every regular-expression
+  // character preceded by a backslash, so that it matches literally.
+  static std::string EscapeForPattern(const std::string& text);
+  // The "query" attribute of a search: the non-empty arguments only.
+  static nlohmann::json PlayerSearchQuery(const std::string& userName, const std::string& displayName,
+                                          const std::string& country, const std::string& city);
+
+  // The four boards once per `timeFriends` window (ClearLadderLists opens the
+  // window again); each request empties its list at once.
+  void GetAllLadder();
+  void GetGlobalCompetitivePathLadder();
+  void GetGlobalCompetitiveMazeLadder();
+  void GetRegionalCompetitiveMazeLadder();
+  void GetRegionalCompetitivePathLadder();
+  void ClearLadderLists();
+
+  // Sends nothing for a blank message. `done` (may be empty) hears whether
+  // the backend took the report: false for an error reply or when nothing
+  // could be sent.
+  void BugReport(const std::string& message, const std::string& model, std::function<void(bool accepted)> done = {});
+
+  // Ops 102 (phrase) and 103 (emoji) within the chat interval; past it the
+  // packet goes out in a multiplayer match and the own bubble shows in every
+  // mode. False when refused by the interval.
+  bool SendTextMsg(int32_t packID);
+  bool SendEmojiMsg(int32_t packID);
+  // The chat interval shared by every kind of message: true (and the clock
+  // restarted) when `lastTimeMessage` is 0 or more than `timeMessage` old.
+  bool ChatIntervalPassed();
+  // ===== end of friends, search, leaderboards, bug report, preset chat =====
 
   void Awake() override;
   void Start() override;

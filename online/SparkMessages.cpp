@@ -9,6 +9,7 @@
 #include "core/HookCalls.h"
 #include "engine/log.h"
 #include "flow/FlowHooks.h"
+#include "flow/RoomManager.h"
 #include "online/SparkManager.h"
 #include "online/kit/JsonRead.h"
 
@@ -21,13 +22,13 @@ auto FindBy(List& list, Key key, const std::string& id) {
   return std::find_if(list.begin(), list.end(), [&](const auto& e) { return e.*key == id; });
 }
 
-FriendPlayer OnlineFriend(const std::string& displayName, const std::string& id) {
-  FriendPlayer p;
-  p.displayName = displayName;
-  p.playerID = id;
-  p.online = true;
-  p.playing = "false";
-  return p;
+// The first friend entry of a list with that player id.
+auto FindPlayer(std::vector<std::shared_ptr<FriendPlayer>>& list, const std::string& id) {
+  return std::find_if(list.begin(), list.end(), [&](const auto& e) { return e->playerID == id; });
+}
+
+std::shared_ptr<FriendPlayer> OnlineFriend(const std::string& displayName, const std::string& id) {
+  return std::make_shared<FriendPlayer>(FriendPlayer::Friend(displayName, id, true, "false"));
 }
 
 }  // namespace
@@ -44,41 +45,37 @@ void SparkManager::onScriptMessage(const kit::ScriptMessage& message) {
     } catch (...) {
     }
   } else if (code == "friendRequestMessage") {
-    if (FindBy(pendingFriendList, &FriendPlayer::playerID, sender) != pendingFriendList.end()) return;
+    if (FindPlayer(pendingFriendList, sender) != pendingFriendList.end()) return;
     PlayNotification();
-    FriendPlayer p;
-    p.displayName = kit::StringOf(d, "displayName");
-    p.playerID = sender;
-    p.requestID = kit::StringOf(d, "requestId");
-    p.message = kit::StringOf(d, "message");
-    pendingFriendList.push_back(std::move(p));
+    pendingFriendList.push_back(std::make_shared<FriendPlayer>(FriendPlayer::Pending(
+        kit::StringOf(d, "displayName"), sender, kit::StringOf(d, "requestId"), kit::StringOf(d, "message"))));
   } else if (code == "friendAcceptedMessage") {
     const std::string id = kit::StringOf(d, "playerId");
-    if (FindBy(friendList, &FriendPlayer::playerID, id) != friendList.end()) return;
+    if (FindPlayer(friendList, id) != friendList.end()) return;
     PlayNotification();
     friendList.push_back(OnlineFriend(kit::StringOf(d, "displayName"), id));
   } else if (code == "friendOnlineMessage") {
-    if (auto f = FindBy(friendList, &FriendPlayer::playerID, sender); f != friendList.end()) {
+    if (auto f = FindPlayer(friendList, sender); f != friendList.end()) {
       PlayNotification();
-      f->online = true;
+      (*f)->online = true;
     }
-    if (FindBy(onlineFriendList, &FriendPlayer::playerID, sender) != onlineFriendList.end()) return;
+    if (FindPlayer(onlineFriendList, sender) != onlineFriendList.end()) return;
     PlayNotification();
     onlineFriendList.push_back(OnlineFriend(kit::StringOf(d, "displayName"), sender));
   } else if (code == "friendOfflineMessage") {
     PlayNotification();
-    auto o = FindBy(onlineFriendList, &FriendPlayer::playerID, sender);
+    auto o = FindPlayer(onlineFriendList, sender);
     if (o == onlineFriendList.end()) return;
     PlayNotification();
     onlineFriendList.erase(o);
-    if (auto f = FindBy(friendList, &FriendPlayer::playerID, sender); f != friendList.end()) f->online = false;
+    if (auto f = FindPlayer(friendList, sender); f != friendList.end()) (*f)->online = false;
   } else if (code == "friendPlayingMessage") {
-    auto o = FindBy(onlineFriendList, &FriendPlayer::playerID, sender);
+    auto o = FindPlayer(onlineFriendList, sender);
     if (o == onlineFriendList.end()) return;
     PlayNotification();
     const std::string playing = kit::StringOf(d, "playing");
-    o->playing = playing;
-    if (auto f = FindBy(friendList, &FriendPlayer::playerID, sender); f != friendList.end()) f->playing = playing;
+    (*o)->playing = playing;
+    if (auto f = FindPlayer(friendList, sender); f != friendList.end()) (*f)->playing = playing;
   } else if (code == "friendMatchRequest") {
     AppManager* app = AppManager::Instance();
     if (!app || app->playing ||
@@ -87,6 +84,8 @@ void SparkManager::onScriptMessage(const kit::ScriptMessage& message) {
     PlayNotification();
     if (FindBy(matchRequestList, &MatchRequest::friendId, sender) != matchRequestList.end()) return;
     matchRequestList.push_back({sender, kit::StringOf(d, "displayName"), kit::StringOf(d, "short_code"), kit::StringOf(d, "group")});
+    if (app->gameState() == GameState::FindingMatch)
+      if (RoomManager* rooms = RoomManager::Instance(); rooms && rooms->room) CancelFindRoom(rooms->Level().matchShortCode);
     CallHook(Flow().menuChangeState, MenuState::GUI);
     if (account.ShowPendingMatches) account.ShowPendingMatches();
   } else if (code == "friendMatchAccept") {

@@ -22,9 +22,11 @@
 #include "match_ui/UIManager.h"
 #include "match_ui/UIManagerLayout.h"
 #include "scenes/Curtain.h"
+#include "scenes/MatchChat.h"
 #include "scenes/MatchInterface.h"
 #include "scenes/MapBoard.h"
 #include "scenes/SceneSounds.h"
+#include "tutorial/TutorialLayout.h"
 
 namespace td::scenes {
 namespace {
@@ -72,8 +74,10 @@ void BuildMatchScene(engine::Scene& s) {
     }
   }
   BuildMatchInterface(s, uim, cm);
+  uim->tutorialPrefab = engine::Prefab{"Tutorial", BuildTutorial};
   BuildMenuGenerator(&uim->canvas0->transform());
   BuildMatchItemPanels(s, uim);
+  BuildMatchChat(s, uim);
 
   GameObject* pools = s.CreateObject("PoolManager");
   auto* poolManager = pools->AddComponent<ObjectPoolerManager>();

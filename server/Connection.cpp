@@ -11,6 +11,7 @@ namespace {
 constexpr auto kHandshakeTime = std::chrono::seconds(10);
 // Replies and pushes queued for a client that does not read are capped.
 constexpr size_t kMaxQueuedWrites = 1024;
+constexpr size_t kMaxWriteBytes = 64 * 1024;
 }  // namespace
 
 Connection::Connection(Server& server, asio::ip::tcp::socket socket, asio::ssl::context& tls, uint64_t number)
@@ -33,7 +34,8 @@ void Connection::Start() {
   });
   signInTimer_.expires_after(std::chrono::seconds(server_.config().signInSeconds));
   signInTimer_.async_wait([self = shared_from_this()](const std::error_code& ec) {
-    if (!ec && self->accountId == 0) self->Abort("no sign-in in time");
+    // A match's connection joins by its token instead of signing in.
+    if (!ec && self->accountId == 0 && !self->onPacket) self->Abort("no sign-in in time");
   });
   Handshake();
 }
@@ -71,8 +73,18 @@ void Connection::OnBytes(size_t n) {
       Abort("malformed frame: " + decoder_.error());
       return;
     }
-    if (frame.kind != td::kit::FrameKind::Message) {
-      Abort("malformed frame: a packet outside a match session");
+    ++framesIn_;
+    if (frame.kind == td::kit::FrameKind::Packet) {
+      if (!onPacket) {
+        Abort("malformed frame: a packet outside a match session");
+        return;
+      }
+      onPacket(frame.payload);
+      if (closing_) return;
+      continue;
+    }
+    if (onPacket) {
+      Abort("a message on a match session connection");
       return;
     }
     nlohmann::json msg;
@@ -117,12 +129,23 @@ void Connection::Send(const nlohmann::json& msg) {
     Log("connection " + std::to_string(number_) + ": a reply too long for a frame was dropped");
     return;
   }
-  if (writes_.size() >= kMaxQueuedWrites || queuedBytes_ + out.size() > server_.config().sendQueueKiB * 1024) {
+  Queue(std::move(out));
+}
+
+void Connection::SendPacket(std::string_view body) {
+  if (closing_) return;
+  std::string out;
+  if (!td::kit::AppendFrame(td::kit::FrameKind::Packet, body, out)) return;
+  Queue(std::move(out));
+}
+
+void Connection::Queue(std::string frame) {
+  if (writes_.size() >= kMaxQueuedWrites || queuedBytes_ + frame.size() > server_.config().sendQueueKiB * 1024) {
     Abort("the client does not read its replies");
     return;
   }
-  queuedBytes_ += out.size();
-  writes_.push_back(std::move(out));
+  queuedBytes_ += frame.size();
+  writes_.push_back(std::move(frame));
   Write();
 }
 
@@ -137,6 +160,11 @@ void Connection::Push(const std::string& kind, nlohmann::json data) {
 void Connection::Write() {
   if (writing_ || writes_.empty()) return;
   writing_ = true;
+  // What queued up while the last write was out goes as one.
+  while (writes_.size() > 1 && writes_.front().size() + writes_[1].size() <= kMaxWriteBytes) {
+    writes_.front() += writes_[1];
+    writes_.erase(writes_.begin() + 1);
+  }
   asio::async_write(stream_, asio::buffer(writes_.front()), [self = shared_from_this()](const std::error_code& ec, size_t) {
     self->writing_ = false;
     if (ec) {
@@ -146,7 +174,9 @@ void Connection::Write() {
     if (self->writes_.empty()) return;  // aborted while the write finished
     self->queuedBytes_ -= self->writes_.front().size();
     self->writes_.pop_front();
-    if (!self->writes_.empty()) {
+    if (self->shutDown_) {
+      self->writes_.clear();
+    } else if (!self->writes_.empty()) {
       self->Write();
     } else if (self->closing_) {
       self->Shutdown();
@@ -157,25 +187,34 @@ void Connection::Write() {
 void Connection::Close(const std::string& why) {
   if (closing_) return;
   if (!why.empty()) Log("connection " + std::to_string(number_) + " from " + address_ + " closed: " + why);
-  closing_ = true;
-  server_.Closed(*this);
+  Closing();
   // What is queued still goes out: no limit cuts it short now.
   StopTimers();
   if (!writing_) Shutdown();
 }
 
+void Connection::Closing() {
+  closing_ = true;
+  server_.Closed(*this);
+  if (auto f = std::move(onClose)) {
+    onClose = nullptr;
+    f();
+  }
+}
+
 void Connection::Abort(const std::string& why) {
   if (!closing_) {
     if (!why.empty()) Log("connection " + std::to_string(number_) + " from " + address_ + " closed: " + why);
-    closing_ = true;
-    server_.Closed(*this);
+    Closing();
   }
-  writes_.clear();
-  queuedBytes_ = 0;
+  // A write in flight still owns its buffer until its handler runs.
+  writes_.erase(writing_ && !writes_.empty() ? writes_.begin() + 1 : writes_.begin(), writes_.end());
+  queuedBytes_ = writes_.empty() ? 0 : writes_.front().size();
   std::error_code ec;
   StopTimers();
   stream_.lowest_layer().shutdown(asio::ip::tcp::socket::shutdown_both, ec);
   stream_.lowest_layer().close(ec);
+  shutDown_ = true;
 }
 
 void Connection::Shutdown() {

@@ -115,6 +115,10 @@ class ClientKit {
   virtual void AccountDetails(const nlohmann::json& scriptData, ReplyCallback reply) = 0;
   virtual void ChangeUserDetails(const UserDetailsChange& change, ReplyCallback reply) = 0;
 
+  // The top `entryCount` rows of a leaderboard; the reply's body "data" is
+  // the list of rows {"rank", "score", "userId", "userName", "country"}.
+  virtual void LeaderboardData(const std::string& shortCode, int32_t entryCount, ReplyCallback reply) = 0;
+
   // --- custom events ---
   virtual void SendEvent(const std::string& eventKey, const nlohmann::json& attributes, ReplyCallback reply) = 0;
 

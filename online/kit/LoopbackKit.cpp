@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "online/kit/ByteCodec.h"
+#include "online/kit/WireProtocol.h"
 
 namespace td::kit {
 
@@ -236,6 +237,12 @@ void LoopbackKit::SendEvent(const std::string& eventKey, const nlohmann::json& a
   Post([reply, r] {
     if (reply) reply(r);
   });
+}
+
+// Answered like a custom event named after the request, so that a test's
+// event handler can give the rows.
+void LoopbackKit::LeaderboardData(const std::string& shortCode, int32_t entryCount, ReplyCallback reply) {
+  SendEvent(wire::kLeaderboardData, {{"shortCode", shortCode}, {"entryCount", entryCount}}, std::move(reply));
 }
 
 void LoopbackKit::StartRealtimeSession(const RTSessionInfo& info, RTListener listener) {

@@ -89,6 +89,7 @@ class LoopbackKit final : public ListeningKit {
   void AccountDetails(const nlohmann::json& scriptData, ReplyCallback reply) override;
   void ChangeUserDetails(const UserDetailsChange& change, ReplyCallback reply) override;
   void SendEvent(const std::string& eventKey, const nlohmann::json& attributes, ReplyCallback reply) override;
+  void LeaderboardData(const std::string& shortCode, int32_t entryCount, ReplyCallback reply) override;
 
   void StartRealtimeSession(const RTSessionInfo& info, RTListener listener) override;
   bool realtimeReady() const override { return rtReady_; }

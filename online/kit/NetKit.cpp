@@ -295,6 +295,10 @@ void NetKit::SendEvent(const std::string& eventKey, const nlohmann::json& attrib
   Request(wire::kLogEvent, {{"eventKey", eventKey}, {"attributes", attributes}}, std::move(reply));
 }
 
+void NetKit::LeaderboardData(const std::string& shortCode, int32_t entryCount, ReplyCallback reply) {
+  Request(wire::kLeaderboardData, {{"shortCode", shortCode}, {"entryCount", entryCount}}, std::move(reply));
+}
+
 void NetKit::StartRealtimeSession(const RTSessionInfo&, RTListener listener) {
   local_.push_back([listener = std::move(listener)] {
     if (listener.onReady) listener.onReady(false);
