@@ -103,6 +103,7 @@ void DrawText(Rect r, std::string_view text, const GUIStyle& st) {
   ImFont* font = st.bold && g.bold ? g.bold : g.regular;
   if (!font || text.empty()) return;
   float size = static_cast<float>(st.fontSize);
+  r = {r.x + st.paddingLeft, r.y, std::max(0.f, r.width - st.paddingLeft), r.height};
   float wrap = st.wordWrap ? r.width : 0.f;
   ImVec2 ts = font->CalcTextSizeA(size, FLT_MAX, wrap, text.data(), text.data() + text.size());
   Rect at = ui::AlignIn(r, ts.x, ts.y, st.alignment);
@@ -298,6 +299,12 @@ const Element* FindElement(std::string_view text) {
   return nullptr;
 }
 
+const Element* FindButton(std::string_view text, int nth) {
+  for (const Element& e : G().last)
+    if (e.kind == Element::Kind::Button && e.text == text && --nth == 0) return &e;
+  return nullptr;
+}
+
 void BeginFrame() {
   auto& g = G();
   g.used = 0;
@@ -393,14 +400,16 @@ void DrawRecorded(void* sdlRenderer) {
     key.fontSize = e.style.fontSize;
     key.bold = e.style.bold;
     key.richText = false;
-    key.wrapWidth = e.style.wordWrap ? static_cast<int>(e.rect.width) : 0;
+    key.wrapWidth = e.style.wordWrap ? static_cast<int>(e.rect.width - e.style.paddingLeft) : 0;
     key.alignment = e.style.alignment;
     key.rgb = (static_cast<uint32_t>(engine::detail::ToByte(e.style.textColor.r)) << 16) |
               (static_cast<uint32_t>(engine::detail::ToByte(e.style.textColor.g)) << 8) |
               engine::detail::ToByte(e.style.textColor.b);
     SDL_Texture* t = g.recordCaches[i]->Get(r, key);
     if (!t) continue;
-    Rect at = ui::AlignIn(e.rect, static_cast<float>(g.recordCaches[i]->width()),
+    const Rect inner{e.rect.x + e.style.paddingLeft, e.rect.y, std::max(0.f, e.rect.width - e.style.paddingLeft),
+                     e.rect.height};
+    Rect at = ui::AlignIn(inner, static_cast<float>(g.recordCaches[i]->width()),
                           static_cast<float>(g.recordCaches[i]->height()), e.style.alignment);
     SDL_FRect dst{at.x, at.y, at.width, at.height};
     SDL_RenderCopyF(r, t, nullptr, &dst);

@@ -32,6 +32,7 @@ struct GUIStyle {
   Color background = Color::Clear();
   Color hoverBackground = Color::Clear();
   bool wordWrap = false;
+  float paddingLeft = 0;  // pixels kept free left of the text
 };
 
 // Named styles: "label", "button", "box", "textfield", "window" exist from
@@ -71,6 +72,8 @@ struct Element {
 const std::vector<Element>& LastFrame();
 // Finds a recorded element whose text contains `text`.
 const Element* FindElement(std::string_view text);
+// The `nth` (from 1) recorded button whose text is exactly `text`.
+const Element* FindButton(std::string_view text, int nth = 1);
 
 // --- run by the frame hook ---
 void BeginFrame();  // starts a GUI pass (ImGui frame when drawing)
