@@ -12,7 +12,7 @@
 #include "core/AnalyticsManager.h"
 #include "menus/MenuManager.h"
 #include "online/SparkManager.h"
-#include "menus/MenuOverlay.h"
+#include "menus/GUIScript.h"
 
 namespace td {
 
@@ -53,7 +53,7 @@ void Wire(engine::ui::Button* bt, std::function<void()> action) {
 
 void Gui(GUIState page) {
   State(MenuState::GUI);
-  MenuOverlay::currentUi = page;
+  GUIScript::currentUi = page;
 }
 
 }  // namespace
@@ -129,11 +129,16 @@ void ButtonsMenu::Start() {
   Wire(friendBt, [] {
     if (!SignedIn()) return Error();
     Gui(GUIState::Friend);
+    GUIScript::showFriendList = GUIScript::showRequestList = true;
     AnalyticsManager::LogEventName("FriendsBt");
     Click();
   });
   Wire(ladderBt, [] {
     if (!SignedIn()) return Error();
+    if (SparkManager* spark = SparkManager::InstanceIfAny()) {
+      spark->ClearLadderLists();
+      spark->GetAllLadder();
+    }
     Gui(GUIState::Ladder);
     AnalyticsManager::LogEventName("LadderBt");
     Click();
@@ -141,6 +146,7 @@ void ButtonsMenu::Start() {
   Wire(bugBt, [] {
     if (!SignedIn()) return Error();
     Gui(GUIState::Bug);
+    GUIScript::BugReset();
     Click();
   });
   Wire(manageAccBt, [self] {
