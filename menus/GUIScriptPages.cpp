@@ -57,12 +57,7 @@ void GUIScript::DrawBug() {
            "Please describe the error or suggestion\nYou can send an email to " + MenuLinks::Get().supportEmail +
                "\n If you want a return write your email",
            box_);
-  // A report on its way or taken cannot be changed under it.
-  if (!bugWaiting && !bugEnviado) {
-    if (gui::TextField({X + S(20), Y + S(100), S(760), S(185)}, bugText, 0, field_)) CutTo(bugText, kBugTextMax);
-  } else {
-    gui::Label({X + S(20), Y + S(100), S(760), S(185)}, bugText, field_);
-  }
+  if (gui::TextField({X + S(20), Y + S(100), S(760), S(185)}, bugText, 0, field_)) CutTo(bugText, kBugTextMax);
   if (gui::Button({X + S(150), Y + S(300), S(150), S(70)}, "Cancel", button_)) {
     BackSound();
     if (MenuManager* m = Menu()) m->PreviusState();

@@ -16,6 +16,7 @@
 #include "menus/GUIScript.h"
 #include "menus/MenuManager.h"
 #include "online/SparkManager.h"
+#include "online/kit/LoopbackKit.h"
 #include "tests/scenario/menu_support.h"
 
 namespace td::testing {
@@ -291,6 +292,39 @@ TEST_F(MenuOverlay, TheBugFormKeeps200CharactersAndSendsNothingSignedOut) {
   EXPECT_FALSE(Shows("Thanks"));
   EXPECT_TRUE(ShowsButton("Send"));
   EXPECT_EQ(GUIScript::bugText, std::string(200, 'x')) << "the text stays for another try";
+}
+
+TEST_F(MenuOverlay, TheBugFormThanksOnlyForATakenReportAndKeepsARefusedOne) {
+  kit::LoopbackHub hub;
+  bool refuse = true;
+  hub.eventHandler = [&refuse](kit::LoopbackKit&, const std::string& key, const nlohmann::json&) {
+    kit::EventReply r;
+    if (key == "Player_BugReport" && refuse) {
+      r.hasErrors = true;
+      r.errors = {{"DETAILS", "TOO_OFTEN"}};
+    }
+    return r;
+  };
+  auto kit = std::make_shared<kit::LoopbackKit>(hub, "alice");
+  spark->SetKit(kit);
+  spark->ForceLogin();
+  ASSERT_EQ(g.Run("wait 1"), 0);
+  ASSERT_TRUE(kit->authenticated());
+  ASSERT_TRUE(g.Click({"bugBt"}));
+  ASSERT_EQ(g.Run(TapField(1) + "type towers vanish\nframes 1"), 0);
+  ASSERT_TRUE(g.Click({"Send"}));
+  ASSERT_EQ(g.Run("frames 3"), 0);
+  EXPECT_FALSE(Shows("Thanks"));
+  EXPECT_TRUE(Shows("Not sent"));
+  EXPECT_EQ(GUIScript::bugText, "towers vanish") << "a refused report stays for another try";
+  refuse = false;
+  ASSERT_TRUE(g.Click({"Send"}));
+  ASSERT_EQ(g.Run("frames 3"), 0);
+  EXPECT_TRUE(Shows("Thanks"));
+  EXPECT_FALSE(Shows("Not sent"));
+  int sent = 0;
+  for (const auto& e : hub.events) sent += e.eventKey == "Player_BugReport" && e.attributes["message"] == "towers vanish";
+  EXPECT_EQ(sent, 2);
 }
 
 }  // namespace
