@@ -141,27 +141,28 @@ engine::Routine ChatManagerPrefab::UnlockOpen(float seconds) {
 
 void ChatManagerPrefab::ShowEnemyChat(ChatType type, int32_t id) {
   pisca = true;
-  if (type == ChatType::Text) {
-    if (chatEnemyTextText && currentLang_) chatEnemyTextText->text = ConstantsTD::ReadChatText(*currentLang_, id);
-    StartRoutine(Bubble(chatEnemyTextCanvas, chatEnemyTextImage, chatEnemyTextText, true), "EnemyBubble");
-  } else {
-    if (chatEnemyEmojiText)
-      if (ResourcesManager* r = ResourcesManager::Instance())
-        chatEnemyEmojiText->SetSprite(ConstantsTD::ReadChatEmoji(r->chatEmojiSprite, id));
-    StartRoutine(Bubble(chatEnemyEmojiCanvas, chatEnemyEmojiImage, nullptr, true), "EnemyBubble");
-  }
+  ShowBubble(type, id, true);
 }
 
-void ChatManagerPrefab::ShowAliedChat(ChatType type, int32_t id) {
+void ChatManagerPrefab::ShowAliedChat(ChatType type, int32_t id) { ShowBubble(type, id, false); }
+
+void ChatManagerPrefab::ShowBubble(ChatType type, int32_t id, bool enemy) {
+  const char* routine = enemy ? "EnemyBubble" : "AliedBubble";
   if (type == ChatType::Text) {
-    if (chatAliedTextText && currentLang_) chatAliedTextText->text = ConstantsTD::ReadChatText(*currentLang_, id);
-    StartRoutine(Bubble(chatAliedTextCanvas, chatAliedTextImage, chatAliedTextText, false), "AliedBubble");
-  } else {
-    if (chatAliedEmojiText)
-      if (ResourcesManager* r = ResourcesManager::Instance())
-        chatAliedEmojiText->SetSprite(ConstantsTD::ReadChatEmoji(r->chatEmojiSprite, id));
-    StartRoutine(Bubble(chatAliedTEmojiCanvas, chatAliedEmojiImage, nullptr, false), "AliedBubble");
+    engine::ui::Text* text = enemy ? chatEnemyTextText : chatAliedTextText;
+    if (text && currentLang_) text->text = ConstantsTD::ReadChatText(*currentLang_, id);
+    StartRoutine(Bubble(enemy ? chatEnemyTextCanvas : chatAliedTextCanvas,
+                        enemy ? chatEnemyTextImage : chatAliedTextImage, text, enemy),
+                 routine);
+    return;
   }
+  engine::ui::Image* picture = enemy ? chatEnemyEmojiText : chatAliedEmojiText;
+  if (picture)
+    if (ResourcesManager* r = ResourcesManager::Instance())
+      picture->SetSprite(ConstantsTD::ReadChatEmoji(r->chatEmojiSprite, id));
+  StartRoutine(Bubble(enemy ? chatEnemyEmojiCanvas : chatAliedTEmojiCanvas,
+                      enemy ? chatEnemyEmojiImage : chatAliedEmojiImage, nullptr, enemy),
+               routine);
 }
 
 // Fades in over two 0.1 s steps, holds for the chat interval less a second,

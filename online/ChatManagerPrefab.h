@@ -66,6 +66,8 @@ class ChatManagerPrefab : public engine::Behaviour, public engine::Singleton<Cha
  private:
   void NextPack(ChatType type);
   void ApplyType(ChatType type);
+  // The opponent's (`enemy`) or the player's bubble of that type.
+  void ShowBubble(ChatType type, int32_t id, bool enemy);
   engine::Routine Bubble(engine::GameObject* canvas, engine::ui::Image* background, engine::ui::Text* text,
                          bool enemy);
   engine::Routine UnlockOpen(float seconds);

@@ -17,6 +17,16 @@ namespace {
 
 constexpr const char* kReplyError = "Error Saving Player Data...";
 
+// An error reply: logged, and the error cue unless told otherwise. True when
+// the reply is to be dropped (an error, or the backend client is gone).
+bool Failed(const engine::Ref<SparkManager>& self, const kit::EventReply& r, bool cue = true) {
+  if (!self) return true;
+  if (!r.hasErrors) return false;
+  if (cue) self->PlayError();
+  engine::LogError(kReplyError);
+  return true;
+}
+
 void RemoveFirstRequest(std::vector<std::shared_ptr<FriendPlayer>>& pending, const std::string& requestID) {
   auto it = std::find_if(pending.begin(), pending.end(), [&](const auto& p) { return p->requestID == requestID; });
   if (it != pending.end()) pending.erase(it);
@@ -55,12 +65,7 @@ void SparkManager::FindPlayers(const std::string& userName, const std::string& d
   engine::Ref<SparkManager> self(this);
   kit_->SendEvent("Player_FindPlayers", {{"query", PlayerSearchQuery(userName, displayName, country, city)}},
                   [self](const kit::EventReply& r) {
-                    if (!self) return;
-                    if (r.hasErrors) {
-                      self->PlayError();
-                      engine::LogError(kReplyError);
-                      return;
-                    }
+                    if (Failed(self, r)) return;
                     self->ReadPlayerSearchList(r.scriptData.value("playerList", nlohmann::json::array()));
                   });
 }
@@ -71,12 +76,7 @@ void SparkManager::FriendRequest(const std::string& playerID, const std::string&
   engine::Ref<SparkManager> self(this);
   kit_->SendEvent("Friend_SendRequest", {{"player_id", playerID}, {"message", message}},
                   [self](const kit::EventReply& r) {
-                    if (!self) return;
-                    if (r.hasErrors) {
-                      self->PlayError();
-                      engine::LogError(kReplyError);
-                      return;
-                    }
+                    if (Failed(self, r)) return;
                     engine::LogInfo(kit::StringOf(r.scriptData, "success"));
                   });
 }
@@ -88,12 +88,7 @@ void SparkManager::AcceptFriendRequest(const std::string& requestID, const std::
   engine::Ref<SparkManager> self(this);
   kit_->SendEvent("Friend_AcceptRequest", {{"request_id", requestID}},
                   [self, requestID, displayName, playerID](const kit::EventReply& r) {
-                    if (!self) return;
-                    if (r.hasErrors) {
-                      self->PlayError();
-                      engine::LogError(kReplyError);
-                      return;
-                    }
+                    if (Failed(self, r)) return;
                     RemoveFirstRequest(self->pendingFriendList, requestID);
                     // The friend is added whether or not the request was still listed.
                     auto online = r.scriptData.find("online");
@@ -108,11 +103,7 @@ void SparkManager::DeclineFriendRequest(const std::string& requestID) {
   engine::LogInfo("!!!decline");
   engine::Ref<SparkManager> self(this);
   kit_->SendEvent("Friend_RejectRequest", {{"request_id", requestID}}, [self, requestID](const kit::EventReply& r) {
-    if (!self) return;
-    if (r.hasErrors) {
-      engine::LogError(kReplyError);  // no cue for a decline
-      return;
-    }
+    if (Failed(self, r, false)) return;  // no cue for a decline
     RemoveFirstRequest(self->pendingFriendList, requestID);
   });
 }

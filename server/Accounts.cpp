@@ -8,6 +8,7 @@
 #include "online/kit/WireFrame.h"
 #include "online/kit/WireProtocol.h"
 #include "server/Connection.h"
+#include "server/Fields.h"
 #include "server/Log.h"
 #include "server/RateLimiter.h"
 #include "server/Server.h"
@@ -21,30 +22,6 @@ using nlohmann::json;
 const json kUnrecognised = {{"DETAILS", "UNRECOGNISED"}};
 const json kLocked = {{"DETAILS", "LOCKED"}};
 const json kTaken = {{"USERNAME", "TAKEN"}};
-const json kInvalid = {{"DETAILS", "INVALID"}};
-const json kTooOften = {{"DETAILS", "TOO_OFTEN"}};
-
-// A string member: nullopt when absent or null; `bad` set when of another type.
-std::optional<std::string> Text(const json& data, const char* key, bool& bad) {
-  auto it = data.find(key);
-  if (it == data.end() || it->is_null()) return std::nullopt;
-  if (!it->is_string()) {
-    bad = true;
-    return std::nullopt;
-  }
-  return it->get<std::string>();
-}
-
-bool NoControls(const std::string& s) {
-  return std::none_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; });
-}
-
-// Length in UTF-16 units within [min, max], well-formed and free of control characters.
-bool TextFits(const std::string& s, long min, long max) {
-  if (s.size() > static_cast<size_t>(max) * 4) return false;
-  const long n = td::kit::Utf16Length(s);
-  return n >= min && n <= max && NoControls(s);
-}
 
 bool ValidDisplayName(const std::string& s) { return TextFits(s, 1, 32); }
 bool ValidUserName(const std::string& s) { return TextFits(s, 2, 64); }
@@ -58,18 +35,7 @@ bool ValidDeviceId(const std::string& s) {
          std::all_of(s.begin(), s.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_'; });
 }
 bool ValidSecret(const std::string& s) { return s.size() >= 32 && s.size() <= 256 && NoControls(s); }
-bool Blank(const std::string& s) {
-  return std::all_of(s.begin(), s.end(), [](char c) { return std::isspace(static_cast<unsigned char>(c)); });
-}
-
-std::string Lower(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return s;
-}
-
 int64_t Clamp32(int64_t v) { return std::clamp<int64_t>(v, INT32_MIN, INT32_MAX); }
-
-std::string PlayerId(int64_t id) { return std::to_string(id); }
 
 class Accounts {
  public:
@@ -183,7 +149,7 @@ class Accounts {
       friends.push_back({{"friendId", PlayerId(f.friendId)},
                          {"displayName", f.displayName},
                          {"online", server_.SessionOf(f.friendId) != nullptr},
-                         {"playing", "false"}});
+                         {"playing", server_.Playing(f.friendId) ? "true" : "false"}});
     json requests = json::array();
     for (const auto& r : db().FriendRequestsTo(a->id))
       requests.push_back({{"playerId", PlayerId(r.fromId)},

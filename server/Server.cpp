@@ -159,7 +159,13 @@ void Server::Closed(Connection& conn) {
   auto other = it->second.lock();
   if (other && other.get() != &conn) return;
   sessions_.erase(it);
+  playing_.erase(id);
   if (onPresence) onPresence(id, false);
+}
+
+void Server::SetPlaying(int64_t accountId, bool playing) {
+  const bool changed = playing ? playing_.insert(accountId).second : playing_.erase(accountId) > 0;
+  if (changed && onPlaying) onPlaying(accountId, playing);
 }
 
 void Server::AddHandler(const std::string& op, bool needsSignIn, Handler h) {

@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -70,6 +71,12 @@ class Server {
   }
   // Presence changes of signed-in accounts (sign-in, connection gone).
   std::function<void(int64_t accountId, bool online)> onPresence;
+  // Whether an account is in a match now. The match code calls SetPlaying
+  // when a player enters or leaves one; a change is told through onPlaying
+  // (friends hear of it). A session's end clears the flag without a word.
+  void SetPlaying(int64_t accountId, bool playing);
+  bool Playing(int64_t accountId) const { return playing_.count(accountId) > 0; }
+  std::function<void(int64_t accountId, bool playing)> onPlaying;
 
   // Runs `work` on a worker, then `done` with its result on the loop.
   void Offload(std::function<bool()> work, std::function<void(bool)> done);
@@ -102,6 +109,7 @@ class Server {
   std::map<std::string, Handler> events_;
   std::unordered_map<uint64_t, std::weak_ptr<Connection>> connections_;
   std::unordered_map<int64_t, std::weak_ptr<Connection>> sessions_;
+  std::unordered_set<int64_t> playing_;
   std::vector<std::shared_ptr<void>> features_;
 };
 

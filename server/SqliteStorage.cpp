@@ -60,6 +60,10 @@ const char* const kSchema[] = {
          model TEXT NOT NULL,
          version TEXT NOT NULL,
          created_at INTEGER NOT NULL);)",
+    // 2: accepted friend requests kept; the competitive boards' order.
+    R"(ALTER TABLE friend_requests ADD COLUMN accepted INTEGER NOT NULL DEFAULT 0;
+       CREATE INDEX accounts_maze_board ON accounts(currency_5 DESC, id);
+       CREATE INDEX accounts_path_board ON accounts(currency_6 DESC, id);)",
 };
 
 // Every statement that writes one currency or counter, written out so that no
@@ -221,6 +225,10 @@ SqliteStorage::Statement& SqliteStorage::Prepared(const char* sql) {
 
 std::optional<Account> SqliteStorage::ReadAccount(Statement& st) {
   ResetOnExit reset{st};
+  return ReadRow(st);
+}
+
+std::optional<Account> SqliteStorage::ReadRow(Statement& st) {
   if (!st.Step()) return std::nullopt;
   Account a;
   a.id = st.Int(0);
@@ -298,6 +306,10 @@ void SqliteStorage::SetEmail(int64_t id, const std::string& email) {
   Prepared("UPDATE accounts SET email = ?2 WHERE id = ?1").Bind(1, id).Bind(2, email).Run();
 }
 
+void SqliteStorage::SetLocation(int64_t id, const std::string& country, const std::string& city) {
+  Prepared("UPDATE accounts SET country = ?2, city = ?3 WHERE id = ?1").Bind(1, id).Bind(2, country).Bind(3, city).Run();
+}
+
 void SqliteStorage::SetDeviceTag(int64_t id, const std::string& tag) {
   Prepared("UPDATE accounts SET device_tag = ?2 WHERE id = ?1").Bind(1, id).Bind(2, tag).Run();
 }
@@ -326,7 +338,7 @@ std::vector<FriendRecord> SqliteStorage::Friends(int64_t id) {
 std::vector<FriendRequestRecord> SqliteStorage::FriendRequestsTo(int64_t id) {
   auto& st = Prepared(
       "SELECT r.id, r.from_id, a.display_name, r.message FROM friend_requests r JOIN accounts a ON a.id = r.from_id "
-      "WHERE r.to_id = ?1 ORDER BY r.id");
+      "WHERE r.to_id = ?1 AND r.accepted = 0 ORDER BY r.id");
   st.Bind(1, id);
   ResetOnExit reset{st};
   std::vector<FriendRequestRecord> out;
@@ -351,6 +363,77 @@ void SqliteStorage::AddFriendship(int64_t a, int64_t b) {
   auto& st = Prepared("INSERT OR IGNORE INTO friends (account_id, friend_id, since) VALUES (?1, ?2, ?3)");
   st.Bind(1, a).Bind(2, b).Bind(3, Now()).Run();
   st.Bind(1, b).Bind(2, a).Bind(3, Now()).Run();
+  Prepared("UPDATE friend_requests SET accepted = 1 WHERE (from_id = ?1 AND to_id = ?2) OR (from_id = ?2 AND to_id = ?1)")
+      .Bind(1, a)
+      .Bind(2, b)
+      .Run();
+}
+
+bool SqliteStorage::AreFriends(int64_t a, int64_t b) {
+  auto& st = Prepared("SELECT 1 FROM friends WHERE account_id = ?1 AND friend_id = ?2").Bind(1, a).Bind(2, b);
+  ResetOnExit reset{st};
+  return st.Step();
+}
+
+std::optional<FriendRequestRecord> SqliteStorage::FindFriendRequest(int64_t requestId) {
+  auto& st = Prepared(
+      "SELECT r.id, r.from_id, a.display_name, r.message, r.to_id, r.accepted FROM friend_requests r "
+      "JOIN accounts a ON a.id = r.from_id WHERE r.id = ?1");
+  st.Bind(1, requestId);
+  ResetOnExit reset{st};
+  if (!st.Step()) return std::nullopt;
+  return FriendRequestRecord{st.Int(0), st.Int(1), st.Text(2), st.Text(3), st.Int(4), st.Int(5) != 0};
+}
+
+bool SqliteStorage::DeleteFriendRequest(int64_t requestId) {
+  Prepared("DELETE FROM friend_requests WHERE id = ?1").Bind(1, requestId).Run();
+  return sqlite3_changes(db_) > 0;
+}
+
+namespace {
+// A LIKE pattern that finds `text` anywhere, a backslash escaping the
+// pattern's own characters.
+std::string Contains(const std::string& text) {
+  std::string p = "%";
+  for (char c : text) {
+    if (c == '%' || c == '_' || c == '\\') p += '\\';
+    p += c;
+  }
+  return p + "%";
+}
+}  // namespace
+
+std::vector<Account> SqliteStorage::FindPlayers(const PlayerQuery& q, int limit) {
+  // One text for every query: an absent part matches everything.
+  static const std::string sql = std::string("SELECT ") + kAccountColumns +
+                                 " FROM accounts WHERE (?1 IS NULL OR display_name LIKE ?1 ESCAPE '\\')"
+                                 " AND (?2 IS NULL OR country = ?2)"
+                                 " AND (?3 IS NULL OR city LIKE ?3 ESCAPE '\\') ORDER BY id LIMIT ?4";
+  auto& st = Prepared(sql.c_str());
+  if (q.displayName) st.Bind(1, Contains(*q.displayName));
+  if (q.country) st.Bind(2, *q.country);
+  if (q.city) st.Bind(3, Contains(*q.city));
+  st.Bind(4, static_cast<int64_t>(limit));
+  ResetOnExit reset{st};
+  std::vector<Account> out;
+  while (auto a = ReadRow(st)) out.push_back(std::move(*a));
+  return out;
+}
+
+std::vector<LadderRow> SqliteStorage::Ladder(bool maze, const std::optional<std::string>& country, int limit) {
+  const char* sql = maze ? "SELECT id, display_name, country, currency_5 FROM accounts "
+                           "WHERE competitive_maze_matches > 0 AND (?1 IS NULL OR country = ?1) "
+                           "ORDER BY currency_5 DESC, id LIMIT ?2"
+                         : "SELECT id, display_name, country, currency_6 FROM accounts "
+                           "WHERE competitive_path_matches > 0 AND (?1 IS NULL OR country = ?1) "
+                           "ORDER BY currency_6 DESC, id LIMIT ?2";
+  auto& st = Prepared(sql);
+  if (country) st.Bind(1, *country);
+  st.Bind(2, static_cast<int64_t>(limit));
+  ResetOnExit reset{st};
+  std::vector<LadderRow> out;
+  while (st.Step()) out.push_back({st.Int(0), st.Text(1), st.Text(2), st.Int(3)});
+  return out;
 }
 
 void SqliteStorage::AddBugReport(int64_t accountId, const std::string& message, const std::string& model,

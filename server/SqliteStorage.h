@@ -38,6 +38,7 @@ class SqliteStorage final : public Storage {
   void SetPasswordHash(int64_t id, const std::string& passwordHash) override;
   void SetDisplayName(int64_t id, const std::string& displayName) override;
   void SetEmail(int64_t id, const std::string& email) override;
+  void SetLocation(int64_t id, const std::string& country, const std::string& city) override;
   void SetDeviceTag(int64_t id, const std::string& tag) override;
   void SetCurrency(int64_t id, int currency, int64_t value) override;
   void SetCounter(int64_t id, int counterIndex, int64_t value) override;
@@ -45,6 +46,11 @@ class SqliteStorage final : public Storage {
   std::vector<FriendRequestRecord> FriendRequestsTo(int64_t id) override;
   std::optional<int64_t> AddFriendRequest(int64_t from, int64_t to, const std::string& message) override;
   void AddFriendship(int64_t a, int64_t b) override;
+  bool AreFriends(int64_t a, int64_t b) override;
+  std::optional<FriendRequestRecord> FindFriendRequest(int64_t requestId) override;
+  bool DeleteFriendRequest(int64_t requestId) override;
+  std::vector<Account> FindPlayers(const PlayerQuery& query, int limit) override;
+  std::vector<LadderRow> Ladder(bool maze, const std::optional<std::string>& country, int limit) override;
   void AddBugReport(int64_t accountId, const std::string& message, const std::string& model,
                     const std::string& version) override;
   int64_t CountBugReports() override;
@@ -55,7 +61,10 @@ class SqliteStorage final : public Storage {
   void Migrate();
   void Exec(const char* sql);
   Statement& Prepared(const char* sql);
+  // One row's account and the statement reset; nullopt when there is none.
   std::optional<Account> ReadAccount(Statement& st);
+  // The next row's account, the statement left open for the next.
+  std::optional<Account> ReadRow(Statement& st);
 
   sqlite3* db_ = nullptr;
   // Prepared once per text, kept for the life of the connection.

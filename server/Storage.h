@@ -40,6 +40,20 @@ struct FriendRequestRecord {
   int64_t fromId = 0;
   std::string displayName;  // the sender's
   std::string message;
+  int64_t toId = 0;
+  bool accepted = false;  // kept after the friendship was made, so that a repeated accept succeeds
+};
+
+// A player search: each part present is matched literally; the display name
+// and the city as case-insensitive substrings, the country exactly.
+struct PlayerQuery {
+  std::optional<std::string> displayName, country, city;
+};
+
+struct LadderRow {
+  int64_t accountId = 0;
+  std::string displayName, country;
+  int64_t rating = 0;
 };
 
 struct DeviceRecord {
@@ -64,6 +78,7 @@ class Storage {
   virtual void SetPasswordHash(int64_t id, const std::string& passwordHash) = 0;
   virtual void SetDisplayName(int64_t id, const std::string& displayName) = 0;
   virtual void SetEmail(int64_t id, const std::string& email) = 0;
+  virtual void SetLocation(int64_t id, const std::string& country, const std::string& city) = 0;
   virtual void SetDeviceTag(int64_t id, const std::string& tag) = 0;
   virtual void SetCurrency(int64_t id, int currency, int64_t value) = 0;
   virtual void SetCounter(int64_t id, int counterIndex, int64_t value) = 0;
@@ -72,7 +87,19 @@ class Storage {
   virtual std::vector<FriendRequestRecord> FriendRequestsTo(int64_t id) = 0;
   // False for a request to oneself or one already pending.
   virtual std::optional<int64_t> AddFriendRequest(int64_t from, int64_t to, const std::string& message) = 0;
+  // Also marks the requests between the two as accepted.
   virtual void AddFriendship(int64_t a, int64_t b) = 0;
+  virtual bool AreFriends(int64_t a, int64_t b) = 0;
+  virtual std::optional<FriendRequestRecord> FindFriendRequest(int64_t requestId) = 0;
+  // False when there was no such request.
+  virtual bool DeleteFriendRequest(int64_t requestId) = 0;
+
+  // At most `limit` accounts, oldest first.
+  virtual std::vector<Account> FindPlayers(const PlayerQuery& query, int limit) = 0;
+  // The competitive board of a map kind (currency 5 Maze, 6 Path) over the
+  // players who played a competitive match of that kind, best first, ties by
+  // age; only one country when `country` is given.
+  virtual std::vector<LadderRow> Ladder(bool maze, const std::optional<std::string>& country, int limit) = 0;
 
   virtual void AddBugReport(int64_t accountId, const std::string& message, const std::string& model,
                             const std::string& version) = 0;

@@ -5,6 +5,7 @@
 #include "server/Config.h"
 #include "server/Log.h"
 #include "server/Server.h"
+#include "server/Social.h"
 #include "server/SqliteStorage.h"
 
 int main(int argc, char** argv) {
@@ -19,6 +20,7 @@ int main(int argc, char** argv) {
     SqliteStorage storage(config->db);
     Server server(*config, storage);
     AddAccountHandlers(server);
+    AddSocialHandlers(server);
     std::string error;
     if (!server.Start(error)) {
       Log(error);
