@@ -111,9 +111,10 @@ void DrawText(Rect r, std::string_view text, const GUIStyle& st) {
                                       text.data() + text.size(), wrap);
 }
 
-void DrawBack(Rect r, Color c) {
-  if (c.a <= 0) return;
-  ImGui::GetWindowDrawList()->AddRectFilled(ImVec2(r.x, r.y), ImVec2(r.xMax(), r.yMax()), Col(c), 3.f);
+void DrawBack(Rect r, Color c, Color border) {
+  auto* list = ImGui::GetWindowDrawList();
+  if (c.a > 0) list->AddRectFilled(ImVec2(r.x, r.y), ImVec2(r.xMax(), r.yMax()), Col(c), 3.f);
+  if (border.a > 0) list->AddRect(ImVec2(r.x, r.y), ImVec2(r.xMax(), r.yMax()), Col(border), 3.f);
 }
 
 bool Field(Rect r, std::string& text, int maxLength, const GUIStyle& st, bool password, char mask) {
@@ -156,10 +157,13 @@ bool Field(Rect r, std::string& text, int maxLength, const GUIStyle& st, bool pa
   ImGui::SetWindowFontScale(st.fontSize / kBaseFont);
   ImGui::PushStyleColor(ImGuiCol_FrameBg, ImVec4(st.background.r, st.background.g, st.background.b, st.background.a));
   ImGui::PushStyleColor(ImGuiCol_Text, ImVec4(st.textColor.r, st.textColor.g, st.textColor.b, st.textColor.a));
+  ImGui::PushStyleColor(ImGuiCol_Border, ImVec4(st.border.r, st.border.g, st.border.b, st.border.a));
+  ImGui::PushStyleVar(ImGuiStyleVar_FrameBorderSize, st.border.a > 0 ? 1.f : 0.f);
   ImGui::SetNextItemWidth(p.width);
   int cap = maxLength > 0 ? std::min<int>(sizeof(buf), maxLength * 4 + 1) : sizeof(buf);
   bool changed = ImGui::InputText("##f", buf, cap, password ? ImGuiInputTextFlags_Password : 0);
-  ImGui::PopStyleColor(2);
+  ImGui::PopStyleVar();
+  ImGui::PopStyleColor(3);
   ImGui::SetWindowFontScale(1);
   ImGui::PopID();
   if (changed) {
@@ -200,7 +204,7 @@ void Box(Rect r, std::string_view text, const GUIStyle& style) {
   Rect p = Place(r);
   Record(Element::Kind::Box, p, text, style);
   if (!G().drawing) return;
-  DrawBack(p, style.background);
+  DrawBack(p, style.background, style.border);
   DrawText(p, text, style);
 }
 
@@ -217,7 +221,7 @@ bool Button(Rect r, std::string_view text, const GUIStyle& style) {
   bool clicked = ImGui::InvisibleButton("##b", ImVec2(std::max(1.f, p.width), std::max(1.f, p.height)));
   bool hovered = ImGui::IsItemHovered();
   ImGui::PopID();
-  DrawBack(p, hovered && style.hoverBackground.a > 0 ? style.hoverBackground : style.background);
+  DrawBack(p, hovered && style.hoverBackground.a > 0 ? style.hoverBackground : style.background, style.border);
   DrawText(p, text, style);
   return clicked;
 }
@@ -236,7 +240,7 @@ void BeginWindow(std::string_view id, Rect r, std::string_view title) {
   const GUIStyle& st = Style("window");
   Record(Element::Kind::Window, p, title, st);
   if (g.drawing) {
-    DrawBack(p, st.background);
+    DrawBack(p, st.background, st.border);
     DrawText({p.x, p.y + 4, p.width, static_cast<float>(st.fontSize) + 8}, title, st);
   }
   (void)id;
@@ -393,7 +397,16 @@ void DrawRecorded(void* sdlRenderer) {
     SDL_Rect cr{static_cast<int>(e.clip.x), static_cast<int>(e.clip.y), static_cast<int>(e.clip.width),
                 static_cast<int>(e.clip.height)};
     SDL_RenderSetClipRect(r, clipped ? &cr : nullptr);
-    if (e.kind != Element::Kind::Label) engine::detail::FillRect(r, {e.rect.x, e.rect.y, e.rect.width, e.rect.height}, e.style.background);
+    if (e.kind != Element::Kind::Label) {
+      engine::detail::FillRect(r, {e.rect.x, e.rect.y, e.rect.width, e.rect.height}, e.style.background);
+      if (e.style.border.a > 0) {
+        const Color& b = e.style.border;
+        SDL_SetRenderDrawColor(r, engine::detail::ToByte(b.r), engine::detail::ToByte(b.g), engine::detail::ToByte(b.b),
+                               engine::detail::ToByte(b.a));
+        const SDL_FRect outline{e.rect.x, e.rect.y, e.rect.width, e.rect.height};
+        SDL_RenderDrawRectF(r, &outline);
+      }
+    }
     if (e.text.empty()) continue;
     ui::TextKey key;
     key.text = e.text;

@@ -33,6 +33,7 @@ struct GUIStyle {
   Color hoverBackground = Color::Clear();
   bool wordWrap = false;
   float paddingLeft = 0;  // pixels kept free left of the text
+  Color border = Color::Clear();  // a one-pixel outline of boxes, buttons and fields
 };
 
 // Named styles: "label", "button", "box", "textfield", "window" exist from
