@@ -37,12 +37,16 @@ void GUIScript::Awake() {
   skinButton_.hoverBackground = EColor::From8(76, 126, 222, 250);
   skinButton_.textColor = EColor::White();
   skinButton_.bold = true;
+  skinButton_.border = EColor::From8(24, 48, 110);
   skinBox_.alignment = engine::TextAnchor::UpperCenter;
   skinBox_.background = EColor::From8(186, 138, 100, 248);
   skinBox_.bold = true;
+  skinBox_.border = EColor::From8(104, 66, 40);
   skinField_.alignment = engine::TextAnchor::MiddleLeft;
   skinField_.background = EColor::From8(248, 236, 196, 255);
   skinField_.textColor = EColor::Black();
+  skinField_.border = EColor::From8(104, 66, 40);
+  skinField_.paddingLeft = 6;
 }
 
 void GUIScript::Start() {
