@@ -11,6 +11,7 @@
 
 #include "engine/gui/gui.h"
 #include "engine/scene.h"
+#include "flow/AppManager.h"
 #include "flow/RoomManager.h"
 #include "core/ConstantsTD.h"
 #include "menus/GUIScript.h"
@@ -292,6 +293,35 @@ TEST_F(MenuOverlay, TheBugFormKeeps200CharactersAndSendsNothingSignedOut) {
   EXPECT_FALSE(Shows("Thanks"));
   EXPECT_TRUE(ShowsButton("Send"));
   EXPECT_EQ(GUIScript::bugText, std::string(200, 'x')) << "the text stays for another try";
+}
+
+TEST_F(MenuOverlay, DialogsAndTheReportOutliveAMatchWhileTypedSearchesAndTheLadderChoiceStartAfresh) {
+  OpenPage(g, GUIState::SearchFriend);
+  ASSERT_EQ(g.Run(TapField(1) + "type Zed\nframes 1"), 0);
+  ASSERT_EQ(Overlay()->searchDisplayName, "Zed");
+  OpenPage(g, GUIState::Ladder);
+  ASSERT_TRUE(g.Click({"Maze_Competitive"}));
+  ASSERT_EQ(GUIScript::currentLadderType, LadderType::MazeCompetitive);
+  GUIScript::bugText = "half a report";
+  GUIScript::ShowDeclineMessage();
+  ASSERT_TRUE(g.Click({"Back"}));
+  // A challenge match, won, then back to the menus.
+  ASSERT_TRUE(g.Click({"challengeBt", "Room_10", "Level_Hard"}));
+  ASSERT_TRUE(g.Click(MenuGame::Towers({1, 2, 3, 4})));
+  ASSERT_TRUE(g.Click({"startBt"}));
+  ASSERT_EQ(g.Run("wait 3"), 0);
+  ASSERT_EQ(g.Scene(), 2);
+  AppManager::Instance()->match.PlayerWinSingleplayer();
+  ASSERT_EQ(g.Run("wait 1.5"), 0);
+  ASSERT_TRUE(g.Click({"finishExitBt"}));
+  ASSERT_EQ(g.Run("wait 3"), 0);
+  ASSERT_EQ(g.Scene(), 1);
+  MenuManager::Instance()->ChangeMenuState(MenuState::GUI);
+  ASSERT_EQ(g.Run("frames 2"), 0);
+  EXPECT_TRUE(Shows("Your friend declined")) << "the page and its dialog were kept";
+  EXPECT_EQ(GUIScript::bugText, "half a report");
+  EXPECT_EQ(GUIScript::currentLadderType, LadderType::PathCompetitive);
+  EXPECT_TRUE(Overlay()->searchDisplayName.empty());
 }
 
 TEST_F(MenuOverlay, TheBugFormThanksOnlyForATakenReportAndKeepsARefusedOne) {
