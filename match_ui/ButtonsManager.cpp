@@ -27,11 +27,10 @@
 #include "match/InputManager.h"
 #include "match/ItemManager.h"
 #include "match/MatchManager.h"
+#include "match/MatchNetHooks.h"
 #include "match/MenuItems.h"
 #include "match_ui/UIManager.h"
 #include "core/AnalyticsManager.h"
-#include "online/SparkManager.h"
-#include "online/kit/ClientKit.h"
 
 namespace td {
 namespace {
@@ -68,10 +67,7 @@ void SetPicture(engine::ui::Image* img, const SpriteRef& sprite) {
   if (img && !sprite.empty()) img->SetSprite(sprite);
 }
 
-void DisconnectSession() {
-  SparkManager* spark = SparkManager::InstanceIfAny();
-  if (spark && spark->kit()) spark->kit()->DisconnectRealtime();
-}
+void DisconnectSession() { CallHook(MatchNet().disconnectRealtime); }
 
 // A floating text at a canvas element's place in the world, with the income sound.
 void FloatingAt(Button* bt, const std::string& text, engine::Color color) {
@@ -502,10 +498,10 @@ void ButtonsManager::WireMatchButtons() {
     switch (RoomNetwork()) {
       case GameNetwork::Singleplayer: ExitGame(); break;
       case GameNetwork::Fake:
-        if (SparkManager* spark = SparkManager::InstanceIfAny()) spark->SendDisconnectFake();
+        CallHook(MatchNet().sendDisconnectFake);
         break;
       case GameNetwork::Multiplayer:
-        if (SparkManager* spark = SparkManager::InstanceIfAny()) spark->SendDisconnect();
+        CallHook(MatchNet().sendDisconnect);
         break;
     }
     PlayClick();

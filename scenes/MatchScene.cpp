@@ -151,7 +151,7 @@ void BuildMatchScene(engine::Scene& s) {
     scene->Build([&] { root = BuildMapBoard(*scene, map, parent, player, botZones).root; });
     return root;
   };
-  BuildInputManagers(s, uim);
+  BuildInputManagers(s);
   BuildInfoBoxes(s, uim);
   BuildMatchButtons(s, uim, &uim->canvas0->transform());
 }
