@@ -51,6 +51,7 @@ void GUIScript::DrawBug() {
   button_.alignment = TextAnchor::MiddleCenter;
   field_.wordWrap = true;
   field_.alignment = TextAnchor::UpperLeft;
+  box_.bold = false;  // the three-line prompt fits the box in the plain face
   const float X = static_cast<float>(width / 2) - S(400);
   const float Y = static_cast<float>(height / 2) - S(200);
   gui::Box({X, Y - 20, S(800), S(400)},

@@ -222,6 +222,26 @@ TEST_F(MenuOverlay, TheCountryFieldOnlyFiltersThePickerAndAPressPicks) {
   EXPECT_EQ(o->searchCountryCode, "");
 }
 
+TEST(MenuOverlayCountry, TheSearchCountryStartsAsTheStoredOne) {
+  struct Case {
+    const char* stored;
+    const char* code;
+    const char* text;
+  };
+  const Case cases[] = {{"str:FR", "FR", "France"}, {"str:", "", ""}, {"str:QQ", "QQ", ""}};
+  for (const Case& c : cases) {
+    MenuGame g;
+    g.Pref("country", c.stored);
+    ASSERT_TRUE(g.Open());
+    OpenPage(g, GUIState::SearchFriend);
+    GUIScript* o = Overlay();
+    ASSERT_NE(o, nullptr);
+    EXPECT_EQ(o->searchCountryCode, c.code) << c.stored;
+    EXPECT_EQ(o->searchCountryText, c.text) << c.stored;
+    EXPECT_EQ(o->searchCountryName, c.text) << c.stored;
+  }
+}
+
 TEST_F(MenuOverlay, AFoundPlayerGetsARequestWithAMessageAndTheListHidesUnderTheDialogs) {
   spark->playerSearchList = {FriendPlayer::SearchResult("", "Eve", "PT", "Porto", "p-eve"),
                              FriendPlayer::SearchResult("", "Fay", "BR", "Rio", "p-fay")};
