@@ -140,7 +140,9 @@ engine::Vector2 GUIScript::DragScroll(engine::Rect view, float currentY) {
   return {0, 0};
 }
 
-void GUIScript::BeginList(engine::Rect view, engine::Vector2& scroll, float contentWidth, float contentHeight) {
+void GUIScript::BeginList(engine::Rect view, engine::Vector2& scroll, float contentWidth, float contentHeight,
+                          float scrollbarWidth) {
+  engine::gui::SetScrollbarWidth(S(scrollbarWidth));
   engine::gui::BeginScrollView(view, scroll, {0, 0, contentWidth, contentHeight});
   const engine::Vector2 dragged = DragScroll(view, scroll.y);
   if (!(dragged == engine::Vector2{0, 0})) scroll = dragged;

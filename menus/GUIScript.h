@@ -94,8 +94,10 @@ class GUIScript : public engine::Behaviour {
  private:
   void Metrics();
   void InstallSkin();
-  // A scroll view with the drag rule applied once it has returned.
-  void BeginList(engine::Rect view, engine::Vector2& scroll, float contentWidth, float contentHeight);
+  // A scroll view with the drag rule applied once it has returned; its
+  // scroll bars `scrollbarWidth` reference units wide.
+  void BeginList(engine::Rect view, engine::Vector2& scroll, float contentWidth, float contentHeight,
+                 float scrollbarWidth = 5);
   static void EndList();
   float S(float n) const { return n * sf; }
   int Font(int num, int den) const { return textSize * num / den; }

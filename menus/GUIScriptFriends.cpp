@@ -211,6 +211,9 @@ void GUIScript::DrawFriend() {
         rooms->friendId = invite.friendId;
         rooms->groupId = invite.group;
       }
+      // The waiting dialog names the inviter, and its cancel leaves their room.
+      friendIdMatch = invite.friendId;
+      friendDisplayNameMatch = invite.displayName;
       showPendingMatches = false;
       showFriendMatchRequest = false;
       showWaitingFriendMatch = true;

@@ -76,7 +76,7 @@ void GUIScript::DrawSearchFriend() {
     add.fontSize = Font(3, 10);
     add.wordWrap = false;
     BeginList({L + S(360), S(45), S(520), H - S(75)}, scrollPos2, S(510),
-              S(35.f * static_cast<float>(results.size()) + 10));
+              S(35.f * static_cast<float>(results.size()) + 10), 15);
     for (size_t i = 0; i < results.size(); ++i) {
       const FriendPlayer& p = results[i];
       const float y = S(35.f * static_cast<float>(i));

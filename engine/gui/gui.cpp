@@ -33,6 +33,7 @@ struct GuiState {
   int focusedField = -1;  // headless: index of the focused text field this pass
   int fieldIndex = 0;
   int idCounter = 0;
+  float scrollbarWidth = 14;
   std::vector<std::unique_ptr<ui::TextCache>> recordCaches;
 };
 
@@ -264,7 +265,9 @@ void BeginScrollView(Rect view, Vector2& scroll, Rect content) {
   } else {
     ImGui::SetCursorScreenPos(ImVec2(p.x, p.y));
     ImGui::PushID(g.idCounter++);
+    ImGui::PushStyleVar(ImGuiStyleVar_ScrollbarSize, g.scrollbarWidth);
     ImGui::BeginChild("##sv", ImVec2(p.width, p.height), false, ImGuiWindowFlags_NoBackground);
+    ImGui::PopStyleVar();
     ImGui::SetCursorPos(ImVec2(content.x + content.width, content.y + content.height));
     ImGui::Dummy(ImVec2(0, 0));  // gives the child its content size
     // The wheel drives ImGui's scroll; a caller's change of `scroll` moves it.
@@ -284,6 +287,8 @@ void BeginScrollView(Rect view, Vector2& scroll, Rect content) {
   g.clips.push_back(p);
   g.offsets.push_back({p.x + content.x - scroll.x, p.y + content.y - scroll.y});
 }
+
+void SetScrollbarWidth(float pixels) { G().scrollbarWidth = std::max(1.f, pixels); }
 
 void EndScrollView() {
   auto& g = G();

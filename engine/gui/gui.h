@@ -59,6 +59,8 @@ void EndWindow();
 // A clipped area of `view` showing `content` (relative to the view), scrolled
 // by `scroll` (pixels), which the wheel or a drag change.
 void BeginScrollView(Rect view, Vector2& scroll, Rect content);
+// The width in pixels of the scroll bars of the scroll views that follow.
+void SetScrollbarWidth(float pixels);
 void EndScrollView();
 
 // What the last GUI pass drew (kept for tests, the dump and headless screenshots).

@@ -170,6 +170,8 @@ TEST_F(MenuOverlay, AnInvitationMustBeAnsweredAndAcceptingDeclinesTheOthers) {
   EXPECT_EQ(RoomManager::Instance()->groupId, "g-2");
   EXPECT_EQ(RoomManager::Instance()->Level().matchShortCode, "maze_friend");
   EXPECT_TRUE(Shows("Your friend accepted! Loading session"));
+  EXPECT_NE(Exactly("Play with Bea"), nullptr) << "the waiting dialog names the inviter";
+  EXPECT_EQ(GUIScript::friendIdMatch, "p-bea");
   EXPECT_FALSE(GUIScript::showPendingMatches);
   // The session's start closes the dialogs.
   GUIScript::FriendsReset();
