@@ -43,6 +43,8 @@ struct MatchNetHooks {
   std::function<void(int32_t instanceId)> sendUltimateUse;
   std::function<void(int32_t instanceId, int32_t itemId)> sendEquipItem;
   std::function<void(int32_t instanceId, int32_t itemId)> sendRemoveItem;
+  // A friend request to the opponent (the end screen's add-friend button).
+  std::function<void(const std::string& playerID, const std::string& message)> sendFriendRequest;
   // The chat box: open; its return key; the allies' chat opened.
   std::function<bool()> chatShowing;
   std::function<void()> sendChatMessage;

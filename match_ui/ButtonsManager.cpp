@@ -437,8 +437,8 @@ void ButtonsManager::WireMatchButtons() {
     PlayClick();
   });
   OnClick(addFriendBt, [this] {
-    // The friend request itself belongs to the backend client's social
-    // operations; the button is spent either way.
+    // A request to the opponent with no message; the button is spent either way.
+    if (RoomManager* rooms = RoomManager::Instance()) CallHook(MatchNet().sendFriendRequest, rooms->enemyId, "");
     if (addFriendBt) addFriendBt->interactable = false;
     PlayClick();
   });

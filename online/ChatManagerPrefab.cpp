@@ -3,7 +3,9 @@
 #include "core/ConstantsTD.h"
 #include "core/ResourcesManager.h"
 #include "engine/object.h"
+#include "engine/time.h"
 #include "match_ui/ButtonsManager.h"
+#include "online/ChatBubble.h"
 #include "online/SparkManager.h"
 
 namespace td {
@@ -72,6 +74,15 @@ void ChatManagerPrefab::Start() {
     spark->screens.ShowEnemyChat = [self](bool emoji, int32_t id) {
       if (self) self->ShowEnemyChat(emoji ? ChatType::Emoji : ChatType::Text, id);
     };
+}
+
+void ChatManagerPrefab::Update() {
+  if (!openChatBt) return;
+  auto* img = openChatBt->GetComponent<engine::ui::Image>();
+  if (!img) return;
+  // Four blinks a second in match time; steady when not blinking.
+  const bool dim = pisca && static_cast<int>(engine::Time::time() * 8) % 2 == 1;
+  img->color.a = dim ? 0.35f : 1.f;
 }
 
 void ChatManagerPrefab::NextPack(ChatType type) {
@@ -151,8 +162,8 @@ void ChatManagerPrefab::ShowBubble(ChatType type, int32_t id, bool enemy) {
   if (type == ChatType::Text) {
     engine::ui::Text* text = enemy ? chatEnemyTextText : chatAliedTextText;
     if (text && currentLang_) text->text = ConstantsTD::ReadChatText(*currentLang_, id);
-    StartRoutine(Bubble(enemy ? chatEnemyTextCanvas : chatAliedTextCanvas,
-                        enemy ? chatEnemyTextImage : chatAliedTextImage, text, enemy),
+    StartRoutine(ChatBubble(enemy ? chatEnemyTextCanvas : chatAliedTextCanvas,
+                            enemy ? chatEnemyTextImage : chatAliedTextImage, text, Interval(), BubbleHidden(enemy)),
                  routine);
     return;
   }
@@ -160,36 +171,18 @@ void ChatManagerPrefab::ShowBubble(ChatType type, int32_t id, bool enemy) {
   if (picture)
     if (ResourcesManager* r = ResourcesManager::Instance())
       picture->SetSprite(ConstantsTD::ReadChatEmoji(r->chatEmojiSprite, id));
-  StartRoutine(Bubble(enemy ? chatEnemyEmojiCanvas : chatAliedTEmojiCanvas,
-                      enemy ? chatEnemyEmojiImage : chatAliedEmojiImage, nullptr, enemy),
+  StartRoutine(ChatBubble(enemy ? chatEnemyEmojiCanvas : chatAliedTEmojiCanvas,
+                          enemy ? chatEnemyEmojiImage : chatAliedEmojiImage, nullptr, Interval(), BubbleHidden(enemy)),
                routine);
 }
 
-// Fades in over two 0.1 s steps, holds for the chat interval less a second,
-// fades out the same way; a picture's own colours stay, only its background
-// fades. Match (scaled) time throughout.
-engine::Routine ChatManagerPrefab::Bubble(engine::GameObject* canvas, engine::ui::Image* background,
-                                         engine::ui::Text* text, bool enemy) {
-  const auto paint = [&](float alpha) {
-    if (background) background->color = engine::Color(1, 1, 1, alpha);
-    if (text) text->color = engine::Color(0, 0, 0, alpha);
+// The opponent's bubble gone, the open button stops blinking.
+std::function<void()> ChatManagerPrefab::BubbleHidden(bool enemy) {
+  if (!enemy) return {};
+  engine::Ref<ChatManagerPrefab> self(this);
+  return [self] {
+    if (self) self->pisca = false;
   };
-  float fade = 0;
-  paint(fade);
-  Show(canvas, true);
-  while (fade < 1) {
-    co_await engine::WaitForSeconds(0.1f);
-    fade += 0.5f;
-    paint(fade);
-  }
-  co_await engine::WaitForSeconds(Interval() - 1);
-  while (fade > 0) {
-    co_await engine::WaitForSeconds(0.1f);
-    fade -= 0.5f;
-    paint(fade);
-  }
-  Show(canvas, false);
-  if (enemy) pisca = false;
 }
 
 }  // namespace td

@@ -4,6 +4,7 @@
 // open button that blinks while the opponent's bubble shows.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "engine/behaviour.h"
@@ -55,6 +56,8 @@ class ChatManagerPrefab : public engine::Behaviour, public engine::Singleton<Cha
   void Awake() override;
   void Start() override;
   void OnDestroy() override;
+  // Blinks the open button while `pisca` holds.
+  void Update() override;
 
   void ShowEnemyChat(ChatType type, int32_t id);
   void ShowAliedChat(ChatType type, int32_t id);
@@ -68,8 +71,7 @@ class ChatManagerPrefab : public engine::Behaviour, public engine::Singleton<Cha
   void ApplyType(ChatType type);
   // The opponent's (`enemy`) or the player's bubble of that type.
   void ShowBubble(ChatType type, int32_t id, bool enemy);
-  engine::Routine Bubble(engine::GameObject* canvas, engine::ui::Image* background, engine::ui::Text* text,
-                         bool enemy);
+  std::function<void()> BubbleHidden(bool enemy);
   engine::Routine UnlockOpen(float seconds);
   const TranslateScript* currentLang_ = nullptr;
 };

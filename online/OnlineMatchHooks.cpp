@@ -57,6 +57,9 @@ void InstallOnlineMatchHooks() {
   h.sendUpgradeUltimate = [](int32_t n) { OnSpark([n](SparkManager& s) { s.SendUpgradeUltimate(n); }); };
   h.sendSell = [](int32_t n) { OnSpark([n](SparkManager& s) { s.SendSell(n); }); };
   h.sendUltimateUse = [](int32_t n) { OnSpark([n](SparkManager& s) { s.SendUltimateUse(n); }); };
+  h.sendFriendRequest = [](const std::string& playerID, const std::string& message) {
+    OnSpark([&](SparkManager& s) { s.FriendRequest(playerID, message); });
+  };
   h.sendEquipItem = [](int32_t instanceId, int32_t itemId) {
     OnSpark([&](SparkManager& s) { s.SendEquipItem(instanceId, itemId); });
   };

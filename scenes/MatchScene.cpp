@@ -22,6 +22,7 @@
 #include "match_ui/UIManager.h"
 #include "match_ui/UIManagerLayout.h"
 #include "scenes/Curtain.h"
+#include "scenes/MatchChat.h"
 #include "scenes/MatchInterface.h"
 #include "scenes/MapBoard.h"
 #include "scenes/SceneSounds.h"
@@ -74,6 +75,7 @@ void BuildMatchScene(engine::Scene& s) {
   BuildMatchInterface(s, uim, cm);
   BuildMenuGenerator(&uim->canvas0->transform());
   BuildMatchItemPanels(s, uim);
+  BuildMatchChat(s, uim);
 
   GameObject* pools = s.CreateObject("PoolManager");
   auto* poolManager = pools->AddComponent<ObjectPoolerManager>();

@@ -51,8 +51,8 @@ inline std::string Lower(std::string s) {
 
 inline std::string PlayerId(int64_t id) { return std::to_string(id); }
 
-// A player id as the client sends it: decimal digits only; 0 when it is not one.
-inline int64_t ParsePlayerId(const std::string& s) {
+// A player or request id as the client sends it: decimal digits only; 0 when it is not one.
+inline int64_t ParseId(const std::string& s) {
   if (s.empty() || s.size() > 18 || !std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; }))
     return 0;
   return std::stoll(s);

@@ -103,11 +103,14 @@ class Social {
     if (bad || !target || !TextFits(message, 0, kMaxRequestMessage)) return c->ReplyError(id, kInvalid);
     const int64_t me = c->accountId;
     if (!requests_.Allow(PlayerId(me), server_.Now())) return c->ReplyError(id, kTooOften);
-    const int64_t to = ParsePlayerId(*target);
+    const int64_t to = ParseId(*target);
     if (to == me) return c->ReplyError(id, kInvalid);
     auto sender = db().FindAccount(me);
     if (!sender || to == 0 || !db().FindAccount(to)) return c->ReplyError(id, kUnknownPlayer);
     if (db().AreFriends(me, to)) return c->ReplyError(id, kAlreadyAsked);
+    // Asked the other way already: that request is the one to answer.
+    for (const auto& r : db().FriendRequestsTo(me))
+      if (r.fromId == to) return c->ReplyError(id, kAlreadyAsked);
     const auto request = db().AddFriendRequest(me, to, message);
     if (!request) return c->ReplyError(id, kAlreadyAsked);
     PushTo(to, "friendRequestMessage",
@@ -125,7 +128,7 @@ class Social {
     const auto requestId = Text(d, "request_id", bad);
     if (bad || !requestId) return c->ReplyError(id, kInvalid);
     const int64_t me = c->accountId;
-    const auto request = db().FindFriendRequest(ParsePlayerId(*requestId));
+    const auto request = db().FindFriendRequest(ParseId(*requestId));
     if (!request || request->toId != me) return c->ReplyError(id, kUnknownRequest);
     const int64_t from = request->fromId;
     if (!request->accepted) {
@@ -142,7 +145,7 @@ class Social {
     bool bad = false;
     const auto requestId = Text(d, "request_id", bad);
     if (bad || !requestId) return c->ReplyError(id, kInvalid);
-    const auto request = db().FindFriendRequest(ParsePlayerId(*requestId));
+    const auto request = db().FindFriendRequest(ParseId(*requestId));
     if (!request || request->toId != c->accountId || request->accepted) return c->ReplyError(id, kUnknownRequest);
     db().DeleteFriendRequest(request->requestId);
     c->Reply(id, {{"scriptData", json::object()}});

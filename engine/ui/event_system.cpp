@@ -96,6 +96,13 @@ std::optional<Rect> FindScreenRect(const std::string& name) {
 void QueueTextInput(std::string_view utf8) { S().text.append(utf8); }
 const std::string& TextTypedThisFrame() { return S().typedThisFrame; }
 
+void Focus(InputField* field) {
+  auto& s = S();
+  if (InputField* f = s.focused.get(); f && f != field) f->DeactivateInputField();
+  s.focused = field;
+  if (field) field->ActivateInputField();
+}
+
 GameObject* focusedObject() {
   InputField* f = S().focused.get();
   return f && f->isFocused() ? f->gameObject() : nullptr;

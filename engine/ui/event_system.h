@@ -16,6 +16,8 @@
 
 namespace engine::ui {
 
+class InputField;
+
 // The topmost active raycast target under a screen point (bottom-left
 // origin), over every canvas; nullptr when none.
 GameObject* RaycastTop(Vector2 screen);
@@ -40,6 +42,8 @@ void ProcessEvents();
 
 // The focused input field's object, or nullptr.
 GameObject* focusedObject();
+// Gives `field` the focus as a press on it would (any other field loses it).
+void Focus(InputField* field);
 void ResetEventSystem();
 
 }  // namespace engine::ui

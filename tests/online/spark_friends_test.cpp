@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "engine/audio/audio.h"
+#include "engine/log.h"
 #include "online/kit/LoopbackKit.h"
 #include "online/kit/WireProtocol.h"
 #include "tests/core/session_fixture.h"
@@ -266,6 +267,28 @@ TEST_F(SocialTest, BugReportTellsWhetherTheBackendTookIt) {
   Pump();
   EXPECT_EQ(answers, (std::vector<bool>{false, true, false}));
   EXPECT_EQ(Sent("Player_BugReport"), 2);
+}
+
+TEST_F(SocialTest, AFriendMatchInvitationWhileSearchingCancelsTheSearchFirst) {
+  std::vector<std::string> opened;
+  spark().account.ShowPendingMatches = [&] {
+    opened.push_back(s.app()->searchingGame ? "shown while searching" : "shown");
+  };
+  s.rooms()->SetRoom(18, 0);
+  s.rooms()->Level().matchShortCode = "compPath";
+  s.app()->SetGameState(GameState::FindingMatch);
+  s.app()->searchingGame = true;
+  engine::LogCapture log;
+  const json invite = {{"senderId", "7"}, {"displayName", "Al"}, {"short_code", "path_friend"}, {"group", "37"}};
+  spark().onScriptMessage({"friendMatchRequest", invite});
+  EXPECT_EQ(opened, std::vector<std::string>{"shown"});
+  EXPECT_EQ(log.Count("Search cancelled: compPath"), 1);
+  ASSERT_EQ(spark().matchRequestList.size(), 1u);
+  EXPECT_EQ(spark().matchRequestList[0].group, "37");
+  // From the same friend again: no second invitation, the screen not reopened.
+  spark().onScriptMessage({"friendMatchRequest", invite});
+  EXPECT_EQ(spark().matchRequestList.size(), 1u);
+  EXPECT_EQ(opened.size(), 1u);
 }
 
 }  // namespace

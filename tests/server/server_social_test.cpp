@@ -6,9 +6,14 @@
 
 #include <algorithm>
 #include <map>
+#include <thread>
 
 #include "online/kit/WireProtocol.h"
+#include "server/Accounts.h"
+#include "server/Server.h"
+#include "server/Social.h"
 #include "server/SqliteStorage.h"
+#include "tests/support/temp_dir.h"
 #include "tests/online/game_install.h"
 #include "tests/server/server_fixture.h"
 
@@ -133,6 +138,13 @@ TEST(ServerSocial, AFriendRequestIsPushedAcceptedAndBothSeeEachOtherOnline) {
   EXPECT_EQ(request.playerID, boId);
   EXPECT_EQ(request.displayName, "Bo");
   EXPECT_EQ(request.message, "hi");
+
+  // Nor the other way round while it waits.
+  std::optional<kit::EventReply> back;
+  ann.kit->SendEvent("Friend_SendRequest", {{"player_id", boId}, {"message", ""}},
+                     [&](const kit::EventReply& r) { back = r; });
+  ASSERT_TRUE(ann.Until([&] { return back.has_value(); }));
+  EXPECT_EQ(ErrorText(*back), R"({"REQUEST":"DUPLICATE"})");
 
   // Another player cannot answer it.
   auto cy = SignedIn(server, "cy", "Cy");
@@ -268,6 +280,58 @@ TEST(ServerSocial, ABugReportIsStoredOnlyWhenTheServerTookIt) {
   EXPECT_EQ(answers, (std::vector<bool>{true, false}));
   server::SqliteStorage db(server.db());
   EXPECT_EQ(db.CountBugReports(), 1);
+}
+
+// The match code tells the server who is playing; no request does, so this
+// server runs in the test's process, its loop on a thread of its own.
+TEST(ServerSocial, APlayerEnteringOrLeavingAMatchIsToldToTheOnlineFriends) {
+  TempDir dir;
+  server::Passwords::Init();
+  server::Config config;
+  config.db = (dir.path() / "td.db").string();
+  config.host = "127.0.0.1";
+  config.kdfThreads = 1;
+  server::SqliteStorage storage(config.db);
+  server::Server srv(config, storage);
+  server::AddAccountHandlers(srv);
+  server::AddSocialHandlers(srv);
+  std::string error;
+  ASSERT_TRUE(srv.Start(error)) << error;
+  std::thread loop([&] { srv.Run(); });
+  {
+    auto kitConfig = [&](const std::string& name) {
+      kit::NetKitConfig c;
+      c.host = "127.0.0.1";
+      c.port = srv.port();
+      c.caFile = config.db + ".crt";
+      c.device = {"install-" + name + "-0123456789abcdef", "secret-of-" + name + "-0123456789abcdef0123456789"};
+      return c;
+    };
+    Client al(kitConfig("al")), bo(kitConfig("bo"));
+    ASSERT_TRUE(al.WaitAvailable() && bo.WaitAvailable());
+    const int64_t alId = IdOf(al.Device("Al").userId), boId = IdOf(bo.Device("Bo").userId);
+    asio::post(srv.io(), [&] { storage.AddFriendship(alId, boId); });
+    for (const bool playing : {true, false})
+      asio::post(srv.io(), [&srv, alId, playing] { srv.SetPlaying(alId, playing); });
+    ASSERT_TRUE(PumpUntil({&bo.kit}, [&] {
+      return std::count_if(bo.scripts.begin(), bo.scripts.end(),
+                           [](const auto& m) { return m.extCode == "friendPlayingMessage"; }) == 2;
+    }));
+    std::vector<std::string> told;
+    for (const auto& m : bo.scripts)
+      if (m.extCode == "friendPlayingMessage") {
+        EXPECT_EQ(m.data["senderId"], std::to_string(alId));
+        told.push_back(m.data["playing"]);
+      }
+    EXPECT_EQ(told, (std::vector<std::string>{"true", "false"}));
+    // While playing, the friend list and the accept reply say so.
+    asio::post(srv.io(), [&srv, alId] { srv.SetPlaying(alId, true); });
+    ASSERT_TRUE(PumpUntil({&bo.kit}, [&] {
+      return bo.Details().scriptData["friendsList"][0]["playing"] == "true";
+    }));
+  }
+  asio::post(srv.io(), [&] { srv.Stop(); });
+  loop.join();
 }
 
 }  // namespace
