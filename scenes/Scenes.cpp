@@ -19,6 +19,7 @@
 #include "scenes/Curtain.h"
 #include "scenes/MatchScene.h"
 #include "scenes/MenuScene.h"
+#include "scenes/PathTestScene.h"
 #include "scenes/SceneSounds.h"
 
 namespace td::scenes {
@@ -101,6 +102,7 @@ void RegisterScenes(engine::SceneManager& scenes) {
   scenes.Register(0, "Start", BuildStart);
   scenes.Register(1, "Menus", BuildMenus);
   scenes.Register(2, "Match", BuildMatch);
+  scenes.Register(kPathTestScene, "PathTest", BuildPathTestScene);
 }
 
 }  // namespace td::scenes
