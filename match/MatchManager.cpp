@@ -17,6 +17,7 @@
 #include "engine/time.h"
 #include "engine/ui/text.h"
 #include "match/CameraManager.h"
+#include "match/DragPlaceTower.h"
 #include "match/InputManager.h"
 #include "match/MenuGenerator.h"
 #include "match/MatchBotHooks.h"
@@ -182,6 +183,10 @@ engine::Routine MatchManager::LoadCheck() {
   } else if (room->gameMode != GameMode::Tutorial) {
     StartGame();
   } else {
+    // The tutorial's own object, fitted to the screen like the interface.
+    engine::GameObject* tutorial = ReadHook<engine::GameObject*>(MatchUi().createTutorial, nullptr);
+    CameraManager* cam = CameraManager::InstanceIfAny();
+    if (tutorial && cam) cam->CheckAspectTutorial(tutorial);
     InitTutorial();
   }
 }
@@ -215,11 +220,18 @@ void MatchManager::StartGame() {
 }
 
 void MatchManager::InitTutorial() {
+  MenuGenerator* panel = MenuGenerator::InstanceIfAny();
+  if (panel && panel->generatorBt) panel->generatorBt->interactable = false;
   holdTowerTutorial = true;
   if (Loading* l = Loading::Instance()) l->UnloadScene(2, true);
   gameOver = false;
   SetCreepLevel(1);
   engine::Time::SetTimeScale(1);
+  if (panel) {
+    panel->UpdateCreepButtons();
+    panel->UpdateTowerButtons();
+    panel->UpdateBarrackButtons();
+  }
   if (AppManager* app = AppManager::Instance()) app->SetGameState(GameState::WaitingLoad);
 }
 
@@ -234,7 +246,39 @@ void MatchManager::StartTutorial() {
   CallHook(MatchUi().startTime);
   if (NetworkIs(room, GameNetwork::Fake))
     CallHook(MatchBot().startRoutine);
+  StartRoutine(TutorialTowersRoutine(), "TutorialTowers");
   SetEnemyLife(500);
+}
+
+// The tutorial match's opening: four towers built for the player at fixed
+// places of the tutorial map, each raised to its top level, paid for by a
+// grant of gold to both sides.
+engine::Routine MatchManager::TutorialTowersRoutine() {
+  struct Opening {
+    int32_t kind;
+    engine::Vector3 position;
+  };
+  static constexpr Opening kTowers[] = {{1, {4, -2, 0}}, {2, {7, -4, 0}}, {3, {5, -8, 0}}, {4, {2, -4, 0}}};
+  co_await engine::WaitForSeconds(0.5f);
+  for (size_t i = 0; i < std::size(kTowers); ++i) {
+    BuildTutorialTower(kTowers[i].kind, kTowers[i].position, true, i);
+    co_await engine::WaitForSeconds(0.5f);
+  }
+  CallHook(MatchUi().hideTowerInfo);
+}
+
+void MatchManager::BuildTutorialTower(int32_t kind, engine::Vector3 position, bool upgrade, size_t listPosition) {
+  CallHook(MatchBot().addResources, 10000, 0);
+  SetGold(Gold() + 10000);
+  AddIncomeDirect(2000);
+  ResourcesManager* res = ResourcesManager::InstanceIfAny();
+  const ScriptableTower* tower = res ? res->GetTower(kind) : nullptr;
+  DragPlaceTower* place = DragPlaceTower::InstanceIfAny();
+  if (!tower || !place) return;
+  place->InstantiateTower(*tower, position);
+  place->BuildAlliedTower(*tower);
+  if (!upgrade || listPosition >= aliedTowers.size() || !aliedTowers[listPosition]) return;
+  for (int i = 0; i < 5; ++i) aliedTowers[listPosition]->UpgradeTower(true);
 }
 
 void MatchManager::EndGame() {

@@ -51,6 +51,8 @@ struct MatchUiHooks {
   std::function<void(int32_t level)> fillUpgradeMark;
   std::function<void(engine::GameObject* creep)> showCreepInfo;
   std::function<void()> hideCreepInfo;
+  // The tutorial's object, made from the interface's template.
+  std::function<engine::GameObject*()> createTutorial;
   // The tower whose information box is open, or nullptr.
   std::function<TowerRuntime*()> towerRuntimeSelected;
 

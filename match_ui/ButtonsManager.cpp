@@ -29,6 +29,7 @@
 #include "match/MatchManager.h"
 #include "match/MatchNetHooks.h"
 #include "match/MenuItems.h"
+#include "match_ui/Learn.h"
 #include "match_ui/UIManager.h"
 #include "core/AnalyticsManager.h"
 
@@ -475,11 +476,16 @@ void ButtonsManager::WireMatchButtons() {
     PlayClick();
   });
   OnClick(settingsBt, [this] { SettingsButton(); });
-  for (Button* bt : {continueBt, helpBt, backBt})
+  for (Button* bt : {continueBt, backBt})
     OnClick(bt, [this] {
       HideSettings();
       PlayClick();
     });
+  OnClick(helpBt, [this] {
+    HideSettings();
+    if (Learn* help = Learn::InstanceIfAny()) help->Init();
+    PlayClick();
+  });
   OnClick(restartBt, [this] {
     CallHook(Flow().adsGameFinished);
     if (Loading* loading = Loading::Instance()) loading->LoadScene(2, 1);

@@ -117,6 +117,10 @@ void InstallUiMatchHooks() {
   h.hideConfirmPlaceTower = [] { OnUi([](UIManager& ui) { ui.HideConfirmPlaceTower(); }); };
   h.showTowerInfo = [](TowerData* tower) { OnUi([tower](UIManager& ui) { ui.ShowTowerInfo(tower); }); };
   h.hideTowerInfo = [] { OnUi([](UIManager& ui) { ui.HideTowerInfo(); }); };
+  h.createTutorial = []() -> engine::GameObject* {
+    UIManager* ui = UIManager::Instance();
+    return ui && ui->tutorialPrefab ? engine::Instantiate(ui->tutorialPrefab) : nullptr;
+  };
   h.showTowerInfoBuild = [](const ScriptableTower* tower) {
     OnUi([tower](UIManager& ui) { ui.ShowTowerInfoBuild(tower); });
   };

@@ -26,6 +26,7 @@
 #include "scenes/MatchInterface.h"
 #include "scenes/MapBoard.h"
 #include "scenes/SceneSounds.h"
+#include "tutorial/TutorialLayout.h"
 
 namespace td::scenes {
 namespace {
@@ -73,6 +74,7 @@ void BuildMatchScene(engine::Scene& s) {
     }
   }
   BuildMatchInterface(s, uim, cm);
+  uim->tutorialPrefab = engine::Prefab{"Tutorial", BuildTutorial};
   BuildMenuGenerator(&uim->canvas0->transform());
   BuildMatchItemPanels(s, uim);
   BuildMatchChat(s, uim);

@@ -9,6 +9,7 @@
 #include "core/Preloader.h"
 #include "core/ResourcesManager.h"
 #include "flow/RoomManager.h"
+#include "match_ui/HelpPanelLayout.h"
 #include "match_ui/Learn.h"
 #include "menus/AdManager.h"
 #include "menus/MenuManager.h"
@@ -94,7 +95,9 @@ void EnsureServices() {
     };
     root("SparkManager")->AddComponent<SparkManager>();
     root("AdManager")->AddComponent<AdManager>();
-    root("Learn")->AddComponent<Learn>();
+    GameObject* learnRoot = root("Learn");
+    learnRoot->AddComponent<engine::AudioSource>();
+    BuildLearnPanel(learnRoot, learnRoot->AddComponent<Learn>());
   });
 }
 

@@ -77,6 +77,8 @@ class Server {
   void SetPlaying(int64_t accountId, bool playing);
   bool Playing(int64_t accountId) const { return playing_.count(accountId) > 0; }
   std::function<void(int64_t accountId, bool playing)> onPlaying;
+  // Whether an account is in an online match (set by the match relay).
+  std::function<bool(int64_t accountId)> inMatch;
 
   // Runs `work` on a worker, then `done` with its result on the loop.
   void Offload(std::function<bool()> work, std::function<void(bool)> done);

@@ -54,6 +54,12 @@ class SqliteStorage final : public Storage {
   void AddBugReport(int64_t accountId, const std::string& message, const std::string& model,
                     const std::string& version) override;
   int64_t CountBugReports() override;
+  void RecordMatch(const MatchRecord& match, const Account& winner, const Account& loser) override;
+  std::optional<MatchRecord> FindMatch(const std::string& matchId) override;
+  void AddReport(int64_t reporter, int64_t reported, const std::string& matchId) override;
+  int64_t CountReports(int64_t reported) override;
+  void AddBotResult(int64_t accountId, int delta) override;
+  std::vector<int> BotResults(int64_t accountId) override;
 
   class Statement;
 
@@ -65,6 +71,7 @@ class SqliteStorage final : public Storage {
   std::optional<Account> ReadAccount(Statement& st);
   // The next row's account, the statement left open for the next.
   std::optional<Account> ReadRow(Statement& st);
+  void WriteStanding(const Account& a);
 
   sqlite3* db_ = nullptr;
   // Prepared once per text, kept for the life of the connection.

@@ -3,7 +3,9 @@
 
 #include "server/Accounts.h"
 #include "server/Config.h"
+#include "server/Content.h"
 #include "server/Log.h"
+#include "server/Matchmaker.h"
 #include "server/Server.h"
 #include "server/Social.h"
 #include "server/SqliteStorage.h"
@@ -17,10 +19,17 @@ int main(int argc, char** argv) {
     return 1;
   }
   try {
+    Content content;
+    std::string contentError;
+    if (!Content::Load(config->contentDir, content, contentError)) {
+      Log("cannot read the game's content: " + contentError);
+      return 1;
+    }
     SqliteStorage storage(config->db);
     Server server(*config, storage);
     AddAccountHandlers(server);
     AddSocialHandlers(server);
+    AddMatchHandlers(server, content);
     std::string error;
     if (!server.Start(error)) {
       Log(error);

@@ -18,6 +18,9 @@ inline constexpr const char* kChangeUserDetails = "ChangeUserDetails";  // newPa
 inline constexpr const char* kLogEvent = "LogEvent";                    // eventKey, attributes
 inline constexpr const char* kLeaderboardData = "LeaderboardData";    // shortCode, entryCount
 inline constexpr const char* kMatchmakingCancel = "MatchmakingCancel";  // matchShortCode, matchGroup
+// The first frame on a match session's own connection: accessToken, matchId.
+// Reply {peerId, peers} or errors {"RTJOIN":"REFUSED"} (and the server closes).
+inline constexpr const char* kRTJoin = "RTJoin";
 
 // Pushes.
 inline constexpr const char* kPushScript = "script";  // extCode, data
@@ -25,5 +28,7 @@ inline constexpr const char* kPushMatchFound = "matchFound";
 inline constexpr const char* kPushMatchNotFound = "matchNotFound";
 inline constexpr const char* kPushMatchUpdated = "matchUpdated";
 inline constexpr const char* kPushSessionTerminated = "sessionTerminated";  // reason
+// On a match session's connection: the other peer connected or dropped.
+inline constexpr const char* kPushRTPeer = "rtPeer";  // peerId, connected
 
 }  // namespace td::wire
