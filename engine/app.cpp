@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <map>
 
+#include <sys/utsname.h>
+
 #include "engine/log.h"
 
 namespace engine {
@@ -52,6 +54,14 @@ DeviceType Application::deviceType() { return F().device; }
 int Application::screenWidth() { return F().width; }
 int Application::screenHeight() { return F().height; }
 const std::string& Application::version() { return F().version; }
+const std::string& Application::deviceModel() {
+  static const std::string model = [] {
+    utsname u{};
+    if (uname(&u) != 0) return std::string("unknown");
+    return std::string(u.sysname) + " " + u.machine;
+  }();
+  return model;
+}
 const std::string& Application::systemLanguage() { return F().language; }
 NetworkReachability Application::internetReachability() { return F().reach; }
 void Application::OpenURL(const std::string& url) {

@@ -17,6 +17,8 @@ class Application {
   static int screenHeight();
   static float aspect() { return static_cast<float>(screenWidth()) / static_cast<float>(screenHeight()); }
   static const std::string& version();
+  // The device's model as the platform names it (the system and machine on a desktop).
+  static const std::string& deviceModel();
   // The system language's English name ("English", "Portuguese", ...), from the locale.
   static const std::string& systemLanguage();
   static NetworkReachability internetReachability();

@@ -13,7 +13,7 @@
 #include "core/AnalyticsManager.h"
 #include "menus/MenuManager.h"
 #include "online/SparkManager.h"
-#include "menus/MenuOverlay.h"
+#include "menus/GUIScript.h"
 
 namespace td {
 
@@ -54,7 +54,7 @@ void Wire(engine::ui::Button* bt, std::function<void()> action) {
 
 void Gui(GUIState page) {
   State(MenuState::GUI);
-  MenuOverlay::currentUi = page;
+  GUIScript::currentUi = page;
 }
 
 }  // namespace
@@ -133,11 +133,16 @@ void ButtonsMenu::Start() {
   Wire(friendBt, [] {
     if (!SignedIn()) return Error();
     Gui(GUIState::Friend);
+    GUIScript::showFriendList = GUIScript::showRequestList = true;
     AnalyticsManager::LogEventName("FriendsBt");
     Click();
   });
   Wire(ladderBt, [] {
     if (!SignedIn()) return Error();
+    if (SparkManager* spark = SparkManager::InstanceIfAny()) {
+      spark->ClearLadderLists();
+      spark->GetAllLadder();
+    }
     Gui(GUIState::Ladder);
     AnalyticsManager::LogEventName("LadderBt");
     Click();
@@ -145,6 +150,7 @@ void ButtonsMenu::Start() {
   Wire(bugBt, [] {
     if (!SignedIn()) return Error();
     Gui(GUIState::Bug);
+    GUIScript::BugReset();
     Click();
   });
   Wire(manageAccBt, [self] {

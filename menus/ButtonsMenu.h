@@ -21,6 +21,8 @@ struct MenuLinks {
   std::string socialPage = "https://www.facebook.com/td.game";
   std::string webGameStore = "https://td-game.itch.io/td";
   std::string chatInvite = "https://discord.gg/td-game";
+  std::string supportEmail = "support@td-game.example";
+  std::string contactEmail = "contact@td-game.example";
   static MenuLinks& Get();
 };
 

@@ -23,7 +23,8 @@
 #include "core/AnalyticsManager.h"
 #include "menus/ButtonsMenu.h"
 #include "menus/MenuBoxes.h"
-#include "menus/MenuOverlay.h"
+#include "engine/gui/gui.h"
+#include "menus/GUIScript.h"
 #include "menus/MenuPanels.h"
 #include "menus/TranslateMenu.h"
 #include "online/SparkManager.h"
@@ -100,6 +101,12 @@ void MenuManager::Start() {
       if (MenuBoxes* boxes = MenuBoxes::InstanceIfAny(); boxes && boxes->estimatedTimeLabel)
         boxes->estimatedTimeLabel->text.clear();
     };
+    // The overlay's friend dialogs are static: they take the pushed
+    // friend-match messages while the overlay is hidden too.
+    spark->screens.FriendsReset = &GUIScript::FriendsReset;
+    spark->account.ShowPendingMatches = &GUIScript::ShowPendingMatches;
+    spark->account.ShowAcceptMessage = &GUIScript::ShowAcceptMessage;
+    spark->account.ShowDeclineMessage = &GUIScript::ShowDeclineMessage;
     spark->screens.StartPlayAgain = [self](const std::string& group) {
       if (RoomManager* rooms = RoomManager::InstanceIfAny()) {
         rooms->groupId = group;
@@ -132,7 +139,7 @@ void MenuManager::Start() {
     PlayMusic();
   } else {
     ChangeMenuState(MenuState::GUI);
-    MenuOverlay::currentUi = GUIState::Language;
+    GUIScript::currentUi = GUIState::Language;
     PlayClick();
   }
 
@@ -652,6 +659,12 @@ nlohmann::json MenuManager::Dump() const {
     root->GetComponentsInChildren<engine::ui::Text>(texts);
     for (engine::ui::Text* t : texts)
       if (t->gameObject()->activeInHierarchy() && !t->text.empty()) labels.push_back(t->upperCase ? engine::ui::ToUpper(t->text) : t->text);
+  }
+  // The overlay's texts as last drawn.
+  if (GUIScriptObject && GUIScriptObject->activeInHierarchy()) {
+    j["overlay"] = GUIStateName(GUIScript::currentUi);
+    for (const engine::gui::Element& e : engine::gui::LastFrame())
+      if (!e.text.empty()) labels.push_back(e.text);
   }
   j["labels"] = labels;
   return j;

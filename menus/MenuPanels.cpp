@@ -13,7 +13,7 @@
 #include "engine/ui/text.h"
 #include "core/AnalyticsManager.h"
 #include "menus/MenuManager.h"
-#include "menus/MenuOverlay.h"
+#include "menus/GUIScript.h"
 
 namespace td {
 
@@ -55,12 +55,12 @@ void ButtonsSettings::Start() {
   wired_ = true;
   Wire(aboutBt, [] {
     if (MenuManager* m = Menu()) m->ChangeMenuState(MenuState::GUI);
-    MenuOverlay::currentUi = GUIState::About;
+    GUIScript::currentUi = GUIState::About;
     Click();
   });
   Wire(languageBt, [] {
     if (MenuManager* m = Menu()) m->ChangeMenuState(MenuState::GUI);
-    MenuOverlay::currentUi = GUIState::Language;
+    GUIScript::currentUi = GUIState::Language;
     Click();
   });
   engine::Ref<ButtonsSettings> self(this);

@@ -2,6 +2,10 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <optional>
+
 #include <nlohmann/json.hpp>
 
 #include "bot/FakePlayer.h"
@@ -20,6 +24,7 @@
 #include "menus/MenuManager.h"
 #include "engine/app.h"
 #include "engine/audio/audio.h"
+#include "engine/gui/gui.h"
 #include "engine/log.h"
 #include "engine/render/window.h"
 #include "engine/ui/rect_transform.h"
@@ -138,6 +143,29 @@ int Game::RunWindowed() {
   return 0;
 }
 
+namespace {
+
+// A button of the overlay screens by its text as last drawn: a blank may be
+// written "_", and "TEXT#N" names the N-th button with that text.
+std::optional<engine::Rect> OverlayButtonRect(std::string name) {
+  int nth = 1;
+  if (size_t hash = name.rfind('#'); hash != std::string::npos && hash + 1 < name.size()) {
+    nth = std::atoi(name.c_str() + hash + 1);
+    name.resize(hash);
+  }
+  const engine::gui::Element* e = engine::gui::FindButton(name, nth);
+  if (!e) {
+    std::replace(name.begin(), name.end(), '_', ' ');
+    e = engine::gui::FindButton(name, nth);
+  }
+  if (!e) return std::nullopt;
+  // The GUI's rectangles run down from the top; the screen's up from the bottom.
+  const float h = static_cast<float>(engine::Application::screenHeight());
+  return engine::Rect{e->rect.x, h - e->rect.yMax(), e->rect.width, e->rect.height};
+}
+
+}  // namespace
+
 void Game::AttachDriver(engine::ScriptDriver& driver) {
   driver.AddDumpSection("prefs", [] {
     PrefsManager* p = PrefsManager::InstanceIfAny();
@@ -195,7 +223,8 @@ void Game::AttachDriver(engine::ScriptDriver& driver) {
     return l ? l->Dump() : nlohmann::json(nullptr);
   });
   driver.SetFindClickTarget([](const std::string& name) -> std::optional<engine::Rect> {
-    return engine::ui::ScreenRectOf(engine::FindObject(name));
+    if (std::optional<engine::Rect> r = engine::ui::ScreenRectOf(engine::FindObject(name))) return r;
+    return OverlayButtonRect(name);
   });
   driver.SetScreenshot([](const std::string& path) { return engine::SaveScreenshot(path); });
 }

@@ -16,7 +16,7 @@
 #include "menus/MenuBoxes.h"
 #include "menus/MenuCamera.h"
 #include "menus/MenuManager.h"
-#include "menus/MenuOverlay.h"
+#include "menus/GUIScript.h"
 #include "menus/MenuPanels.h"
 #include "menus/TranslateMenu.h"
 #include "scenes/Curtain.h"
@@ -423,38 +423,13 @@ void BuildPrompts(MenuManager* mm, ButtonsMenu* bm, TranslateMenu* tr, Transform
 }
 
 void BuildOverlay(MenuManager* mm, Transform* root) {
+  // The overlay screens draw themselves over a dimmed menu.
   GameObject* host = Group("GUIScriptObject", root);
   auto* shade = host->AddComponent<ui::Image>();
   shade->color = {0.04f, 0.03f, 0.07f, 0.75f};
   shade->raycastTarget = true;
-  auto* o = host->AddComponent<MenuOverlay>();
+  host->AddComponent<GUIScript>();
   mm->GUIScriptObject = host;
-  Transform* h = &host->transform();
-  // Language.
-  GameObject* lang = Panel("languagePage", h, {0.5f, 0.5f}, {0, 0}, {600, 500});
-  o->languagePage = lang;
-  o->currentLanguageLabel = Label("currentLanguage", &lang->transform(), {0.5f, 1}, {0, -26}, {560, 28}, 18);
-  o->languageGrid = &layout::Element("languageGrid", &lang->transform(), {0, 1}, {0, -56}, {600, 420})->transform();
-  o->languageGrid->gameObject()->GetComponent<ui::RectTransform>()->pivot = {0, 1};
-  o->languageReturnBt = Btn("languageReturnBt", h, {0, 0}, {80, 40}, {150, 56}, "Sprites/UI/buttonRed", "RETURN", 16);
-  // About.
-  GameObject* about = Panel("aboutPage", h, {0.5f, 0.5f}, {0, 0}, {600, 500});
-  o->aboutPage = about;
-  Label("aboutTitle", &about->transform(), {0.5f, 1}, {0, -26}, {560, 28}, 18)->text = "About this game";
-  ui::Text* credits = Label("aboutText", &about->transform(), {0.5f, 0.5f}, {0, 0}, {540, 360}, 14);
-  credits->wrap = true;
-  credits->text =
-      "A two-player tower-defense game.\n\nPictures and sounds were made for this game by its own generators; "
-      "the text font is DejaVu Sans.\n\nThanks for playing!";
-  o->otherReturnBts.push_back(Btn("aboutReturnBt", &about->transform(), {0.5f, 0}, {0, 40}, {150, 48},
-                                  "Sprites/UI/buttonRed", "RETURN", 15));
-  // Pages that need the backend.
-  GameObject* other = Panel("otherPage", h, {0.5f, 0.5f}, {0, 0}, {480, 240});
-  o->otherPage = other;
-  o->otherText = Label("otherText", &other->transform(), {0.5f, 0.5f}, {0, 24}, {440, 60}, 15);
-  o->otherText->wrap = true;
-  o->otherReturnBts.push_back(Btn("otherReturnBt", &other->transform(), {0.5f, 0}, {0, 40}, {150, 48},
-                                  "Sprites/UI/buttonRed", "RETURN", 15));
 }
 
 void BuildMenuMap(engine::Scene& s, MenuManager* mm) {

@@ -33,6 +33,7 @@ struct GuiState {
   int focusedField = -1;  // headless: index of the focused text field this pass
   int fieldIndex = 0;
   int idCounter = 0;
+  float scrollbarWidth = 14;
   std::vector<std::unique_ptr<ui::TextCache>> recordCaches;
 };
 
@@ -103,6 +104,7 @@ void DrawText(Rect r, std::string_view text, const GUIStyle& st) {
   ImFont* font = st.bold && g.bold ? g.bold : g.regular;
   if (!font || text.empty()) return;
   float size = static_cast<float>(st.fontSize);
+  r = {r.x + st.paddingLeft, r.y, std::max(0.f, r.width - st.paddingLeft), r.height};
   float wrap = st.wordWrap ? r.width : 0.f;
   ImVec2 ts = font->CalcTextSizeA(size, FLT_MAX, wrap, text.data(), text.data() + text.size());
   Rect at = ui::AlignIn(r, ts.x, ts.y, st.alignment);
@@ -110,9 +112,10 @@ void DrawText(Rect r, std::string_view text, const GUIStyle& st) {
                                       text.data() + text.size(), wrap);
 }
 
-void DrawBack(Rect r, Color c) {
-  if (c.a <= 0) return;
-  ImGui::GetWindowDrawList()->AddRectFilled(ImVec2(r.x, r.y), ImVec2(r.xMax(), r.yMax()), Col(c), 3.f);
+void DrawBack(Rect r, Color c, Color border) {
+  auto* list = ImGui::GetWindowDrawList();
+  if (c.a > 0) list->AddRectFilled(ImVec2(r.x, r.y), ImVec2(r.xMax(), r.yMax()), Col(c), 3.f);
+  if (border.a > 0) list->AddRect(ImVec2(r.x, r.y), ImVec2(r.xMax(), r.yMax()), Col(border), 3.f);
 }
 
 bool Field(Rect r, std::string& text, int maxLength, const GUIStyle& st, bool password, char mask) {
@@ -155,10 +158,13 @@ bool Field(Rect r, std::string& text, int maxLength, const GUIStyle& st, bool pa
   ImGui::SetWindowFontScale(st.fontSize / kBaseFont);
   ImGui::PushStyleColor(ImGuiCol_FrameBg, ImVec4(st.background.r, st.background.g, st.background.b, st.background.a));
   ImGui::PushStyleColor(ImGuiCol_Text, ImVec4(st.textColor.r, st.textColor.g, st.textColor.b, st.textColor.a));
+  ImGui::PushStyleColor(ImGuiCol_Border, ImVec4(st.border.r, st.border.g, st.border.b, st.border.a));
+  ImGui::PushStyleVar(ImGuiStyleVar_FrameBorderSize, st.border.a > 0 ? 1.f : 0.f);
   ImGui::SetNextItemWidth(p.width);
   int cap = maxLength > 0 ? std::min<int>(sizeof(buf), maxLength * 4 + 1) : sizeof(buf);
   bool changed = ImGui::InputText("##f", buf, cap, password ? ImGuiInputTextFlags_Password : 0);
-  ImGui::PopStyleColor(2);
+  ImGui::PopStyleVar();
+  ImGui::PopStyleColor(3);
   ImGui::SetWindowFontScale(1);
   ImGui::PopID();
   if (changed) {
@@ -199,7 +205,7 @@ void Box(Rect r, std::string_view text, const GUIStyle& style) {
   Rect p = Place(r);
   Record(Element::Kind::Box, p, text, style);
   if (!G().drawing) return;
-  DrawBack(p, style.background);
+  DrawBack(p, style.background, style.border);
   DrawText(p, text, style);
 }
 
@@ -216,7 +222,7 @@ bool Button(Rect r, std::string_view text, const GUIStyle& style) {
   bool clicked = ImGui::InvisibleButton("##b", ImVec2(std::max(1.f, p.width), std::max(1.f, p.height)));
   bool hovered = ImGui::IsItemHovered();
   ImGui::PopID();
-  DrawBack(p, hovered && style.hoverBackground.a > 0 ? style.hoverBackground : style.background);
+  DrawBack(p, hovered && style.hoverBackground.a > 0 ? style.hoverBackground : style.background, style.border);
   DrawText(p, text, style);
   return clicked;
 }
@@ -235,7 +241,7 @@ void BeginWindow(std::string_view id, Rect r, std::string_view title) {
   const GUIStyle& st = Style("window");
   Record(Element::Kind::Window, p, title, st);
   if (g.drawing) {
-    DrawBack(p, st.background);
+    DrawBack(p, st.background, st.border);
     DrawText({p.x, p.y + 4, p.width, static_cast<float>(st.fontSize) + 8}, title, st);
   }
   (void)id;
@@ -259,7 +265,9 @@ void BeginScrollView(Rect view, Vector2& scroll, Rect content) {
   } else {
     ImGui::SetCursorScreenPos(ImVec2(p.x, p.y));
     ImGui::PushID(g.idCounter++);
+    ImGui::PushStyleVar(ImGuiStyleVar_ScrollbarSize, g.scrollbarWidth);
     ImGui::BeginChild("##sv", ImVec2(p.width, p.height), false, ImGuiWindowFlags_NoBackground);
+    ImGui::PopStyleVar();
     ImGui::SetCursorPos(ImVec2(content.x + content.width, content.y + content.height));
     ImGui::Dummy(ImVec2(0, 0));  // gives the child its content size
     // The wheel drives ImGui's scroll; a caller's change of `scroll` moves it.
@@ -280,6 +288,8 @@ void BeginScrollView(Rect view, Vector2& scroll, Rect content) {
   g.offsets.push_back({p.x + content.x - scroll.x, p.y + content.y - scroll.y});
 }
 
+void SetScrollbarWidth(float pixels) { G().scrollbarWidth = std::max(1.f, pixels); }
+
 void EndScrollView() {
   auto& g = G();
   if (g.offsets.size() > 1) g.offsets.pop_back();
@@ -295,6 +305,12 @@ const std::vector<Element>& LastFrame() { return G().last; }
 const Element* FindElement(std::string_view text) {
   for (const Element& e : G().last)
     if (e.text.find(text) != std::string::npos) return &e;
+  return nullptr;
+}
+
+const Element* FindButton(std::string_view text, int nth) {
+  for (const Element& e : G().last)
+    if (e.kind == Element::Kind::Button && e.text == text && --nth == 0) return &e;
   return nullptr;
 }
 
@@ -386,21 +402,32 @@ void DrawRecorded(void* sdlRenderer) {
     SDL_Rect cr{static_cast<int>(e.clip.x), static_cast<int>(e.clip.y), static_cast<int>(e.clip.width),
                 static_cast<int>(e.clip.height)};
     SDL_RenderSetClipRect(r, clipped ? &cr : nullptr);
-    if (e.kind != Element::Kind::Label) engine::detail::FillRect(r, {e.rect.x, e.rect.y, e.rect.width, e.rect.height}, e.style.background);
+    if (e.kind != Element::Kind::Label) {
+      engine::detail::FillRect(r, {e.rect.x, e.rect.y, e.rect.width, e.rect.height}, e.style.background);
+      if (e.style.border.a > 0) {
+        const Color& b = e.style.border;
+        SDL_SetRenderDrawColor(r, engine::detail::ToByte(b.r), engine::detail::ToByte(b.g), engine::detail::ToByte(b.b),
+                               engine::detail::ToByte(b.a));
+        const SDL_FRect outline{e.rect.x, e.rect.y, e.rect.width, e.rect.height};
+        SDL_RenderDrawRectF(r, &outline);
+      }
+    }
     if (e.text.empty()) continue;
     ui::TextKey key;
     key.text = e.text;
     key.fontSize = e.style.fontSize;
     key.bold = e.style.bold;
     key.richText = false;
-    key.wrapWidth = e.style.wordWrap ? static_cast<int>(e.rect.width) : 0;
+    key.wrapWidth = e.style.wordWrap ? static_cast<int>(e.rect.width - e.style.paddingLeft) : 0;
     key.alignment = e.style.alignment;
     key.rgb = (static_cast<uint32_t>(engine::detail::ToByte(e.style.textColor.r)) << 16) |
               (static_cast<uint32_t>(engine::detail::ToByte(e.style.textColor.g)) << 8) |
               engine::detail::ToByte(e.style.textColor.b);
     SDL_Texture* t = g.recordCaches[i]->Get(r, key);
     if (!t) continue;
-    Rect at = ui::AlignIn(e.rect, static_cast<float>(g.recordCaches[i]->width()),
+    const Rect inner{e.rect.x + e.style.paddingLeft, e.rect.y, std::max(0.f, e.rect.width - e.style.paddingLeft),
+                     e.rect.height};
+    Rect at = ui::AlignIn(inner, static_cast<float>(g.recordCaches[i]->width()),
                           static_cast<float>(g.recordCaches[i]->height()), e.style.alignment);
     SDL_FRect dst{at.x, at.y, at.width, at.height};
     SDL_RenderCopyF(r, t, nullptr, &dst);

@@ -32,6 +32,8 @@ struct GUIStyle {
   Color background = Color::Clear();
   Color hoverBackground = Color::Clear();
   bool wordWrap = false;
+  float paddingLeft = 0;  // pixels kept free left of the text
+  Color border = Color::Clear();  // a one-pixel outline of boxes, buttons and fields
 };
 
 // Named styles: "label", "button", "box", "textfield", "window" exist from
@@ -57,6 +59,8 @@ void EndWindow();
 // A clipped area of `view` showing `content` (relative to the view), scrolled
 // by `scroll` (pixels), which the wheel or a drag change.
 void BeginScrollView(Rect view, Vector2& scroll, Rect content);
+// The width in pixels of the scroll bars of the scroll views that follow.
+void SetScrollbarWidth(float pixels);
 void EndScrollView();
 
 // What the last GUI pass drew (kept for tests, the dump and headless screenshots).
@@ -71,6 +75,8 @@ struct Element {
 const std::vector<Element>& LastFrame();
 // Finds a recorded element whose text contains `text`.
 const Element* FindElement(std::string_view text);
+// The `nth` (from 1) recorded button whose text is exactly `text`.
+const Element* FindButton(std::string_view text, int nth = 1);
 
 // --- run by the frame hook ---
 void BeginFrame();  // starts a GUI pass (ImGui frame when drawing)

@@ -160,7 +160,7 @@ TEST(MenuFlows, AFreshPlayerPicksALanguageFirstAndIsThenTakenToTheTutorial) {
   ASSERT_TRUE(g.Open());
   EXPECT_EQ(g.State(), "GUI");
   EXPECT_FALSE(g.HasLabel("Back")) << "the first choice has no way back";
-  ASSERT_TRUE(g.Click({"Lang_English"}));
+  ASSERT_TRUE(g.Click({"English"}));
   ASSERT_EQ(g.Run("wait 3"), 0);
   EXPECT_EQ(g.Scene(), 2);
   EXPECT_EQ(g.Dump()["prefs"]["_languageSelected"], 1);

@@ -69,7 +69,7 @@ TEST(MenuSettings, ALanguageChoiceChangesEveryVisibleTextAtOnce) {
   ASSERT_TRUE(g.Click({"settingsBt", "languageBt"}));
   EXPECT_EQ(g.State(), "GUI");
   EXPECT_TRUE(g.HasLabel("Current: English"));
-  ASSERT_TRUE(g.Click({"Lang_Portuguese"}));
+  ASSERT_TRUE(g.Click({"Português"}));
   EXPECT_EQ(g.State(), "MainMenu");
   EXPECT_EQ(g.Dump()["prefs"]["language"], "Portuguese");
   for (const char* l : {"TREINO", "DESAFIO", "CONFIGURAÇÕES"}) EXPECT_TRUE(g.HasLabel(l)) << l << g.Menu()["labels"];
@@ -86,7 +86,7 @@ TEST(MenuSettings, TheAboutPageAndItsWayBack) {
   ASSERT_TRUE(g.Click({"settingsBt", "aboutBt"}));
   EXPECT_EQ(g.State(), "GUI");
   EXPECT_TRUE(g.HasLabel("About this game"));
-  ASSERT_TRUE(g.Click({"aboutReturnBt"}));
+  ASSERT_TRUE(g.Click({"Back"}));
   EXPECT_EQ(g.State(), "MainMenu");
 }
 

@@ -17,7 +17,7 @@ namespace td::testing {
 
 class MenuGame {
  public:
-  explicit MenuGame(bool returningPlayer = true) {
+  explicit MenuGame(bool returningPlayer = true, int width = 1280, int height = 720) : game(width, height) {
     AnalyticsManager::ClearEvents();  // kept per process: one launch per test
     if (returningPlayer) {
       game.Pref("_languageSelected", "1");

@@ -22,11 +22,12 @@ namespace td::testing {
 
 class HeadlessGame {
  public:
-  HeadlessGame() {
+  // A screen of `width` x `height` pixels (1280 x 720 unless told).
+  explicit HeadlessGame(int width = 1280, int height = 720) {
     // Every in-process game draws the same numbers, so a scenario replays.
     RandomEvents::Seed(20261227);
     engine::SetDataDir(dir_.path());
-    engine_ = std::make_unique<engine::Engine>(engine::EngineConfig{true, 1280, 720});
+    engine_ = std::make_unique<engine::Engine>(engine::EngineConfig{true, width, height});
     game_ = std::make_unique<Game>(*engine_);
     driver_ = std::make_unique<engine::ScriptDriver>(*engine_, out_);
     game_->AttachDriver(*driver_);
