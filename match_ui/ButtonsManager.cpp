@@ -447,6 +447,7 @@ void ButtonsManager::WireMatchButtons() {
     PlayClick();
   });
   OnClick(reportPlayerBt, [this] {
+    CallHook(Flow().sparkReportPlayer);
     if (reportPlayerBt) reportPlayerBt->interactable = false;
     PlayClick();
   });

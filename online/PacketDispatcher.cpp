@@ -44,24 +44,17 @@ std::string AssetName(const ScriptableTower& t) {
 // --- session ---
 
 void SparkManager::OnMatchFound(const kit::MatchFoundMessage& message) {
+  engine::LogInfo("MatchFound");
+  PlayMatchFound();
   RoomManager* rooms = RoomManager::Instance();
   PrefsManager* prefs = PrefsManager::Instance();
   AppManager* app = AppManager::Instance();
   if (!rooms || !app) return;
-  const std::string ownId = prefs ? prefs->UserId() : std::string();
-  const kit::MatchParticipant* enemy = nullptr;
-  for (const auto& p : message.participants)
-    if (p.id != ownId) enemy = &p;
-  if (!enemy || enemy->peerId < 1 || message.participants.size() != 2) {
-    engine::LogWarning("Match-found message without a valid opponent peer ignored");
-    return;
-  }
   if (app->playing) {
     // A bot or other local match gives way: it is left for the menus, which
     // hand the kept message back here when they open. An online match in
     // play ignores the message.
     if (rooms->room && rooms->room->gameNetwork != GameNetwork::Multiplayer) {
-      PlayMatchFound();
       app->forceMatchOnline = true;
       app->matchFoundMessage = message;
       AnalyticsManager::LogEventName("PlayOnlineWhileBot");
@@ -74,18 +67,46 @@ void SparkManager::OnMatchFound(const kit::MatchFoundMessage& message) {
     CallHook(Flow().botReset, 1);
     app->ResetSingletons();
   }
-  if (!rooms->SetRoom(message)) return;
-  rooms->enemyId = enemy->id;
-  rooms->enemyDisplayName = enemy->displayName;
-  rooms->enemyPeerId = enemy->peerId;
-  PlayMatchFound();
+  app->searchingGame = false;
+  CallHook(Flow().menuChangeState, MenuState::Online_SearchingBox);
   app->SetGameState(GameState::MatchFound);
-  app->StartCountLoadingSessionReady();
-  StartNewRTSession(message);
+  CallHook(Flow().menuSetState, MenuState::Online_WaitingEnemy);
+  // A message without a room, a port or a participant's peer id opens no
+  // session; what was done before the missing part stands.
+  if (!rooms->SetRoom(message)) return;
+  if (message.port <= 0) {
+    engine::LogError("Match-found message without a port");
+    return;
+  }
+  const std::string ownId = prefs ? prefs->UserId() : std::string();
+  // The last match's opponent is not this one's.
+  rooms->enemyId.clear();
+  rooms->enemyDisplayName.clear();
+  rooms->enemyPeerId = kit::kNoPeer;
+  for (const auto& p : message.participants) {
+    if (p.peerId == kit::kNoPeer) {
+      engine::LogError("Match-found participant without a peer id");
+      return;
+    }
+    if (p.id == ownId) {
+      if (prefs) prefs->peerId = p.peerId;
+    } else {
+      rooms->enemyId = p.id;
+      rooms->enemyDisplayName = p.displayName;
+      rooms->enemyPeerId = p.peerId;
+    }
+  }
+  if (rooms->enemyPeerId < 1) {
+    // Peer 0 is the server's session script, never the opponent.
+    engine::LogError("Match-found message without a valid opponent peer");
+    rooms->enemyPeerId = kit::kNoPeer;
+    return;
+  }
+  if (StartNewRTSession(message)) app->StartCountLoadingSessionReady();
 }
 
-void SparkManager::StartNewRTSession(const kit::MatchFoundMessage& message) {
-  if (!kit_) return;
+bool SparkManager::StartNewRTSession(const kit::MatchFoundMessage& message) {
+  if (!kit_) return false;
   kit::RTSessionInfo info{message.host, message.port, message.accessToken, message.matchId};
   engine::Ref<SparkManager> self(this);
   kit::RTListener listener;
@@ -96,10 +117,17 @@ void SparkManager::StartNewRTSession(const kit::MatchFoundMessage& message) {
     if (self) self->OnPacketReceived(p);
   };
   listener.onPlayerConnect = [](int32_t peer) { engine::LogInfo("Player connected: " + std::to_string(peer)); };
-  listener.onPlayerDisconnect = [](int32_t peer) {
+  listener.onPlayerDisconnect = [self](int32_t peer) {
+    if (!self) return;
+    MatchHooks* m = self->Match();
+    if (self->Playing() && m && m->gameOver && m->gameOver() && self->screens.EnemyDontPlayAgain)
+      self->screens.EnemyDontPlayAgain();
     engine::LogInfo("Player disconnected: " + std::to_string(peer));
   };
+  // One session at a time: the last match's is left first.
+  kit_->DisconnectRealtime();
   kit_->StartRealtimeSession(info, std::move(listener));
+  return true;
 }
 
 void SparkManager::OnRTReady(bool isReady) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "online/kit/ByteCodec.h"
+#include "online/kit/WireProtocol.h"
 
 namespace td::kit {
 
@@ -41,6 +42,7 @@ std::string LoopbackHub::MakeMatch(const std::vector<LoopbackKit*>& clients, con
   msg.matchShortCode = shortCode;
   msg.accessToken = "token-" + id;
   msg.host = "loopback";
+  msg.port = 1;  // no socket: any port the game accepts
   msg.matchData = matchData;
   for (size_t i = 0; i < clients.size(); ++i)
     msg.participants.push_back({clients[i]->userId_.empty() ? clients[i]->name() : clients[i]->userId_,
@@ -236,6 +238,12 @@ void LoopbackKit::SendEvent(const std::string& eventKey, const nlohmann::json& a
   Post([reply, r] {
     if (reply) reply(r);
   });
+}
+
+void LoopbackKit::MatchmakingCancel(const std::string& matchShortCode, const std::string& matchGroup,
+                                    ReplyCallback reply) {
+  SendEvent(wire::kMatchmakingCancel, {{"matchShortCode", matchShortCode}, {"matchGroup", matchGroup}},
+            std::move(reply));
 }
 
 void LoopbackKit::StartRealtimeSession(const RTSessionInfo& info, RTListener listener) {

@@ -89,6 +89,9 @@ class LoopbackKit final : public ListeningKit {
   void AccountDetails(const nlohmann::json& scriptData, ReplyCallback reply) override;
   void ChangeUserDetails(const UserDetailsChange& change, ReplyCallback reply) override;
   void SendEvent(const std::string& eventKey, const nlohmann::json& attributes, ReplyCallback reply) override;
+  // Recorded among the hub's events under the request's name.
+  void MatchmakingCancel(const std::string& matchShortCode, const std::string& matchGroup,
+                         ReplyCallback reply) override;
 
   void StartRealtimeSession(const RTSessionInfo& info, RTListener listener) override;
   bool realtimeReady() const override { return rtReady_; }

@@ -373,7 +373,7 @@ TEST_F(SparkTest, BotEndCheckBySide) {
   }
 }
 
-TEST_F(SparkTest, MatchFoundWithoutAValidOpponentPeerIsIgnored) {
+TEST_F(SparkTest, MatchFoundWithoutAValidOpponentPeerOpensNoSession) {
   PrefsManager::Instance()->SetUserId("alice");
   s.spark()->SetKit(alice);
   struct Case {
@@ -383,7 +383,7 @@ TEST_F(SparkTest, MatchFoundWithoutAValidOpponentPeerIsIgnored) {
     const char* log;
   } cases[] = {
       {"server peer", {{"alice", "alice", 1}, {"bob", "bob", 0}}, {{"room_id", 1}}, "valid opponent peer"},
-      {"no peer", {{"alice", "alice", 1}, {"bob", "bob", -1}}, {{"room_id", 1}}, "valid opponent peer"},
+      {"no peer", {{"alice", "alice", 1}, {"bob", "bob", -1}}, {{"room_id", 1}}, "without a peer id"},
       {"alone", {{"alice", "alice", 1}}, {{"room_id", 1}}, "valid opponent peer"},
       {"unknown room", {{"alice", "alice", 1}, {"bob", "bob", 2}}, {{"room_id", 55}}, "Unknown room id 55"},
   };
@@ -392,11 +392,19 @@ TEST_F(SparkTest, MatchFoundWithoutAValidOpponentPeerIsIgnored) {
     kit::MatchFoundMessage m;
     m.participants = c.participants;
     m.matchData = c.data;
+    m.port = 1;
+    s.app()->SetGameState(GameState::FindingMatch);
     engine::LogCapture log;
     s.spark()->OnMatchFound(m);
     EXPECT_EQ(log.Count(c.log), 1);
     EXPECT_EQ(s.rooms()->enemyPeerId, kit::kNoPeer);
-    EXPECT_EQ(s.app()->gameState(), GameState::Menu);
+    // What came before the bad part stands: the match was found, but no
+    // session opens and no session time-out runs.
+    EXPECT_EQ(s.app()->gameState(), GameState::MatchFound);
+    EXPECT_FALSE(s.app()->searchingGame);
+    s.eng.RunFor(21);
+    EXPECT_EQ(s.app()->gameState(), GameState::MatchFound);
+    EXPECT_FALSE(alice->realtimeReady());
   }
 }
 
