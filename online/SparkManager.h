@@ -33,7 +33,7 @@
 #include "engine/behaviour.h"
 #include "engine/singleton.h"
 #include "online/FriendPlayer.h"
-#include "online/OpTable.h"
+#include "online/kit/OpTable.h"
 #include "online/kit/ClientKit.h"
 
 namespace td {

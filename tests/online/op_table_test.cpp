@@ -7,7 +7,7 @@
 #include <set>
 #include <utility>
 
-#include "online/OpTable.h"
+#include "online/kit/OpTable.h"
 #include "online/kit/ByteCodec.h"
 
 namespace td {

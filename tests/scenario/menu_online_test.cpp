@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <memory>
 
-#include "online/OpTable.h"
+#include "online/kit/OpTable.h"
 #include "online/SparkManager.h"
 #include "online/kit/LoopbackKit.h"
 #include "tests/scenario/menu_support.h"

@@ -24,7 +24,7 @@
 #include "engine/log.h"
 #include "match/DragPlaceTower.h"
 #include "match/MatchManager.h"
-#include "online/OpTable.h"
+#include "online/kit/OpTable.h"
 #include "online/SparkManager.h"
 #include "online/kit/LoopbackKit.h"
 #include "tests/support/headless_game.h"

@@ -53,6 +53,8 @@ std::span<const OpSpec> OpTable();
 const OpSpec* FindOutbound(int32_t op);
 // The entry this client receives for `op` (from the server or the opponent).
 const OpSpec* FindInbound(int32_t op);
+// The entry of `op` in exactly this direction (what the relay checks).
+const OpSpec* FindOp(int32_t op, OpDirection direction);
 
 // True when every field of `data` is one the entry names, of its kind and in
 // its range, and every required field is present; else false with `why`.

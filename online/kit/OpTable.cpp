@@ -1,4 +1,4 @@
-#include "online/OpTable.h"
+#include "online/kit/OpTable.h"
 
 #include <cmath>
 
@@ -144,6 +144,12 @@ const OpSpec* FindOutbound(int32_t code) {
 const OpSpec* FindInbound(int32_t code) {
   for (const OpSpec& s : kTable)
     if (s.op == code && Inbound(s.direction)) return &s;
+  return nullptr;
+}
+
+const OpSpec* FindOp(int32_t code, OpDirection direction) {
+  for (const OpSpec& s : kTable)
+    if (s.op == code && s.direction == direction) return &s;
   return nullptr;
 }
 
