@@ -479,7 +479,7 @@ void SparkManager::OnPacketReceivedFake(int32_t opCode, const kit::RTData& data)
   }
   MatchHooks* m = Match();
   switch (opCode) {
-    case op::SessionConnect: SessionConnected(*data.GetInt(1)); break;
+    case op::SessionConnect: SessionConnected(data.GetInt(1)); break;
     case op::Skip: {
       const int32_t map = *data.GetInt(1);
       engine::LogInfo("SKIP mapID = " + std::to_string(map));

@@ -234,8 +234,9 @@ class SparkManager : public engine::Behaviour, public engine::Singleton<SparkMan
   void Cue(const SoundRef& clip);
   void RegisterHandlers();
   void SetInitialState();
-  // Ops 61 and 19 and the result fields shared by both dispatchers.
-  void SessionConnected(int32_t mapId);
+  // Ops 61 and 19 and the result fields shared by both dispatchers. Op 61
+  // without its map stops before the map is set, its earlier steps done.
+  void SessionConnected(std::optional<int32_t> mapId);
   void LoadMatch();
   void Result(int32_t opCode, const kit::RTData& data);
   void SetFakeResultFields();
