@@ -319,6 +319,7 @@ nlohmann::json RoomManager::Dump() const {
   j["enemyId"] = enemyId;
   j["enemyDisplayName"] = enemyDisplayName;
   j["enemyPeerId"] = enemyPeerId;
+  j["matchId"] = matchId;
   j["enemyMMRCasualPath"] = enemyMMRCasualPath;
   j["enemyMMRCasualMaze"] = enemyMMRCasualMaze;
   j["enemyMMR"] = enemyMMR;
