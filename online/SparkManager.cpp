@@ -287,13 +287,28 @@ void SparkManager::CheckIfEnemyDisconnect() {
   Send(op::CheckOpponent, {}, kit::kServerPeer);
 }
 
-bool SparkManager::SendChatCustom(const std::string& message) {
+bool SparkManager::ChatAllowed() {
   const float now = engine::Time::time();
   if (lastTimeMessage != 0 && now - lastTimeMessage <= timeMessage) return false;
   lastTimeMessage = now;
+  return true;
+}
+
+bool SparkManager::SendChatCustom(const std::string& message) {
+  if (!ChatAllowed()) return false;
   if (Multiplayer() && Playing()) SendToOpponent(op::Chat, {message});
   return true;
 }
+
+bool SparkManager::SendPresetChat(int32_t opCode, bool emoji, int32_t packID) {
+  if (!ChatAllowed()) return false;
+  if (Multiplayer() && Playing()) SendToOpponent(opCode, {packID});
+  if (screens.ShowAliedChat) screens.ShowAliedChat(emoji, packID);
+  return true;
+}
+
+bool SparkManager::SendTextMsg(int32_t packID) { return SendPresetChat(op::ChatText, false, packID); }
+bool SparkManager::SendEmojiMsg(int32_t packID) { return SendPresetChat(op::ChatEmoji, true, packID); }
 
 namespace {
 

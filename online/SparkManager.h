@@ -72,6 +72,7 @@ class SparkManager : public engine::Behaviour, public engine::Singleton<SparkMan
     std::function<void()> ClearEstimatedTime;            // the searching box's estimated-time label
     std::function<void(const std::string& text)> ShowEnemyText;                     // op 101
     std::function<void(bool emoji, int32_t id)> ShowEnemyChat;                      // ops 102, 103
+    std::function<void(bool emoji, int32_t id)> ShowAliedChat;  // the player's own preset bubble
   } screens;
 
   // --- sign-in and account ---
@@ -174,6 +175,10 @@ class SparkManager : public engine::Behaviour, public engine::Singleton<SparkMan
   void SendTime();
   // Op 101 within the chat interval; false when refused by the interval.
   bool SendChatCustom(const std::string& message);
+  // Ops 102 and 103 within the same interval, then the player's own bubble;
+  // false when refused by the interval.
+  bool SendTextMsg(int32_t packID);
+  bool SendEmojiMsg(int32_t packID);
   // End screen: the rematch answer (ops 8, 9) after the match is over, the
   // report of the opponent (op 12), and the question whether the paused-for
   // opponent has left (op 94), asked by the disconnect countdown.
@@ -233,6 +238,10 @@ class SparkManager : public engine::Behaviour, public engine::Singleton<SparkMan
   void SendToOpponent(int32_t opCode, std::initializer_list<FieldValue> values);
   void Cue(const SoundRef& clip);
   void RegisterHandlers();
+  // One chat message of any kind per `timeMessage` of the scaled clock; an
+  // accepted one starts the next interval.
+  bool ChatAllowed();
+  bool SendPresetChat(int32_t opCode, bool emoji, int32_t packID);
   void SetInitialState();
   // Ops 61 and 19 and the result fields shared by both dispatchers. Op 61
   // without its map stops before the map is set, its earlier steps done.

@@ -592,3 +592,36 @@ TEST_F(SparkTest, EndScreenSendersByGuard) {
 
 }  // namespace
 }  // namespace td
+
+namespace td {
+namespace {
+
+// Preset texts and emojis share the custom text's interval; the player's own
+// bubble shows only for an accepted message, online or not.
+TEST_F(SparkTest, PresetChatSharesTheIntervalAndShowsTheOwnBubble) {
+  OpenMatch();
+  Play(1);
+  std::vector<std::string> bubbles;
+  s.spark()->screens.ShowAliedChat = [&](bool emoji, int32_t id) {
+    bubbles.push_back((emoji ? "emoji " : "text ") + std::to_string(id));
+  };
+  SparkManager* sp = s.spark();
+  s.eng.RunFor(1);
+  EXPECT_TRUE(sp->SendTextMsg(3));
+  s.eng.RunFor(5);
+  EXPECT_FALSE(sp->SendEmojiMsg(4));
+  EXPECT_FALSE(sp->SendChatCustom("hi"));
+  s.eng.RunFor(2);
+  EXPECT_TRUE(sp->SendEmojiMsg(5));
+  Pump();
+  EXPECT_EQ(bobGot, (std::vector<int32_t>{op::ChatText, op::ChatEmoji}));
+  s.rooms()->SetRoom(2, 0);  // not an online room: the bubble, no packet
+  s.eng.RunFor(7);
+  EXPECT_TRUE(sp->SendTextMsg(6));
+  Pump();
+  EXPECT_EQ(bobGot.size(), 2u);
+  EXPECT_EQ(bubbles, (std::vector<std::string>{"text 3", "emoji 5", "text 6"}));
+}
+
+}  // namespace
+}  // namespace td
