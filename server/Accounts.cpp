@@ -80,7 +80,8 @@ class Accounts {
         changes_(30, 3600),
         emails_(5, 3600),
         bugReports_(5, 3600),
-        deviceTags_(5, 3600) {}
+        deviceTags_(5, 3600),
+        botResults_(12, 3600) {}
 
   void Register() {
     auto bind = [this](void (Accounts::*m)(const ConnPtr&, int64_t, const json&)) {
@@ -93,7 +94,7 @@ class Accounts {
     server_.AddEvent("Player_SetDeviceId", bind(&Accounts::SetDeviceId));
     server_.AddEvent("Player_SetEmail", bind(&Accounts::SetEmail));
     server_.AddEvent("Player_BugReport", bind(&Accounts::BugReport));
-    server_.AddEvent("Player_GetPlayersOnline", bind(&Accounts::PlayersOnline));
+    server_.AddEvent("MatchPlayer_UpdateStatisticsFake", bind(&Accounts::BotStatistics));
     server_.onPresence = [this](int64_t id, bool online) { Presence(id, online); };
   }
 
@@ -304,14 +305,16 @@ class Accounts {
     c->Reply(id, {{"scriptData", json::object()}});
   }
 
-  void PlayersOnline(const ConnPtr& c, int64_t id, const json&) {
-    // Online rooms have no players until matches are played on this server.
-    c->Reply(id, {{"scriptData",
-                   {{"casualPathCount", 0},
-                    {"casualMazeCount", 0},
-                    {"competitivePathCount", 0},
-                    {"competitiveMazeCount", 0},
-                    {"total", static_cast<int64_t>(server_.sessionCount())}}}});
+  // Bot matches stay out of the ranked ratings: the game reports them
+  // itself, so they are kept as the game's own record only.
+  void BotStatistics(const ConnPtr& c, int64_t id, const json& d) {
+    auto it = d.find("delta");
+    if (it == d.end() || !it->is_number_integer()) return c->ReplyError(id, kInvalid);
+    const int64_t delta = it->get<int64_t>();
+    if (delta == 0) return c->ReplyError(id, kInvalid);
+    if (!botResults_.Allow(PlayerId(c->accountId), server_.Now())) return c->ReplyError(id, kTooOften);
+    db().AddBotResult(c->accountId, static_cast<int>(std::clamp<int64_t>(delta, -5, 5)));
+    c->Reply(id, {{"scriptData", json::object()}});
   }
 
   void Presence(int64_t accountId, bool online) {
@@ -329,7 +332,7 @@ class Accounts {
 
   Server& server_;
   FailureLimiter accountFailures_, addressFailures_;
-  EventLimiter changes_, emails_, bugReports_, deviceTags_;
+  EventLimiter changes_, emails_, bugReports_, deviceTags_, botResults_;
 };
 
 }  // namespace

@@ -11,7 +11,7 @@ namespace td::server {
 
 const char* const kServerUsage =
     "usage: td-server --db FILE [--listen HOST:PORT] [--config FILE]\n"
-    "                 [--cert FILE --key FILE] [--port-file FILE]\n";
+    "                 [--cert FILE --key FILE] [--port-file FILE] [--content DIR]\n";
 
 namespace {
 
@@ -28,6 +28,8 @@ bool Number(const std::string& v, T& out) {
   auto [p, ec] = std::from_chars(v.data(), end, out);
   return ec == std::errc() && p == end;
 }
+
+bool Seconds(const std::string& v, double& out) { return Number(v, out) && out >= 0 && out < 1e7; }
 
 bool ParseListen(const std::string& v, Config& c) {
   const auto colon = v.rfind(':');
@@ -60,6 +62,27 @@ bool Apply(Config& c, const std::string& key, const std::string& v) {
       {"start_rating_maze", [&] { return Number(v, c.startRatingMaze); }},
       {"start_rating_path", [&] { return Number(v, c.startRatingPath); }},
       {"port_file", [&] { c.portFile = v; return true; }},
+      {"content", [&] { c.contentDir = v; return !v.empty(); }},
+      {"session_host", [&] { c.sessionHost = v; return true; }},
+      {"session_port", [&] { return Number(v, c.sessionPort); }},
+      {"search_seconds", [&] { return Seconds(v, c.searchSeconds); }},
+      {"token_seconds", [&] { return Seconds(v, c.tokenSeconds); }},
+      {"join_seconds", [&] { return Seconds(v, c.joinSeconds); }},
+      {"choice_seconds", [&] { return Seconds(v, c.choiceSeconds); }},
+      {"choice_grace_seconds", [&] { return Seconds(v, c.choiceGraceSeconds); }},
+      {"load_seconds", [&] { return Seconds(v, c.loadSeconds); }},
+      {"probe_seconds", [&] { return Seconds(v, c.probeSeconds); }},
+      {"choice_clock_seconds", [&] { return Seconds(v, c.choiceClockSeconds); }},
+      {"pause_seconds", [&] { return Seconds(v, c.pauseSeconds); }},
+      {"silence_seconds", [&] { return Seconds(v, c.silenceSeconds); }},
+      {"high_ping_seconds", [&] { return Seconds(v, c.highPingSeconds); }},
+      {"idle_seconds", [&] { return Seconds(v, c.idleSeconds); }},
+      {"chat_seconds", [&] { return Seconds(v, c.chatSeconds); }},
+      {"emoji_count", [&] { return Number(v, c.emojiCount) && c.emojiCount >= 1; }},
+      {"casual_win_nuts", [&] { return Number(v, c.casualWinNuts); }},
+      {"casual_loss_nuts", [&] { return Number(v, c.casualLossNuts); }},
+      {"competitive_win_nuts", [&] { return Number(v, c.competitiveWinNuts); }},
+      {"competitive_loss_nuts", [&] { return Number(v, c.competitiveLossNuts); }},
   };
   auto it = keys.find(key);
   return it != keys.end() && it->second();
@@ -116,7 +139,8 @@ std::optional<Config> ParseCommandLine(int argc, char** argv) {
     }
   }
   static const std::map<std::string, std::string> flags = {
-      {"--db", "db"}, {"--listen", "listen"}, {"--cert", "cert"}, {"--key", "key"}, {"--port-file", "port_file"}};
+      {"--db", "db"}, {"--listen", "listen"}, {"--cert", "cert"}, {"--key", "key"}, {"--port-file", "port_file"},
+      {"--content", "content"}};
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     if (a == "--help" || a == "-h") {

@@ -30,6 +30,33 @@ struct Config {
   int64_t startCookies = 0, startNuts = 0, startRatingMaze = 0, startRatingPath = 0;
   std::string portFile;               // when set, the bound port is written there
 
+  // The game's content folder: its online rooms, maps, towers, creeps and
+  // items, so that room ids, map lists and packet checks agree with the game.
+  std::string contentDir = TD_SERVER_CONTENT;
+  // Where clients open their match sessions; empty / 0: this listener.
+  std::string sessionHost;
+  uint16_t sessionPort = 0;
+
+  // Matchmaking: a search waits this long before "match not found"; a match
+  // token must be used this soon.
+  double searchSeconds = 45;
+  double tokenSeconds = 30;
+  // The session script's time-outs (seconds).
+  double joinSeconds = 15;        // both connected and session-ready
+  double choiceSeconds = 30;      // the tower choice
+  double choiceGraceSeconds = 5;  // after the choice time, load anyway
+  double loadSeconds = 15;        // both loaded
+  double probeSeconds = 2;        // latency probes
+  double choiceClockSeconds = 5;  // pre-match clock updates
+  double pauseSeconds = 40;       // a player away this long loses
+  double silenceSeconds = 15;     // a player silent this long in play loses
+  double highPingSeconds = 5;     // a high ping this long before leaving ends as high ping
+  double idleSeconds = 300;       // a session without any packet is closed
+  double chatSeconds = 6;         // one chat message per player in this time
+  int emojiCount = 15;
+  // Nuts for a win and a loss, casual and competitive.
+  int64_t casualWinNuts = 5, casualLossNuts = 1, competitiveWinNuts = 2, competitiveLossNuts = 0;
+
   // The version as the game counts it: the number times 1000.
   static std::optional<double> VersionTimes1000(const std::string& v);
 };

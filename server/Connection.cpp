@@ -60,8 +60,18 @@ void Connection::OnBytes(size_t n) {
       Abort("malformed frame: " + decoder_.error());
       return;
     }
-    if (frame.kind != td::kit::FrameKind::Message) {
-      Abort("malformed frame: a packet outside a match session");
+    ++framesIn_;
+    if (frame.kind == td::kit::FrameKind::Packet) {
+      if (!onPacket) {
+        Abort("malformed frame: a packet outside a match session");
+        return;
+      }
+      onPacket(frame.payload);
+      if (closing_) return;
+      continue;
+    }
+    if (onPacket) {
+      Abort("a message on a match session connection");
       return;
     }
     auto msg = nlohmann::json::parse(frame.payload, nullptr, false);
@@ -78,10 +88,6 @@ void Connection::OnBytes(size_t n) {
 
 void Connection::Send(const nlohmann::json& msg) {
   if (closing_) return;
-  if (writes_.size() >= kMaxQueuedWrites) {
-    Abort("the client does not read its replies");
-    return;
-  }
   std::string out;
   // Invalid UTF-8 from storage is replaced rather than thrown on.
   if (!td::kit::AppendFrame(td::kit::FrameKind::Message, msg.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace),
@@ -89,7 +95,22 @@ void Connection::Send(const nlohmann::json& msg) {
     Log("connection " + std::to_string(number_) + ": a reply too long for a frame was dropped");
     return;
   }
-  writes_.push_back(std::move(out));
+  Queue(std::move(out));
+}
+
+void Connection::SendPacket(std::string_view body) {
+  if (closing_) return;
+  std::string out;
+  if (!td::kit::AppendFrame(td::kit::FrameKind::Packet, body, out)) return;
+  Queue(std::move(out));
+}
+
+void Connection::Queue(std::string frame) {
+  if (writes_.size() >= kMaxQueuedWrites) {
+    Abort("the client does not read its replies");
+    return;
+  }
+  writes_.push_back(std::move(frame));
   Write();
 }
 
@@ -111,7 +132,9 @@ void Connection::Write() {
       return;
     }
     self->writes_.pop_front();
-    if (!self->writes_.empty()) {
+    if (self->shutDown_) {
+      self->writes_.clear();
+    } else if (!self->writes_.empty()) {
       self->Write();
     } else if (self->closing_) {
       self->Shutdown();
@@ -122,22 +145,31 @@ void Connection::Write() {
 void Connection::Close(const std::string& why) {
   if (closing_) return;
   if (!why.empty()) Log("connection " + std::to_string(number_) + " from " + address_ + " closed: " + why);
+  Closing();
+  if (!writing_) Shutdown();
+}
+
+void Connection::Closing() {
   closing_ = true;
   server_.Closed(*this);
-  if (!writing_) Shutdown();
+  if (auto f = std::move(onClose)) {
+    onClose = nullptr;
+    f();
+  }
 }
 
 void Connection::Abort(const std::string& why) {
   if (!closing_) {
     if (!why.empty()) Log("connection " + std::to_string(number_) + " from " + address_ + " closed: " + why);
-    closing_ = true;
-    server_.Closed(*this);
+    Closing();
   }
-  writes_.clear();
+  // A write in flight still owns its buffer until its handler runs.
+  writes_.erase(writing_ && !writes_.empty() ? writes_.begin() + 1 : writes_.begin(), writes_.end());
   std::error_code ec;
   handshakeTimer_.cancel();
   stream_.lowest_layer().shutdown(asio::ip::tcp::socket::shutdown_both, ec);
   stream_.lowest_layer().close(ec);
+  shutDown_ = true;
 }
 
 void Connection::Shutdown() {

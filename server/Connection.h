@@ -7,8 +7,10 @@
 #include <asio/ssl.hpp>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
@@ -28,6 +30,8 @@ class Connection : public std::enable_shared_from_this<Connection> {
   void Reply(int64_t id, nlohmann::json data);
   void ReplyError(int64_t id, nlohmann::json errors);
   void Push(const std::string& kind, nlohmann::json data);
+  // Queues one packet frame (the match relay's).
+  void SendPacket(std::string_view body);
   // Sends what is queued, then closes; `why` goes to the log.
   void Close(const std::string& why);
   // Closes at once (a fault on the connection).
@@ -39,6 +43,13 @@ class Connection : public std::enable_shared_from_this<Connection> {
 
   // The signed-in account (0: none).
   int64_t accountId = 0;
+  // Frames received so far (the match relay admits a join as the first only).
+  uint64_t framesIn() const { return framesIn_; }
+  // Set by the match relay once this connection joined a match: its packet
+  // frames go there, and it hears of the close. A packet frame on a
+  // connection without it closes the connection.
+  std::function<void(std::string_view body)> onPacket;
+  std::function<void()> onClose;
 
  private:
   void Handshake();
@@ -47,6 +58,8 @@ class Connection : public std::enable_shared_from_this<Connection> {
   void Send(const nlohmann::json& msg);
   void Write();
   void Shutdown();
+  void Queue(std::string frame);
+  void Closing();
 
   Server& server_;
   Stream stream_;
@@ -59,6 +72,9 @@ class Connection : public std::enable_shared_from_this<Connection> {
   bool writing_ = false;
   bool closing_ = false;
   bool shutDown_ = false;
+  uint64_t framesIn_ = 0;
 };
+
+using ConnPtr = std::shared_ptr<Connection>;
 
 }  // namespace td::server

@@ -60,6 +60,29 @@ const char* const kSchema[] = {
          model TEXT NOT NULL,
          version TEXT NOT NULL,
          created_at INTEGER NOT NULL);)",
+    // 2: match results, reports of players, bot-match results.
+    R"(CREATE TABLE matches (
+         match_id TEXT PRIMARY KEY,
+         room_id INTEGER NOT NULL,
+         winner_id INTEGER REFERENCES accounts(id) ON DELETE SET NULL,
+         loser_id INTEGER REFERENCES accounts(id) ON DELETE SET NULL,
+         reason INTEGER NOT NULL,
+         delta INTEGER NOT NULL,
+         ended_at INTEGER NOT NULL);
+       CREATE TABLE player_reports (
+         id INTEGER PRIMARY KEY,
+         reporter_id INTEGER REFERENCES accounts(id) ON DELETE SET NULL,
+         reported_id INTEGER NOT NULL REFERENCES accounts(id) ON DELETE CASCADE,
+         match_id TEXT NOT NULL,
+         created_at INTEGER NOT NULL,
+         UNIQUE (reporter_id, match_id));
+       CREATE INDEX player_reports_reported ON player_reports(reported_id);
+       CREATE TABLE bot_results (
+         id INTEGER PRIMARY KEY,
+         account_id INTEGER NOT NULL REFERENCES accounts(id) ON DELETE CASCADE,
+         delta INTEGER NOT NULL,
+         created_at INTEGER NOT NULL);
+       CREATE INDEX bot_results_account ON bot_results(account_id);)",
 };
 
 // Every statement that writes one currency or counter, written out so that no
@@ -368,6 +391,79 @@ int64_t SqliteStorage::CountBugReports() {
   auto& st = Prepared("SELECT COUNT(*) FROM bug_reports");
   ResetOnExit reset{st};
   return st.Step() ? st.Int(0) : 0;
+}
+
+void SqliteStorage::WriteStanding(const Account& a) {
+  for (size_t i = 0; i < kCurrencies.size(); ++i) Prepared(kSetCurrency[i]).Bind(1, a.id).Bind(2, a.currencies[i]).Run();
+  for (size_t i = 0; i < kCounterNames.size(); ++i) Prepared(kSetCounter[i]).Bind(1, a.id).Bind(2, a.counters[i]).Run();
+}
+
+void SqliteStorage::RecordMatch(const MatchRecord& m, const Account& winner, const Account& loser) {
+  Exec("BEGIN IMMEDIATE");
+  try {
+    Prepared(
+        "INSERT OR IGNORE INTO matches (match_id, room_id, winner_id, loser_id, reason, delta, ended_at) "
+        "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)")
+        .Bind(1, m.matchId)
+        .Bind(2, m.roomId)
+        .Bind(3, m.winnerId)
+        .Bind(4, m.loserId)
+        .Bind(5, m.reason)
+        .Bind(6, m.delta)
+        .Bind(7, Now())
+        .Run();
+    WriteStanding(winner);
+    WriteStanding(loser);
+    Exec("COMMIT");
+  } catch (...) {
+    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    throw;
+  }
+}
+
+std::optional<MatchRecord> SqliteStorage::FindMatch(const std::string& matchId) {
+  auto& st = Prepared(
+      "SELECT match_id, room_id, COALESCE(winner_id, 0), COALESCE(loser_id, 0), reason, delta FROM matches "
+      "WHERE match_id = ?1");
+  st.Bind(1, matchId);
+  ResetOnExit reset{st};
+  if (!st.Step()) return std::nullopt;
+  return MatchRecord{st.Text(0), static_cast<int>(st.Int(1)), st.Int(2), st.Int(3), static_cast<int>(st.Int(4)),
+                     st.Int(5)};
+}
+
+void SqliteStorage::AddReport(int64_t reporter, int64_t reported, const std::string& matchId) {
+  Prepared(
+      "INSERT OR IGNORE INTO player_reports (reporter_id, reported_id, match_id, created_at) VALUES (?1, ?2, ?3, ?4)")
+      .Bind(1, reporter)
+      .Bind(2, reported)
+      .Bind(3, matchId)
+      .Bind(4, Now())
+      .Run();
+}
+
+int64_t SqliteStorage::CountReports(int64_t reported) {
+  auto& st = Prepared("SELECT COUNT(*) FROM player_reports WHERE reported_id = ?1");
+  st.Bind(1, reported);
+  ResetOnExit reset{st};
+  return st.Step() ? st.Int(0) : 0;
+}
+
+void SqliteStorage::AddBotResult(int64_t accountId, int delta) {
+  Prepared("INSERT INTO bot_results (account_id, delta, created_at) VALUES (?1, ?2, ?3)")
+      .Bind(1, accountId)
+      .Bind(2, delta)
+      .Bind(3, Now())
+      .Run();
+}
+
+std::vector<int> SqliteStorage::BotResults(int64_t accountId) {
+  auto& st = Prepared("SELECT delta FROM bot_results WHERE account_id = ?1 ORDER BY id");
+  st.Bind(1, accountId);
+  ResetOnExit reset{st};
+  std::vector<int> out;
+  while (st.Step()) out.push_back(static_cast<int>(st.Int(0)));
+  return out;
 }
 
 }  // namespace td::server

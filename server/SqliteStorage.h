@@ -48,6 +48,12 @@ class SqliteStorage final : public Storage {
   void AddBugReport(int64_t accountId, const std::string& message, const std::string& model,
                     const std::string& version) override;
   int64_t CountBugReports() override;
+  void RecordMatch(const MatchRecord& match, const Account& winner, const Account& loser) override;
+  std::optional<MatchRecord> FindMatch(const std::string& matchId) override;
+  void AddReport(int64_t reporter, int64_t reported, const std::string& matchId) override;
+  int64_t CountReports(int64_t reported) override;
+  void AddBotResult(int64_t accountId, int delta) override;
+  std::vector<int> BotResults(int64_t accountId) override;
 
   class Statement;
 
@@ -56,6 +62,7 @@ class SqliteStorage final : public Storage {
   void Exec(const char* sql);
   Statement& Prepared(const char* sql);
   std::optional<Account> ReadAccount(Statement& st);
+  void WriteStanding(const Account& a);
 
   sqlite3* db_ = nullptr;
   // Prepared once per text, kept for the life of the connection.

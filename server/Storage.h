@@ -1,7 +1,7 @@
 #pragma once
 // The server's storage: accounts with their device credentials, names,
 // location, currencies and match counters, friends and friend requests, and
-// bug reports. One interface, so that a database server can take the place of
+// bug reports, match results, reports of players and bot-match results. One interface, so that a database server can take the place of
 // the single SQLite file when one machine no longer serves.
 #include <array>
 #include <cstdint>
@@ -42,6 +42,15 @@ struct FriendRequestRecord {
   std::string message;
 };
 
+// One decided online match.
+struct MatchRecord {
+  std::string matchId;
+  int roomId = 0;
+  int64_t winnerId = 0, loserId = 0;
+  int reason = 1;      // 1 normal, 2 opponent left, 3 high ping, 4 lag time
+  int64_t delta = 0;   // rating change (a magnitude; 0 for casual rooms)
+};
+
 struct DeviceRecord {
   int64_t accountId = 0;
   std::string secretHash;
@@ -77,6 +86,18 @@ class Storage {
   virtual void AddBugReport(int64_t accountId, const std::string& message, const std::string& model,
                             const std::string& version) = 0;
   virtual int64_t CountBugReports() = 0;
+
+  // Stores the result with both accounts' new currencies and counters, all
+  // at once.
+  virtual void RecordMatch(const MatchRecord& match, const Account& winner, const Account& loser) = 0;
+  virtual std::optional<MatchRecord> FindMatch(const std::string& matchId) = 0;
+  // A player's report of the opponent in a match.
+  virtual void AddReport(int64_t reporter, int64_t reported, const std::string& matchId) = 0;
+  virtual int64_t CountReports(int64_t reported) = 0;
+  // A match against the game's bot, as the game reported it (kept apart
+  // from the ranked ratings).
+  virtual void AddBotResult(int64_t accountId, int delta) = 0;
+  virtual std::vector<int> BotResults(int64_t accountId) = 0;
 };
 
 }  // namespace td::server

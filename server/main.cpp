@@ -1,9 +1,13 @@
 // td-server: the game's backend service.
 #include <iostream>
+#include <memory>
 
 #include "server/Accounts.h"
 #include "server/Config.h"
+#include "server/Content.h"
 #include "server/Log.h"
+#include "server/Matchmaker.h"
+#include "server/Relay.h"
 #include "server/Server.h"
 #include "server/SqliteStorage.h"
 
@@ -16,9 +20,21 @@ int main(int argc, char** argv) {
     return 1;
   }
   try {
+    Content content;
+    std::string contentError;
+    if (!Content::Load(config->contentDir, content, contentError)) {
+      Log("cannot read the game's content: " + contentError);
+      return 1;
+    }
     SqliteStorage storage(config->db);
     Server server(*config, storage);
     AddAccountHandlers(server);
+    auto relay = std::make_shared<Relay>(server, content);
+    auto matchmaker = std::make_shared<Matchmaker>(server, content, *relay);
+    relay->Register();
+    matchmaker->Register();
+    server.Keep(matchmaker);
+    server.Keep(relay);
     std::string error;
     if (!server.Start(error)) {
       Log(error);

@@ -17,9 +17,9 @@ inline constexpr const char* kAccountDetails = "AccountDetails";              //
 inline constexpr const char* kChangeUserDetails = "ChangeUserDetails";  // newPassword, oldPassword, userName, displayName
 inline constexpr const char* kLogEvent = "LogEvent";                    // eventKey, attributes
 inline constexpr const char* kMatchmakingCancel = "MatchmakingCancel";  // matchShortCode, matchGroup
-// The first frame of a match's real-time connection (no sign-in on it);
-// the reply is {"peerId", "peers"} or the error {"RTJOIN":"REFUSED"}.
-inline constexpr const char* kRTJoin = "RTJoin";  // accessToken, matchId
+// The first frame on a match session's own connection: accessToken, matchId.
+// Reply {peerId, peers} or errors {"RTJOIN":"REFUSED"} (and the server closes).
+inline constexpr const char* kRTJoin = "RTJoin";
 
 // Pushes.
 inline constexpr const char* kPushScript = "script";  // extCode, data
@@ -27,9 +27,9 @@ inline constexpr const char* kPushScript = "script";  // extCode, data
 // participants [{id, displayName, peerId}], matchData {room_id, ...}
 inline constexpr const char* kPushMatchFound = "matchFound";
 inline constexpr const char* kPushMatchNotFound = "matchNotFound";  // matchShortCode
-// On the real-time connection: the other peer joined or left.
-inline constexpr const char* kPushRTPeer = "rtPeer";  // peerId, connected
 inline constexpr const char* kPushMatchUpdated = "matchUpdated";
 inline constexpr const char* kPushSessionTerminated = "sessionTerminated";  // reason
+// On a match session's connection: the other peer connected or dropped.
+inline constexpr const char* kPushRTPeer = "rtPeer";  // peerId, connected
 
 }  // namespace td::wire

@@ -14,7 +14,7 @@ TEST(SqliteStorage, SchemaIsAppliedOnceAndANewerFileIsRefused) {
   int64_t id = 0;
   {
     SqliteStorage db(file);
-    EXPECT_EQ(db.schemaVersion(), 1);
+    EXPECT_EQ(db.schemaVersion(), 2);
     Account initial;
     initial.currencies = {10, 20, 1500, 1600};
     id = db.CreateDeviceAccount("device-0123456789ab", "digest", "Name", initial);

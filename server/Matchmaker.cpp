@@ -1,0 +1,285 @@
+#include "server/Matchmaker.h"
+
+#include <algorithm>
+#include <charconv>
+
+#include "online/kit/WireProtocol.h"
+#include "server/Log.h"
+#include "server/Relay.h"
+#include "server/Server.h"
+
+namespace td::server {
+
+namespace {
+
+using nlohmann::json;
+
+constexpr const char* kPublicGroup = "1115";
+constexpr auto kTick = std::chrono::milliseconds(250);
+const json kInvalid = {{"DETAILS", "INVALID"}};
+const json kTooOften = {{"DETAILS", "TOO_OFTEN"}};
+const json kNotFriends = {{"FRIEND", "UNKNOWN"}};
+
+std::optional<std::string> Text(const json& d, const char* key) {
+  auto it = d.find(key);
+  if (it == d.end() || !it->is_string()) return std::nullopt;
+  return it->get<std::string>();
+}
+
+// An int, or a string of digits (the game sends the group both ways).
+std::optional<int64_t> Number(const json& d, const char* key) {
+  auto it = d.find(key);
+  if (it == d.end()) return std::nullopt;
+  if (it->is_number_integer()) return it->get<int64_t>();
+  if (!it->is_string()) return std::nullopt;
+  const std::string s = it->get<std::string>();
+  int64_t v = 0;
+  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+  if (ec != std::errc() || p != s.data() + s.size()) return std::nullopt;
+  return v;
+}
+
+std::optional<std::string> GroupOf(const json& d, const char* key) {
+  auto it = d.find(key);
+  if (it == d.end()) return std::nullopt;
+  if (it->is_number_integer()) return std::to_string(it->get<int64_t>());
+  if (it->is_string() && !it->get<std::string>().empty() && it->get<std::string>().size() <= 64)
+    return it->get<std::string>();
+  return std::nullopt;
+}
+
+}  // namespace
+
+Matchmaker::Matchmaker(Server& server, const Content& content, Relay& relay)
+    : server_(server),
+      content_(content),
+      relay_(relay),
+      timer_(server.io()),
+      searchLimit_(120, 60),
+      inviteLimit_(20, 600) {}
+
+void Matchmaker::Register() {
+  auto bind = [this](void (Matchmaker::*m)(const ConnPtr&, int64_t, const json&)) {
+    return [this, m](const ConnPtr& c, int64_t id, const json& d) { (this->*m)(c, id, d); };
+  };
+  server_.AddEvent("Match_FindRoomGeneral", bind(&Matchmaker::FindRoomGeneral));
+  server_.AddEvent("Match_FindRoom", bind(&Matchmaker::FindRoom));
+  server_.AddEvent("MatchFriend_CreateRoom", bind(&Matchmaker::FriendCreate));
+  server_.AddEvent("MatchFriend_JoinRoom", bind(&Matchmaker::FriendJoin));
+  server_.AddEvent("MatchFriend_RejectRoom", bind(&Matchmaker::FriendReject));
+  server_.AddEvent("MatchFriend_CancelRoom", bind(&Matchmaker::FriendCancel));
+  server_.AddEvent("Player_GetPlayersOnline", bind(&Matchmaker::PlayersOnline));
+  server_.AddHandler(wire::kMatchmakingCancel, true, bind(&Matchmaker::Cancel));
+  relay_.onRematch = [this](const std::string& g, int64_t a, int64_t b) { IssueGroup(g, a, b); };
+  auto previous = server_.onPresence;
+  server_.onPresence = [this, previous](int64_t id, bool online) {
+    if (previous) previous(id, online);
+    if (!online) Remove(id);
+    pendingDirty_ = true;
+  };
+  Tick();
+}
+
+void Matchmaker::IssueGroup(const std::string& group, int64_t a, int64_t b, int roomId) {
+  groups_[group] = {a, b, roomId};
+}
+
+void Matchmaker::FindRoomGeneral(const ConnPtr& c, int64_t id, const json& d) {
+  const auto group = GroupOf(d, "match_group");
+  const auto roomId = Number(d, "room_id");
+  if (!group || *group != kPublicGroup || !roomId) return c->ReplyError(id, kInvalid);
+  // The room asked for, when it is a public one; else the server's choice.
+  const OnlineRoom* room = content_.Room(static_cast<int>(*roomId));
+  if (!room || room->friendRoom) room = content_.RoomOfType(3);
+  if (!room) return c->ReplyError(id, kInvalid);
+  Enter(c, id, {c->accountId, kPublicGroup, room->id, true, server_.Now()});
+}
+
+void Matchmaker::FindRoom(const ConnPtr& c, int64_t id, const json& d) {
+  const auto group = GroupOf(d, "match_group");
+  const auto roomId = Number(d, "room_id");
+  const auto tdType = Number(d, "td_type");
+  if (!group || !roomId || !tdType) return c->ReplyError(id, kInvalid);
+  const OnlineRoom* room = content_.Room(static_cast<int>(*roomId));
+  if (!room || room->tdType() != *tdType) return c->ReplyError(id, kInvalid);
+  if (*group == kPublicGroup) {
+    if (room->friendRoom) return c->ReplyError(id, kInvalid);
+  } else {
+    auto g = groups_.find(*group);
+    if (g == groups_.end() || !g->second.Has(c->accountId)) return c->ReplyError(id, kInvalid);
+  }
+  Enter(c, id, {c->accountId, *group, room->id, false, server_.Now()});
+}
+
+void Matchmaker::Enter(const ConnPtr& c, int64_t id, Search s) {
+  if (!searchLimit_.Allow(std::to_string(s.accountId), s.since)) return c->ReplyError(id, kTooOften);
+  Remove(s.accountId);
+  c->Reply(id, {{"scriptData", json::object()}});
+  pendingDirty_ = true;
+  // The first other searcher that fits.
+  for (size_t i = 0; i < searches_.size(); ++i) {
+    const Search& o = searches_[i];
+    int roomId = 0;
+    if (s.group != kPublicGroup || o.group != kPublicGroup) {
+      if (o.group != s.group) continue;
+      const Group& g = groups_[s.group];
+      if (!g.Has(o.accountId)) continue;
+      roomId = g.roomId ? g.roomId : o.roomId;
+    } else if (o.roomId == s.roomId || o.quick || s.quick) {
+      // Quick match takes the room of a regular searcher.
+      roomId = o.quick ? s.roomId : o.roomId;
+    } else {
+      continue;
+    }
+    const OnlineRoom* room = content_.Room(roomId);
+    const Search first = o;
+    searches_.erase(searches_.begin() + static_cast<long>(i));
+    if (room && relay_.CreateMatch(*room, first.accountId, s.accountId)) {
+      if (s.group != kPublicGroup) groups_.erase(s.group);
+      invitations_.erase(first.accountId);
+      invitations_.erase(s.accountId);
+      return;
+    }
+    break;
+  }
+  searches_.push_back(std::move(s));
+}
+
+void Matchmaker::Remove(int64_t accountId) {
+  searches_.erase(std::remove_if(searches_.begin(), searches_.end(),
+                                 [&](const Search& s) { return s.accountId == accountId; }),
+                  searches_.end());
+}
+
+void Matchmaker::Cancel(const ConnPtr& c, int64_t id, const json& d) {
+  const auto group = GroupOf(d, "matchGroup");
+  const size_t before = searches_.size();
+  searches_.erase(std::remove_if(searches_.begin(), searches_.end(),
+                                 [&](const Search& s) {
+                                   return s.accountId == c->accountId && (!group || s.group == *group);
+                                 }),
+                  searches_.end());
+  if (searches_.size() != before) pendingDirty_ = true;
+  c->Reply(id, {{"scriptData", json::object()}});
+}
+
+bool Matchmaker::IsFriend(int64_t a, int64_t b) {
+  for (const auto& f : server_.storage().Friends(a))
+    if (f.friendId == b) return true;
+  return false;
+}
+
+void Matchmaker::Push(int64_t accountId, const char* code, json data) {
+  if (auto conn = server_.SessionOf(accountId)) conn->Push(wire::kPushScript, {{"extCode", code}, {"data", std::move(data)}});
+}
+
+void Matchmaker::FriendCreate(const ConnPtr& c, int64_t id, const json& d) {
+  const auto shortCode = Text(d, "short_code");
+  const auto friendId = Number(d, "friendId");
+  const auto roomId = Number(d, "room_id");
+  if (!shortCode || !friendId || !roomId) return c->ReplyError(id, kInvalid);
+  const OnlineRoom* room = content_.Room(static_cast<int>(*roomId));
+  if (!room || !room->friendRoom || room->shortCode != *shortCode) return c->ReplyError(id, kInvalid);
+  if (!IsFriend(c->accountId, *friendId)) return c->ReplyError(id, kNotFriends);
+  if (!inviteLimit_.Allow(std::to_string(c->accountId), server_.Now())) return c->ReplyError(id, kTooOften);
+  auto self = server_.storage().FindAccount(c->accountId);
+  const std::string group = std::to_string(c->accountId) + std::to_string(*friendId);
+  IssueGroup(group, c->accountId, *friendId, room->id);
+  invitations_[*friendId] = {c->accountId, group, room->id};
+  Push(*friendId, "friendMatchRequest",
+       {{"senderId", std::to_string(c->accountId)},
+        {"displayName", self ? self->displayName : ""},
+        {"short_code", room->shortCode},
+        {"group", group}});
+  Enter(c, id, {c->accountId, group, room->id, false, server_.Now()});
+}
+
+void Matchmaker::FriendJoin(const ConnPtr& c, int64_t id, const json& d) {
+  const auto friendId = Number(d, "friendId");
+  const auto group = GroupOf(d, "groupId");
+  auto inv = invitations_.find(c->accountId);
+  if (!friendId || !group || inv == invitations_.end() || inv->second.inviter != *friendId ||
+      inv->second.group != *group || !IsFriend(c->accountId, *friendId))
+    return c->ReplyError(id, kInvalid);
+  const int roomId = inv->second.roomId;
+  Push(*friendId, "friendMatchAccept", json::object());
+  Enter(c, id, {c->accountId, *group, roomId, false, server_.Now()});
+}
+
+void Matchmaker::FriendReject(const ConnPtr& c, int64_t id, const json& d) {
+  const auto friendId = Number(d, "friendId");
+  auto inv = invitations_.find(c->accountId);
+  if (!friendId || inv == invitations_.end() || inv->second.inviter != *friendId) return c->ReplyError(id, kInvalid);
+  Push(*friendId, "friendMatchDecline", json::object());
+  invitations_.erase(inv);
+  c->Reply(id, {{"scriptData", json::object()}});
+}
+
+void Matchmaker::FriendCancel(const ConnPtr& c, int64_t id, const json& d) {
+  const auto friendId = Number(d, "friendId");
+  if (!friendId) return c->ReplyError(id, kInvalid);
+  auto inv = invitations_.find(*friendId);
+  if (inv == invitations_.end() || inv->second.inviter != c->accountId) return c->ReplyError(id, kInvalid);
+  const std::string group = inv->second.group;
+  invitations_.erase(inv);
+  groups_.erase(group);
+  searches_.erase(std::remove_if(searches_.begin(), searches_.end(),
+                                 [&](const Search& s) { return s.accountId == c->accountId && s.group == group; }),
+                  searches_.end());
+  Push(*friendId, "friendMatchCancel", {{"senderId", std::to_string(c->accountId)}});
+  c->Reply(id, {{"scriptData", json::object()}});
+}
+
+void Matchmaker::PlayersOnline(const ConnPtr& c, int64_t id, const json&) {
+  std::array<int64_t, 4> n = relay_.PlayersByKind();
+  for (const Search& s : searches_)
+    if (const OnlineRoom* r = content_.Room(s.roomId)) n[static_cast<size_t>(r->tdType() - 1)] += 1;
+  c->Reply(id, {{"scriptData",
+                 {{"casualPathCount", n[0]},
+                  {"casualMazeCount", n[1]},
+                  {"competitivePathCount", n[2]},
+                  {"competitiveMazeCount", n[3]},
+                  {"total", static_cast<int64_t>(server_.sessionCount())}}}});
+}
+
+void Matchmaker::Tick() {
+  const double now = server_.Now();
+  const double period = server_.config().searchSeconds;
+  std::vector<Search> expired;
+  searches_.erase(std::remove_if(searches_.begin(), searches_.end(),
+                                 [&](const Search& s) {
+                                   if (now - s.since < period) return false;
+                                   expired.push_back(s);
+                                   return true;
+                                 }),
+                  searches_.end());
+  for (const Search& s : expired) {
+    pendingDirty_ = true;
+    const OnlineRoom* room = content_.Room(s.roomId);
+    if (auto conn = server_.SessionOf(s.accountId))
+      conn->Push(wire::kPushMatchNotFound, {{"matchShortCode", room ? room->shortCode : ""}});
+  }
+  if (pendingDirty_) PendingChanged();
+  timer_.expires_after(kTick);
+  timer_.async_wait([this](const std::error_code& ec) {
+    if (!ec) Tick();
+  });
+}
+
+void Matchmaker::PendingChanged() {
+  pendingDirty_ = false;
+  size_t waiting = 0;
+  for (const Search& s : searches_) waiting += s.group == kPublicGroup;
+  if (waiting == lastPending_) return;
+  lastPending_ = waiting;
+  // Idle players hear how many wait for an online match.
+  server_.ForEachSession([&](int64_t accountId, const ConnPtr& conn) {
+    const bool searching = std::any_of(searches_.begin(), searches_.end(),
+                                       [&](const Search& s) { return s.accountId == accountId; });
+    if (searching || relay_.Playing(accountId)) return;
+    conn->Push(wire::kPushScript,
+               {{"extCode", "Match_SendPendingMatches"}, {"data", {{"matches", static_cast<int64_t>(waiting)}}}});
+  });
+}
+
+}  // namespace td::server

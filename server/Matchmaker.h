@@ -1,0 +1,81 @@
+#pragma once
+// Matchmaking: players searching by short code and group. The public group
+// ("1115") pairs any two searchers of a room, quick match pairs with any
+// public searcher; a friend or rematch group, issued by this server to two
+// players, pairs only those two. A search that finds nobody in the search
+// period ends with "match not found" (the game searches again at once).
+// Friend rooms: invitations between friends, accepted, declined or cancelled.
+#include <asio.hpp>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "server/Connection.h"
+#include "server/Content.h"
+#include "server/RateLimiter.h"
+
+namespace td::server {
+
+class Server;
+class Relay;
+
+class Matchmaker {
+ public:
+  Matchmaker(Server& server, const Content& content, Relay& relay);
+  void Register();
+
+  // A group bound to exactly these two players (rematch).
+  void IssueGroup(const std::string& group, int64_t a, int64_t b, int roomId = 0);
+
+ private:
+  struct Search {
+    int64_t accountId = 0;
+    std::string group;
+    int roomId = 0;
+    bool quick = false;
+    double since = 0;
+  };
+  struct Group {
+    int64_t a = 0, b = 0;
+    int roomId = 0;  // a friend room's; 0: the searchers'
+    bool Has(int64_t id) const { return id == a || id == b; }
+  };
+  struct Invitation {
+    int64_t inviter = 0;
+    std::string group;
+    int roomId = 0;
+  };
+
+  void FindRoomGeneral(const ConnPtr& c, int64_t id, const nlohmann::json& d);
+  void FindRoom(const ConnPtr& c, int64_t id, const nlohmann::json& d);
+  void Cancel(const ConnPtr& c, int64_t id, const nlohmann::json& d);
+  void FriendCreate(const ConnPtr& c, int64_t id, const nlohmann::json& d);
+  void FriendJoin(const ConnPtr& c, int64_t id, const nlohmann::json& d);
+  void FriendReject(const ConnPtr& c, int64_t id, const nlohmann::json& d);
+  void FriendCancel(const ConnPtr& c, int64_t id, const nlohmann::json& d);
+  void PlayersOnline(const ConnPtr& c, int64_t id, const nlohmann::json& d);
+
+  // Queues the search and pairs it when it can; the reply goes first.
+  void Enter(const ConnPtr& c, int64_t id, Search s);
+  void Remove(int64_t accountId);
+  bool IsFriend(int64_t a, int64_t b);
+  void Push(int64_t accountId, const char* code, nlohmann::json data);
+  void Tick();
+  void PendingChanged();
+
+  Server& server_;
+  const Content& content_;
+  Relay& relay_;
+  asio::steady_timer timer_;
+  std::vector<Search> searches_;
+  std::map<std::string, Group> groups_;
+  std::map<int64_t, Invitation> invitations_;  // by the invited player
+  EventLimiter searchLimit_, inviteLimit_;
+  size_t lastPending_ = 0;
+  bool pendingDirty_ = false;
+};
+
+}  // namespace td::server

@@ -1,0 +1,451 @@
+// Online matches through a real td-server: matchmaking, the session
+// connection's join, the relay's filter and the session script's steps, and
+// the result on both accounts. Two wire clients play the two players.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "online/kit/OpTable.h"
+#include "online/kit/WireProtocol.h"
+#include "server/SqliteStorage.h"
+#include "tests/support/server_process.h"
+#include "tests/support/wire_client.h"
+
+namespace td::testing {
+namespace {
+
+using kit::RTData;
+using nlohmann::json;
+
+// Short clocks keep the tests quick; the shipped defaults are the game's.
+constexpr const char* kQuick =
+    "search_seconds = 1\ntoken_seconds = 5\npause_seconds = 1\nchoice_seconds = 30\nprobe_seconds = 0.3\n";
+
+const json kCompetitivePath = {{"short_code", "competitive_path"}, {"match_group", "1115"}, {"room_id", 18},
+                               {"td_type", 3}};
+
+struct Player {
+  Player(const ServerProcess& server, asio::io_context& io, asio::ssl::context& tls, const std::string& name)
+      : server(server), io(io), tls(tls), main(io, tls, server.port()) {
+    const json reply = Call(main, wire::kDeviceAuthentication,
+                            {{"displayName", name},
+                             {"deviceId", "install-" + name + "-0123456789abcdef"},
+                             {"deviceSecret", "secret-of-" + name + "-0123456789abcdef0123456789"}});
+    id = reply["data"].value("userId", "");
+  }
+
+  json Call(WireClient& c, const std::string& op, const json& data) {
+    const int64_t n = c.Request(op, data);
+    std::optional<json> reply;
+    Pump(io, [&] { return (reply = c.TakeReply(n)).has_value(); });
+    EXPECT_TRUE(reply) << "no reply to " << op;
+    return reply.value_or(json::object());
+  }
+  json Event(const std::string& key, const json& attributes) {
+    return Call(main, wire::kLogEvent, {{"eventKey", key}, {"attributes", attributes}});
+  }
+  std::optional<json> WaitPush(const std::string& kind, double seconds = 5) {
+    std::optional<json> got;
+    Pump(io, [&] { return (got = main.TakePush(kind)).has_value(); }, seconds);
+    return got;
+  }
+  // The account details' currencies and counters.
+  json Details() { return Call(main, wire::kAccountDetails, {{"scriptData", {{"currentVersion", "0.1.0"}}}})["data"]; }
+
+  // Opens the match session with `token` (this player's own by default).
+  json Join(const std::string& token = "") {
+    rt = std::make_unique<WireClient>(io, tls, server.port());
+    return Call(*rt, wire::kRTJoin, {{"accessToken", token.empty() ? this->token : token}, {"matchId", matchId}});
+  }
+  void Found(const json& push) {
+    matchId = push["data"]["matchId"];
+    token = push["data"]["accessToken"];
+    for (const auto& p : push["data"]["participants"])
+      if (p["id"] == id) peer = p["peerId"];
+  }
+
+  void ToScript(int32_t op, const RTData& data = {}) { rt->SendPacket({0}, op, data); }
+  void ToPeer(int32_t peerId, int32_t op, const RTData& data = {}) { rt->SendPacket({peerId}, op, data); }
+  std::optional<kit::RTPacket> Wait(int32_t op, double seconds = 5) {
+    std::optional<kit::RTPacket> got;
+    Pump(io, [&] { return (got = rt->TakePacket(op)).has_value(); }, seconds);
+    return got;
+  }
+  // True when no packet of `op` arrives within `seconds`.
+  bool Silent(int32_t op, double seconds = 0.5) { return !Wait(op, seconds); }
+
+  const ServerProcess& server;
+  asio::io_context& io;
+  asio::ssl::context& tls;
+  WireClient main;
+  std::unique_ptr<WireClient> rt;
+  std::string id, matchId, token;
+  int32_t peer = 0;
+};
+
+class MatchRelay : public ::testing::Test {
+ protected:
+  explicit MatchRelay(const char* config = kQuick) : server(config), tls(WireClient::Tls(server.cert())) {}
+
+  void Make() {
+    a = std::make_unique<Player>(server, io, *tls, "Ann");
+    b = std::make_unique<Player>(server, io, *tls, "Bob");
+  }
+  // Both search the same room and are matched.
+  void Matched(const json& search = kCompetitivePath) {
+    if (!a) Make();
+    ASSERT_FALSE(a->Event("Match_FindRoom", search).contains("errors"));
+    ASSERT_FALSE(b->Event("Match_FindRoom", search).contains("errors"));
+    auto fa = a->WaitPush(wire::kPushMatchFound), fb = b->WaitPush(wire::kPushMatchFound);
+    ASSERT_TRUE(fa && fb);
+    a->Found(*fa);
+    b->Found(*fb);
+  }
+  void Joined() {
+    ASSERT_EQ(a->Join()["data"].value("peerId", -1), a->peer);
+    ASSERT_EQ(b->Join()["data"].value("peerId", -1), b->peer);
+  }
+  // Through the choice and the loading into play.
+  void Playing() {
+    Matched();
+    Joined();
+    a->ToScript(op::SessionConnect);
+    b->ToScript(op::SessionConnect);
+    ASSERT_TRUE(a->Wait(op::SessionConnect) && b->Wait(op::SessionConnect));
+    a->ToPeer(b->peer, op::Ready);
+    b->ToPeer(a->peer, op::Ready);
+    ASSERT_TRUE(a->Wait(op::LoadMatch) && b->Wait(op::LoadMatch));
+    a->ToScript(op::PlayerLoad, RTData().SetInt(1, 1));
+    b->ToScript(op::PlayerLoad, RTData().SetInt(1, 1));
+    ASSERT_TRUE(a->Wait(op::PlayerLoad) && b->Wait(op::PlayerLoad));
+    ASSERT_TRUE(a->Wait(op::StartAnalytics) && b->Wait(op::StartAnalytics));
+  }
+
+  ServerProcess server;
+  asio::io_context io;
+  std::unique_ptr<asio::ssl::context> tls;
+  std::unique_ptr<Player> a, b;
+};
+
+// The five fields of a result packet.
+std::vector<int32_t> ResultFields(const kit::RTPacket& p) {
+  std::vector<int32_t> out;
+  for (int i : {1, 3, 4, 5, 6}) out.push_back(p.data.GetInt(i).value_or(-999));
+  return out;
+}
+
+TEST_F(MatchRelay, MatchFoundCarriesEverythingAndJoinAdmitsOnlyTheBoundPlayer) {
+  Matched();
+  // Both hear the same match, with their own tokens.
+  EXPECT_EQ(a->matchId, b->matchId);
+  EXPECT_NE(a->token, b->token);
+  EXPECT_EQ(a->peer, 1);
+  EXPECT_EQ(b->peer, 2);
+
+  Player eve(server, io, *tls, "Eve");
+  eve.matchId = a->matchId;
+  const json refused = {{"RTJOIN", "REFUSED"}};
+  EXPECT_EQ(eve.Join("made-up-token")["errors"], refused) << "an outsider";
+  EXPECT_TRUE(Pump(io, [&] { return eve.rt->closed(); }, 3)) << "a refused join is closed";
+  Player wrongMatch(server, io, *tls, "Wim");
+  wrongMatch.matchId = "no-such-match";
+  EXPECT_EQ(wrongMatch.Join(a->token)["errors"], refused) << "a token for another match";
+
+  json joined = a->Join();
+  EXPECT_EQ(joined["data"]["peerId"], 1);
+  EXPECT_EQ(joined["data"]["peers"], json::array({0}));
+  // The same token again while its player is connected.
+  eve.matchId = a->matchId;
+  EXPECT_EQ(eve.Join(a->token)["errors"], refused) << "a used token";
+
+  joined = b->Join();
+  EXPECT_EQ(joined["data"]["peers"], json::array({0, 1}));
+  std::optional<json> peerPush;
+  Pump(io, [&] { return (peerPush = a->rt->TakePush(wire::kPushRTPeer)).has_value(); });
+  ASSERT_TRUE(peerPush);
+  EXPECT_EQ(peerPush->at("data"), (json{{"peerId", 2}, {"connected", true}}));
+
+  // A session connection takes no other message.
+  a->rt->Request(wire::kAccountDetails, json::object());
+  EXPECT_TRUE(Pump(io, [&] { return a->rt->closed(); }, 3));
+}
+
+TEST_F(MatchRelay, TheChoiceSkipsOnceAndLoadsWhenBothAreReady) {
+  Matched();
+  Joined();
+  // Nothing is relayed into a phase it does not belong to.
+  a->ToPeer(b->peer, op::Upgrade, RTData().SetInt(1, 3));
+  a->ToScript(op::SessionConnect);
+  EXPECT_TRUE(a->Silent(op::SessionConnect)) << "the map waits for both";
+  b->ToScript(op::SessionConnect);
+  auto mapA = a->Wait(op::SessionConnect), mapB = b->Wait(op::SessionConnect);
+  ASSERT_TRUE(mapA && mapB);
+  EXPECT_EQ(mapA->data.GetInt(1), mapB->data.GetInt(1));
+  EXPECT_GE(*mapA->data.GetInt(1), 1);
+  EXPECT_LE(*mapA->data.GetInt(1), 5) << "a Path room plays Path maps";
+  EXPECT_FALSE(b->rt->TakePacket(op::Upgrade)) << "no play before the match";
+
+  // A's ready mark is void after the skip.
+  a->ToPeer(b->peer, op::Ready);
+  ASSERT_TRUE(b->Wait(op::Ready));
+  a->ToScript(op::Skip);
+  auto skipA = a->Wait(op::Skip), skipB = b->Wait(op::Skip);
+  ASSERT_TRUE(skipA && skipB);
+  EXPECT_NE(skipA->data.GetInt(1), mapA->data.GetInt(1));
+  a->ToScript(op::Skip);
+  EXPECT_TRUE(b->Silent(op::Skip)) << "one skip per player";
+  b->ToPeer(a->peer, op::Ready);
+  EXPECT_TRUE(a->Silent(op::LoadMatch)) << "only B is ready for this map";
+  a->ToPeer(b->peer, op::Ready);
+  EXPECT_TRUE(a->Wait(op::LoadMatch) && b->Wait(op::LoadMatch));
+  b->ToScript(op::Skip);
+  EXPECT_TRUE(a->Silent(op::Skip)) << "no skip once loading";
+}
+
+TEST_F(MatchRelay, TheRelayDropsWhatAPeerMayNotSendAndStampsTheSender) {
+  Playing();
+  struct Case {
+    const char* name;
+    std::vector<int32_t> targets;
+    int32_t op;
+    RTData data;
+  };
+  const std::vector<Case> dropped = {
+      {"a forged win", {2}, op::Win, RTData().SetInt(1, 10).SetInt(3, 0).SetInt(4, 0).SetInt(5, 0).SetInt(6, 1)},
+      {"a forged opponent gone", {2}, op::OpponentGone, {}},
+      {"a forged clock offset", {2}, op::ClockOffset, RTData().SetLong(1, 5000)},
+      {"a forged pause", {2}, op::OpponentAway, RTData().SetLong(1, 0)},
+      {"op 120", {2}, op::Data, RTData().SetInt(1, 1)},
+      {"a peer op to the script", {0}, op::Upgrade, RTData().SetInt(1, 1)},
+      {"lives out of range", {2}, op::LifeLost, RTData().SetInt(1, 1001)},
+      {"an unknown tower kind", {2}, op::Tower, RTData().SetVector(1, {3, 4}).SetInt(2, 999)},
+      {"an unknown creep kind", {2}, op::Creep, RTData().SetFloat(1, 0.5f).SetInt(2, 1).SetInt(3, 999).SetInt(4, 1)},
+      {"a zero spacing", {2}, op::Creep, RTData().SetFloat(1, 0).SetInt(2, 1).SetInt(3, 1).SetInt(4, 1)},
+      {"a rematch before the result", {2}, op::PlayAgain, {}},
+      {"chat of 81 characters", {2}, op::Chat, RTData().SetString(1, std::string(81, 'x'))},
+      {"chat with a control character", {2}, op::Chat, RTData().SetString(1, "hi\x01")},
+      {"phrase 36", {2}, op::ChatText, RTData().SetInt(1, 36)},
+      {"emoji 16", {2}, op::ChatEmoji, RTData().SetInt(1, 16)},
+      {"a report of someone else", {0}, op::Report, RTData().SetString(1, "12345")},
+      {"a skip in play", {0}, op::Skip, {}},
+  };
+  for (const Case& c : dropped) a->rt->SendPacket(c.targets, c.op, c.data);
+  // The session goes on: a good op after them arrives, stamped with A's peer id.
+  a->ToPeer(b->peer, op::Upgrade, RTData().SetInt(1, 7));
+  auto upgrade = b->Wait(op::Upgrade);
+  ASSERT_TRUE(upgrade);
+  EXPECT_EQ(upgrade->sender, a->peer);
+  EXPECT_EQ(upgrade->data.GetInt(1), 7);
+  for (const Case& c : dropped) {
+    SCOPED_TRACE(c.name);
+    EXPECT_FALSE(b->rt->TakePacket(c.op));
+  }
+  EXPECT_FALSE(a->rt->TakePacket(op::Skip));
+
+  // One chat message per interval, of any kind.
+  a->ToPeer(b->peer, op::ChatText, RTData().SetInt(1, 35));
+  a->ToPeer(b->peer, op::Chat, RTData().SetString(1, "again"));
+  ASSERT_TRUE(b->Wait(op::ChatText));
+  EXPECT_TRUE(b->Silent(op::Chat));
+  // A real tower and a real creep send pass.
+  a->ToPeer(b->peer, op::Tower, RTData().SetVector(1, {3, 4}).SetInt(2, 1));
+  a->ToPeer(b->peer, op::Creep, RTData().SetFloat(1, 0.5f).SetInt(2, 2).SetInt(3, 1).SetInt(4, 3));
+  EXPECT_TRUE(b->Wait(op::Tower) && b->Wait(op::Creep));
+
+  // The script echoes op 80 unchanged, probes, and takes a report of the opponent.
+  a->ToScript(op::Time, RTData().SetLong(1, 1234567890123));
+  auto echo = a->Wait(op::Time);
+  ASSERT_TRUE(echo);
+  EXPECT_EQ(echo->sender, 0);
+  EXPECT_EQ(echo->data.GetLong(1), 1234567890123);
+  EXPECT_TRUE(b->Wait(op::TimeProbe, 2));
+  a->ToScript(op::Report, RTData().SetString(1, b->id));
+  a->ToScript(op::Time, RTData().SetLong(1, 1));
+  ASSERT_TRUE(a->Wait(op::Time));
+  server.Stop();
+  td::server::SqliteStorage db(server.db());
+  EXPECT_EQ(db.CountReports(std::stoll(b->id)), 1);
+  EXPECT_EQ(db.CountReports(12345), 0);
+}
+
+TEST_F(MatchRelay, LivesZeroDecidesTheMatchAndBothAccountsKeepIt) {
+  Playing();
+  a->ToPeer(b->peer, op::LifeLost, RTData().SetInt(1, 3));
+  ASSERT_TRUE(b->Wait(op::LifeLost));
+  a->ToPeer(b->peer, op::LifeLost, RTData().SetInt(1, 0));
+  auto lose = a->Wait(op::Lose), win = b->Wait(op::Win);
+  ASSERT_TRUE(lose && win);
+  // Equal ratings (0): 10 points; nuts before the match (0); reason 1.
+  EXPECT_EQ(ResultFields(*win), (std::vector<int32_t>{10, 0, 0, 0, 1}));
+  EXPECT_EQ(ResultFields(*lose), (std::vector<int32_t>{10, 0, 0, 0, 1}));
+  // Decided once: a later lives report changes nothing.
+  b->ToPeer(a->peer, op::LifeLost, RTData().SetInt(1, 0));
+  EXPECT_TRUE(b->Silent(op::Lose));
+
+  auto expectStanding = [&](Player& p, int64_t rating, int64_t nuts, int64_t wins) {
+    const json d = p.Details();
+    EXPECT_EQ(d["currencies"]["6"], rating) << p.id;
+    EXPECT_EQ(d["currencies"]["2"], nuts) << p.id;
+    EXPECT_EQ(d["scriptData"]["competitivePathMatches"], 1) << p.id;
+    EXPECT_EQ(d["scriptData"]["competitivePathWin"], wins) << p.id;
+    EXPECT_EQ(d["scriptData"]["casualPathMatches"], 0) << p.id;
+  };
+  expectStanding(*b, 10, 2, 1);
+  expectStanding(*a, -10, 0, 0);
+
+  // Rematch: both ask, both get one fresh group, and it pairs them again.
+  a->ToPeer(b->peer, op::PlayAgain);
+  EXPECT_TRUE(a->Silent(op::Rematch, 0.3));
+  b->ToPeer(a->peer, op::PlayAgain);
+  auto ga = a->Wait(op::Rematch), gb = b->Wait(op::Rematch);
+  ASSERT_TRUE(ga && gb);
+  EXPECT_EQ(ga->data.GetString(1), gb->data.GetString(1));
+  json rematch = kCompetitivePath;
+  rematch["match_group"] = *ga->data.GetString(1);
+  Player eve(server, io, *tls, "Eve");
+  EXPECT_TRUE(eve.Event("Match_FindRoom", rematch).contains("errors")) << "the group is theirs alone";
+  const std::string firstMatch = a->matchId;
+  Matched(rematch);
+  EXPECT_NE(a->matchId, firstMatch);
+  EXPECT_EQ(a->matchId, b->matchId);
+
+  // A restarted server keeps the result.
+  server.Restart();
+  Player again(server, io, *tls, "Bob");
+  EXPECT_EQ(again.id, b->id);
+  const json d = again.Details();
+  EXPECT_EQ(d["currencies"]["6"], 10);
+  EXPECT_EQ(d["scriptData"]["competitivePathWin"], 1);
+}
+
+TEST_F(MatchRelay, LeavingForfeitsAndADropPausesUntilTheCountdownEnds) {
+  Playing();
+  // A drops: B is paused, and resumed when A is back.
+  a->rt->Close();
+  auto away = b->Wait(op::OpponentAway);
+  ASSERT_TRUE(away);
+  EXPECT_TRUE(away->data.GetLong(1).has_value());
+  a->Join();
+  ASSERT_TRUE(b->Wait(op::OpponentBack));
+  // A minimised pauses B the same way.
+  a->ToScript(op::Minimize);
+  ASSERT_TRUE(b->Wait(op::OpponentAway));
+  a->ToScript(op::Maximize);
+  ASSERT_TRUE(b->Wait(op::OpponentBack));
+  // Asked while nobody is away, the script resumes the asker.
+  b->ToScript(op::CheckOpponent);
+  ASSERT_TRUE(b->Wait(op::OpponentBack));
+
+  // A drops for good: past the limit B's check gives it the match.
+  a->rt->Close();
+  ASSERT_TRUE(b->Wait(op::OpponentAway));
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  b->ToScript(op::CheckOpponent);
+  ASSERT_TRUE(b->Wait(op::OpponentGone, 3));
+  auto win = b->Wait(op::Win);
+  ASSERT_TRUE(win);
+  EXPECT_EQ(win->data.GetInt(6), 2);
+  EXPECT_EQ(b->Details()["scriptData"]["competitivePathWin"], 1);
+}
+
+TEST_F(MatchRelay, ALeaverLosesByOp65) {
+  Playing();
+  a->ToPeer(b->peer, op::Disconnect);
+  ASSERT_TRUE(b->Wait(op::Disconnect)) << "relayed";
+  auto win = b->Wait(op::Win), lose = a->Wait(op::Lose);
+  ASSERT_TRUE(win && lose);
+  EXPECT_EQ(win->data.GetInt(6), 2);
+  EXPECT_EQ(lose->data.GetInt(6), 2);
+}
+
+TEST_F(MatchRelay, TheClockThatRunsAheadIsToldToSlow) {
+  Playing();
+  a->ToScript(op::TimeProbe, RTData().SetFloat(1, 20.0f));
+  b->ToScript(op::TimeProbe, RTData().SetFloat(1, 17.5f));
+  auto offset = a->Wait(op::ClockOffset);
+  ASSERT_TRUE(offset);
+  EXPECT_NEAR(static_cast<double>(*offset->data.GetLong(1)), 2500, 150);
+  EXPECT_TRUE(b->Silent(op::ClockOffset)) << "only the leader slows";
+}
+
+class MatchRelayShortTimes : public MatchRelay {
+ protected:
+  MatchRelayShortTimes()
+      : MatchRelay(
+            "search_seconds = 0.6\ntoken_seconds = 0.3\nchoice_seconds = 0.5\nchoice_grace_seconds = 0.5\n"
+            "choice_clock_seconds = 0.2\n") {}
+};
+
+TEST_F(MatchRelayShortTimes, SearchesTokensAndTheChoiceRunOutOnTheirClocks) {
+  Make();
+  // "Not found" only after the search period.
+  ASSERT_FALSE(a->Event("Match_FindRoom", kCompetitivePath).contains("errors"));
+  EXPECT_FALSE(a->WaitPush(wire::kPushMatchNotFound, 0.3));
+  auto notFound = a->WaitPush(wire::kPushMatchNotFound, 2);
+  ASSERT_TRUE(notFound);
+  EXPECT_EQ(notFound->at("data")["matchShortCode"], "competitive_path");
+
+  // A token not used in time is refused.
+  Matched();
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  EXPECT_EQ(a->Join()["errors"], (json{{"RTJOIN", "REFUSED"}}));
+
+  // The choice clock: op 66 on the way, op 67 at the end, op 63 after the grace.
+  Matched();
+  Joined();
+  a->ToScript(op::SessionConnect);
+  b->ToScript(op::SessionConnect);
+  ASSERT_TRUE(a->Wait(op::SessionConnect));
+  EXPECT_TRUE(a->Wait(op::PreMatchClock, 2));
+  auto end = a->Wait(op::PreMatchEnd, 2);
+  ASSERT_TRUE(end);
+  EXPECT_GE(*end->data.GetLong(1), 500);
+  EXPECT_TRUE(b->Wait(op::LoadMatch, 2)) << "loads anyway after the grace";
+}
+
+TEST_F(MatchRelay, BadSearchesAreRefused) {
+  Make();
+  struct Case {
+    const char* name;
+    json attributes;
+  };
+  const std::vector<Case> cases = {
+      {"kind and room disagree", {{"short_code", "casual_path"}, {"match_group", "1115"}, {"room_id", 18}, {"td_type", 1}}},
+      {"no such room", {{"short_code", "x"}, {"match_group", "1115"}, {"room_id", 999}, {"td_type", 3}}},
+      {"a group never issued", {{"short_code", "competitive_path"}, {"match_group", "4242"}, {"room_id", 18}, {"td_type", 3}}},
+      {"a friend room in public", {{"short_code", "path_friend"}, {"match_group", "1115"}, {"room_id", 1}, {"td_type", 1}}},
+  };
+  for (const Case& c : cases) EXPECT_TRUE(a->Event("Match_FindRoom", c.attributes).contains("errors")) << c.name;
+  // Quick match pairs with a regular search and takes its room.
+  ASSERT_FALSE(b->Event("Match_FindRoom", {{"short_code", "casual_maze"}, {"match_group", "1115"}, {"room_id", 4},
+                                           {"td_type", 2}})
+                   .contains("errors"));
+  ASSERT_FALSE(a->Event("Match_FindRoomGeneral", {{"short_code", "competitive_path"}, {"match_group", "1115"},
+                                                  {"room_id", 18}})
+                   .contains("errors"));
+  auto found = a->WaitPush(wire::kPushMatchFound);
+  ASSERT_TRUE(found);
+  EXPECT_EQ(found->at("data")["matchData"]["room_id"], 4);
+  EXPECT_EQ(found->at("data")["matchShortCode"], "casual_maze");
+  EXPECT_EQ(found->at("data")["port"], server.port());
+  EXPECT_EQ(found->at("data")["participants"].size(), 2u);
+}
+
+TEST_F(MatchRelay, BotResultsAreClampedAndLimited) {
+  Make();
+  EXPECT_TRUE(a->Event("MatchPlayer_UpdateStatisticsFake", {{"delta", "3"}}).contains("errors"));
+  for (int d : {9, -4}) EXPECT_FALSE(a->Event("MatchPlayer_UpdateStatisticsFake", {{"delta", d}}).contains("errors"));
+  const json d = a->Details();
+  EXPECT_EQ(d["currencies"]["6"], 0) << "bot matches stay out of the ratings";
+  for (int i = 0; i < 12; ++i) a->Event("MatchPlayer_UpdateStatisticsFake", {{"delta", 2}});
+  EXPECT_TRUE(a->Event("MatchPlayer_UpdateStatisticsFake", {{"delta", 2}}).contains("errors")) << "rate limited";
+  server.Stop();
+  td::server::SqliteStorage db(server.db());
+  const auto results = db.BotResults(std::stoll(a->id));
+  ASSERT_GE(results.size(), 2u);
+  EXPECT_EQ(results[0], 5);
+  EXPECT_EQ(results[1], -4);
+}
+
+}  // namespace
+}  // namespace td::testing
