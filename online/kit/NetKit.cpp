@@ -37,9 +37,8 @@ MatchFoundMessage ReadMatchFound(const nlohmann::json& data) {
       MatchParticipant part;
       part.id = StringOf(p, "id");
       part.displayName = StringOf(p, "displayName");
-      if (auto peer = p.is_object() ? p.find("peerId") : p.end(); p.is_object() && peer != p.end() &&
-                                                                  peer->is_number_integer()) {
-        const int64_t v = peer->get<int64_t>();
+      if (p.is_object() && p.contains("peerId") && p["peerId"].is_number_integer()) {
+        const int64_t v = p["peerId"].get<int64_t>();
         if (v >= 0 && v <= 1000) part.peerId = static_cast<int32_t>(v);
       }
       m.participants.push_back(std::move(part));
@@ -404,12 +403,13 @@ void NetKit::OnRealtimeMessage(const nlohmann::json& msg) {
   if (!rtJoining_ || msg.value("id", int64_t{0}) != 1) return;
   rtJoining_ = false;
   const auto data = msg.find("data");
-  const auto peer = data != msg.end() && data->is_object() ? data->find("peerId") : msg.end();
-  if (msg.contains("errors") || peer == msg.end() || !peer->is_number_integer()) {
+  const bool joined = !msg.contains("errors") && data != msg.end() && data->is_object() &&
+                      data->contains("peerId") && (*data)["peerId"].is_number_integer();
+  if (!joined) {
     FailRealtime();
     return;
   }
-  ownPeer_ = peer->get<int32_t>();
+  ownPeer_ = (*data)["peerId"].get<int32_t>();
   rtReady_ = true;
   if (rt_.onReady) rt_.onReady(true);
 }
