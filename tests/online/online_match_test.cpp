@@ -39,14 +39,16 @@ std::string ReachMatch(const std::string& name) {
          "dump\n";
 }
 
-// Slot 1, a tap and Escape, over a grid of the own board: the cells that are
-// free on the drawn map take a tower each while the gold lasts; on the rest
-// Escape drops the refused placing.
+// A slot key, a tap and Escape, over a grid of the own board, the five
+// chosen kinds in turn: the cells that are free on the drawn map take a tower
+// of a kind the gold pays for; on the rest Escape drops the refused placing.
 std::string BuildTowers() {
-  std::string s = "realwait 1\n";
+  // Building waits out a clock slow-down the server may ask for at the start.
+  std::string s = "realwait 1\nuntil 30 match.timeScale 1.0\n";
+  int slot = 0;
   for (int y = 120; y <= 520; y += 80)
-    for (int x = 600; x <= 1000; x += 80)
-      s += "key 1\ntap " + std::to_string(x) + " " + std::to_string(y) + "\nkey escape\n";
+    for (int x = 600; x <= 1000; x += 80, slot = (slot + 1) % 5)
+      s += "key " + std::to_string(slot + 1) + "\ntap " + std::to_string(x) + " " + std::to_string(y) + "\nkey escape\n";
   return s;
 }
 
