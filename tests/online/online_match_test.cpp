@@ -39,16 +39,15 @@ std::string ReachMatch(const std::string& name) {
          "dump\n";
 }
 
-// A slot key, a tap and Escape, over a grid of the own board, the five
-// chosen kinds in turn: the cells that are free on the drawn map take a tower
-// of a kind the gold pays for; on the rest Escape drops the refused placing.
+// Each of the five chosen kinds tried on a few cells that are open ground on
+// the Path maps: a free cell takes a tower of a kind the gold pays for. Each
+// command runs frames unpaced, ahead of the wall clock, so the attempts are
+// few: the server would slow a clock that runs a second ahead.
 std::string BuildTowers() {
-  // Building waits out a clock slow-down the server may ask for at the start.
   std::string s = "realwait 1\nuntil 30 match.timeScale 1.0\n";
-  int slot = 0;
-  for (int y = 120; y <= 520; y += 80)
-    for (int x = 600; x <= 1000; x += 80, slot = (slot + 1) % 5)
-      s += "key " + std::to_string(slot + 1) + "\ntap " + std::to_string(x) + " " + std::to_string(y) + "\nkey escape\n";
+  for (auto [x, y] : {std::pair{450, 260}, {650, 620}, {800, 260}})
+    for (int slot = 1; slot <= 5; ++slot)
+      s += "key " + std::to_string(slot) + "\ntap " + std::to_string(x) + " " + std::to_string(y) + "\n";
   return s;
 }
 
