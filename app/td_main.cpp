@@ -16,7 +16,9 @@
 #include "engine/heap.h"
 #include "engine/log.h"
 #include "engine/prefs_store.h"
+#include "devtools/DevTools.h"
 #include "scenes/Game.h"
+#include "scenes/PathTestScene.h"
 
 namespace td {
 namespace {
@@ -25,6 +27,8 @@ struct Options {
   bool headless = false;
   bool handheld = false;
   bool checkContent = false;
+  bool devTools = false;
+  bool pathTest = false;
   std::string script;
   std::string audioOut;
   std::string dataDir;
@@ -42,7 +46,10 @@ const char* kUsage =
     "usage: td [--headless --script FILE [--audio-out FILE.wav]] [--data-dir DIR] [--handheld]\n"
     "          [--scene 2 --room ID --level N [--towers ID,ID,...]]\n"
     "          [--bot STRATEGY [--map ID] [--towers ID,ID,...]] [--size WxH]\n"
-    "          [--server HOST:PORT [--server-cert FILE]] [--check-content]\n";
+    "          [--server HOST:PORT [--server-cert FILE]] [--check-content]\n"
+    "          [--dev-tools] [--path-test]\n"
+    "  --dev-tools   the menus offer the debug button and the backend and ads test screen\n"
+    "  --path-test   open the path-finder test scene (visualiser and line drawing)\n";
 
 std::optional<int> ToInt(const std::string& s) {
   char* end = nullptr;
@@ -74,6 +81,10 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
       o.headless = true;
     } else if (a == "--check-content") {
       o.checkContent = true;
+    } else if (a == "--dev-tools") {
+      o.devTools = true;
+    } else if (a == "--path-test") {
+      o.pathTest = true;
     } else if (a == "--handheld") {
       o.handheld = true;
     } else if (a == "--script") {
@@ -176,6 +187,11 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
     std::cerr << "--towers goes with --scene 2 or --bot\n";
     return std::nullopt;
   }
+  if (o.pathTest && (o.scene != 0 || o.bot)) {
+    std::cerr << "--path-test opens its own scene; it goes without --scene and --bot\n";
+    return std::nullopt;
+  }
+  if (o.pathTest) o.scene = scenes::kPathTestScene;
   if (o.scene == 2 && !o.room) {
     std::cerr << "--scene 2 needs --room ID\n";
     return std::nullopt;
@@ -208,6 +224,7 @@ int RunMain(int argc, char** argv) {
   auto opt = ParseOptions(argc, argv);
   if (!opt) return 2;
   if (!opt->dataDir.empty()) engine::SetDataDir(opt->dataDir);
+  devtools::DevToolsEnabled() = opt->devTools;
   if (opt->handheld) engine::Application::SetDeviceType(engine::DeviceType::Handheld);
 
   std::vector<engine::ScriptCommand> script;

@@ -1,7 +1,8 @@
 // Path search benchmark: our search against Boost Graph Library's A* and a
 // plain breadth-first search over the same links, on random obstacle layouts
 // and serpentine mazes; then the path work of one tower placement on a maze
-// board with 150 creeps walking it.
+// board with 150 creeps walking it; then the developer tools' grid prototypes
+// against our search on the same grids.
 #include <boost/graph/adjacency_list.hpp>
 #include <boost/graph/astar_search.hpp>
 
@@ -19,6 +20,7 @@
 #include "battle/path/platform_graph.h"
 #include "tests/battle/path_layouts.h"
 #include "bench/alloc_counter.h"
+#include "bench/path_prototypes.h"
 
 // Heap allocations are counted to show that warm work makes none.
 
@@ -384,5 +386,6 @@ int main() {
     std::printf("%-8s %7d %10.3f %14.3f %16.3f %8d %10d %8d %7ld%s\n", board, 150, r.totalMs, r.worstFrameMs, r.placementFrameMs, r.frames, r.maxSliceNodes,
                 r.routes, r.allocations, r.routeClear ? "" : "  !! route crosses the tower");
   }
+  td::bench::ComparePrototypes();
   return 0;
 }

@@ -1,4 +1,5 @@
 #include "bot/FakePlayer.h"
+#include "bot/BotMatchHooks.h"
 
 #include <algorithm>
 #include <cmath>
@@ -237,6 +238,7 @@ nlohmann::json FakePlayer::Dump() const {
 
 // The session managers' ways to the bot.
 [[maybe_unused]] const bool kFlowHooksFilled = [] {
+  InstallBotMatchHooks();
   FlowHooks& f = Flow();
   f.botReset = [](int32_t strategy) {
     if (FakePlayer* bot = FakePlayer::Instance()) bot->ResetFakePlayer(strategy);

@@ -19,7 +19,9 @@ struct ConstantsTD {
 
   static constexpr Color GoldColor{1.0f, 215.0f / 255.0f, 0.0f, 1.0f};
   static constexpr Color SilverColor{192.0f / 255.0f, 192.0f / 255.0f, 192.0f / 255.0f, 1.0f};
+  static constexpr Color LighBlueColor{0.0f, 1.0f, 1.0f, 1.0f};
   static constexpr Color BronzeColor{177.0f / 255.0f, 112.0f / 255.0f, 58.0f / 255.0f, 1.0f};
+  static constexpr Color BlueColor{30.0f / 255.0f, 144.0f / 255.0f, 1.0f, 1.0f};
   static constexpr Color RubyColor{238.0f / 255.0f, 44.0f / 255.0f, 44.0f / 255.0f, 1.0f};
   static constexpr Color GreenColor{55.0f / 255.0f, 1.0f, 0.0f, 1.0f};
   static constexpr Color WhiteColor{1, 1, 1, 1};

@@ -212,12 +212,9 @@ void Engine::ForEachStarted(RunSet& set, F&& call) {
   }
   FlagScope walking(set.walking);
   const std::uint64_t raised = set.raised;
-  constexpr size_t kAhead = 6;
   const size_t m = set.listed;
   const RunSet::Member* members = order.data();
-  for (size_t k = 0; k < std::min(kAhead, m); ++k) __builtin_prefetch(members[k].behaviour);
   for (size_t k = 0; k < m; ++k) {
-    if (k + kAhead < m) __builtin_prefetch(members[k + kAhead].behaviour);
     const RunSet::Member e = members[k];
     if (set.bits[e.slot / 64] >> (e.slot % 64) & 1 && RunsNow(*e.behaviour)) call(e.behaviour);
     if (set.raised != raised) {

@@ -15,8 +15,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/text.h"
-#include "match_ui/ButtonsManager.h"
-#include "match_ui/UIManager.h"
+#include "match/MatchUiHooks.h"
 
 namespace td {
 
@@ -90,8 +89,7 @@ void CameraManager::Init() {
 
 void CameraManager::CheckAspectInGame() {
   if (AppManager* app = AppManager::Instance()) app->CheckAspect();
-  UIManager* ui = UIManager::Instance();
-  MatchCanvasToAspect(ui ? ui->canvas0 : nullptr);
+  MatchCanvasToAspect(ReadHook<engine::GameObject*>(MatchUi().canvas0, nullptr));
 }
 
 void CameraManager::CheckAspectTutorial(engine::GameObject* tutorialObj) {
@@ -196,17 +194,11 @@ engine::Routine CameraManager::ShowStartMiniCam() {
 }
 
 void CameraManager::ShowMiniCanvas(bool on) {
-  UIManager* ui = UIManager::Instance();
-  if (ui && ui->canvasMini) ui->canvasMini->SetActive(on);
+  CallHook(MatchUi().showMiniCanvas, on);
 }
 
 void CameraManager::SetSpyCaption(bool returnText) {
-  ButtonsManager* buttons = ButtonsManager::InstanceIfAny();
-  if (!buttons || !buttons->spyBt) return;
-  engine::ui::Text* caption = buttons->spyBt->GetComponentInChildren<engine::ui::Text>(true);
-  ResourcesManager* res = ResourcesManager::Instance();
-  if (!caption || !res || !res->currentLang) return;
-  caption->text = res->currentLang->Get(returnText ? TextKey::return_ : TextKey::spy);
+  CallHook(MatchUi().setSpyCaption, returnText);
 }
 
 // --- drag ---
@@ -316,8 +308,7 @@ void CameraManager::ZoomOutEnemy() {
 
 void CameraManager::UpdateRectEnemyZoomOut() {
   ResetConstants();
-  UIManager* ui = UIManager::Instance();
-  engine::ui::Canvas* canvas = CanvasOf(ui ? ui->canvas0 : nullptr);
+  engine::ui::Canvas* canvas = CanvasOf(ReadHook<engine::GameObject*>(MatchUi().canvas0, nullptr));
   const float h = canvas ? canvas->size().y : 0.0f;
   if (!(h > 0)) return;  // no match canvas to measure
   UpdateEnemyRect(EnemyZoomSize(h, size));

@@ -6,7 +6,6 @@
 
 #include "core/ObjectPooler.h"
 #include "battle/SpawCreep.h"
-#include "bot/FakePlayer.h"
 #include "flow/AppManager.h"
 #include "core/AudioManager.h"
 #include "core/ConstantsTD.h"
@@ -16,8 +15,9 @@
 #include "engine/scene.h"
 #include "match/MatchManager.h"
 #include "match/MenuGenerator.h"
-#include "match_ui/ButtonsManager.h"
-#include "online/SparkManager.h"
+#include "match/MatchBotHooks.h"
+#include "match/MatchNetHooks.h"
+#include "match/MatchUiHooks.h"
 
 namespace td {
 namespace {
@@ -112,7 +112,7 @@ void CreepSlotManager::SetCreepSlot(const ScriptableCreep& creep, CreepSlot* slo
   }
   RoomManager* rm = RoomManager::InstanceIfAny();
   if (rm && rm->fakePlayer)
-    if (FakePlayer* bot = FakePlayer::InstanceIfAny()) bot->AddCreepSendData(creepID);
+    CallHook(MatchBot().addCreepSendData, creepID);
 }
 
 void CreepSlotManager::ShowPicture() {
@@ -250,7 +250,7 @@ void CreepSlotManager::SendCreepFunction() {
   const int32_t q = GetSendQtd();
   SpawCreep* spawn = SpawCreep::InstanceIfAny();
   if (spawn && spawn->creepSpawListAlied.size() >= 6) {
-    if (ButtonsManager* b = ButtonsManager::InstanceIfAny()) b->PlayPrevius();
+    CallHook(MatchUi().playPrevious);
     return;
   }
   const int64_t gold = static_cast<int64_t>(q) * lv->sentGold;
@@ -258,7 +258,7 @@ void CreepSlotManager::SendCreepFunction() {
   const int64_t income = static_cast<int64_t>(q) * lv->income;
   if (q <= 0 || mm->Gold() < gold || creepStock < q || mm->Wood() < wood) return;
   const int32_t level = mm->creepLevel();
-  if (SparkManager* spark = SparkManager::InstanceIfAny()) spark->SendCreep(s, q, creepID, level);
+  CallHook(MatchNet().sendCreep, s, q, creepID, level);
   mm->SetGold(mm->Gold() - gold);
   mm->SetWood(static_cast<int32_t>(mm->Wood() - wood));
   mm->SetIncome(mm->Income() + income);
@@ -287,7 +287,7 @@ void CreepSlotManager::SendCreepFunction() {
   }
   UpdateCreepSlot();
   StartStockRoutine();
-  if (ButtonsManager* b = ButtonsManager::InstanceIfAny()) b->PlayClick();
+  CallHook(MatchUi().playClick);
 }
 
 // ------------------------------------------------------------ barracks

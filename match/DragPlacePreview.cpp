@@ -11,7 +11,7 @@
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
 #include "match/DragPlaceTower.h"
-#include "match_ui/UIManager.h"
+#include "match/MatchUiHooks.h"
 
 namespace td {
 
@@ -83,7 +83,7 @@ engine::GameObject* DragPlaceTower::InstantiateTower(const ScriptableTower& towe
   // The allowance for the footprint is added a second time here, on top of
   // SetSize's: the preview's circle is wider than the built tower's range.
   range = td->levels.empty() ? 0 : td->levels.front().range + (Cells(size.x) * 100) / 2;
-  if (UIManager* ui = UIManager::Instance()) ui->ShowRangeIndicator(td->GetCenterPos(), static_cast<float>(range) / 100.f, go);
+  CallHook(MatchUi().showRangeIndicator, td->GetCenterPos(), static_cast<float>(range) / 100.f, go);
   return go;
 }
 

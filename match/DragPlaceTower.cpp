@@ -10,7 +10,6 @@
 #include "battle/TowerAttack.h"
 #include "battle/TowerAura.h"
 #include "battle/Ultimates.h"
-#include "bot/FakePlayer.h"
 #include "flow/AppManager.h"
 #include "core/AudioManager.h"
 #include "core/ConstantsTD.h"
@@ -23,8 +22,9 @@
 #include "engine/render/renderable.h"
 #include "engine/render/sprite_renderer.h"
 #include "match/MatchManager.h"
-#include "match_ui/UIManager.h"
-#include "online/SparkManager.h"
+#include "match/MatchBotHooks.h"
+#include "match/MatchNetHooks.h"
+#include "match/MatchUiHooks.h"
 
 namespace td {
 
@@ -188,10 +188,7 @@ void DragPlaceTower::InstallTowerHooks() {
     if (MatchManager* mm = MM()) mm->SetFood(v);
   };
   th->addBotResources = [](int64_t g, int32_t f) {
-    if (FakePlayer* bot = FakePlayer::InstanceIfAny()) {
-      bot->gold += g;
-      bot->food += f;
-    }
+    CallHook(MatchBot().addResources, g, f);
   };
   th->deselect = [self] {
     if (self && self->hooks.deselect) self->hooks.deselect();
@@ -202,15 +199,9 @@ void DragPlaceTower::InstallTowerHooks() {
   th->deselectTower = [self] {
     if (self && self->hooks.deselectTower) self->hooks.deselectTower();
   };
-  th->sendUpgrade = [](int32_t n) {
-    if (SparkManager* s = SparkManager::InstanceIfAny()) s->SendUpgrade(n);
-  };
-  th->sendUpgradeUltimate = [](int32_t n) {
-    if (SparkManager* s = SparkManager::InstanceIfAny()) s->SendUpgradeUltimate(n);
-  };
-  th->sendSell = [](int32_t n) {
-    if (SparkManager* s = SparkManager::InstanceIfAny()) s->SendSell(n);
-  };
+  th->sendUpgrade = [](int32_t n) { CallHook(MatchNet().sendUpgrade, n); };
+  th->sendUpgradeUltimate = [](int32_t n) { CallHook(MatchNet().sendUpgradeUltimate, n); };
+  th->sendSell = [](int32_t n) { CallHook(MatchNet().sendSell, n); };
   th->playUpgradeTower = [self] {
     if (self) self->PlayUpgradeTower();
   };
@@ -384,15 +375,15 @@ bool DragPlaceTower::BuildAlliedTower(const ScriptableTower& tower) {
   const engine::Vector3 pos = go->transform().position();
   if (hooks.sendTower)
     hooks.sendTower(pos.x, pos.y, td->prefabID);
-  else if (SparkManager* s = SparkManager::InstanceIfAny())
-    s->SendTower(pos.x, pos.y, td->prefabID);
+  else
+    CallHook(MatchNet().sendTower, pos.x, pos.y, td->prefabID);
   // 5.
   td->Init(towerAliedCont, true);
   if (auto* rt = go->GetComponent<TowerRuntime>()) rt->Init();
   if (auto* at = go->GetComponent<TowerAttack>()) at->Init();
   // 6.
   AddIndividualList(*td);
-  if (UIManager* ui = UIManager::Instance()) ui->HideRangeIndicator();
+  CallHook(MatchUi().hideRangeIndicator);
   PaintStatus(newTowerStatus.get(), ConstantsTD::BlackAlpha);
   // 7.-8.
   AddToSide(*td, true);

@@ -66,7 +66,7 @@ struct DragPlaceHooks {
   std::function<Vec2f()> mapDimension;
   // The object template of a tower kind; unset: DragPlaceTower::TowerTemplate.
   std::function<engine::Prefab(int32_t prefabID)> towerTemplate;
-  // SparkManager.SendTower; unset: the real sender.
+  // The placed tower told to the opponent; unset: MatchNet().sendTower.
   std::function<void(float x, float y, int32_t prefabID)> sendTower;
   // MatchManager.UpdateUltimateCounter, AddUltimateCount,
   // AddUltimateCountLate and RemoveUltimateCount (build-slot counts).

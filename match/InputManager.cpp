@@ -23,7 +23,7 @@
 #include "match/MenuItems.h"
 #include "match/SelectManager.h"
 #include "match/TowerBuildSlotManager.h"
-#include "match_ui/UIManager.h"
+#include "match/MatchUiHooks.h"
 
 namespace td {
 
@@ -95,10 +95,9 @@ void InputManager::WireNeighbours() {
     view.cancelPlaceTower = cancel;
     cam->SetBoards(view);
   }
-  if (UIManager* ui = UIManager::Instance())
-    ui->setShowingPlace = [self](bool on) {
-      if (self) self->showingPlace = on;
-    };
+  CallHook(MatchUi().setShowingPlace, [self](bool on) {
+    if (self) self->showingPlace = on;
+  });
   TowerBuildSlotManager::selectTowerButton = [](engine::GameObject& slot) {
     if (SelectManager* sel = Select()) sel->SelectTowerButton(&slot);
   };
@@ -121,7 +120,7 @@ void InputManager::WireNeighbours() {
 
 void InputManager::UnwireNeighbours() {
   TowerBuildSlotManager::selectTowerButton = nullptr;
-  if (UIManager* ui = UIManager::Instance()) ui->setShowingPlace = nullptr;
+  CallHook(MatchUi().setShowingPlace, nullptr);
 }
 
 void InputManager::Update() {
@@ -205,7 +204,7 @@ void InputManager::CheckDoubleClick() {
 }
 
 void InputManager::HideConfirmPlaceTower() {
-  if (UIManager* ui = UIManager::Instance()) ui->HideConfirmPlaceTower();
+  CallHook(MatchUi().hideConfirmPlaceTower);
   showingPlace = false;
 }
 
@@ -244,7 +243,7 @@ void InputManager::InstantiateTower() {
     return;
   }
   towerCreated = true;
-  if (UIManager* ui = UIManager::Instance()) ui->HideTowerInfo();
+  CallHook(MatchUi().hideTowerInfo);
   const engine::Vector3 p = At(clickPoint);
   if (!place->InstantiateTower(*currentTower, p)) {
     // A kind whose object cannot be made ends placing like a refused one.
@@ -296,11 +295,10 @@ void InputManager::CancelPlaceTower() {
 
 void InputManager::StopPlaceTower() {
   if (!arePlacingTower) return;
-  UIManager* ui = UIManager::Instance();
-  if (ui) ui->HideRangeIndicator();
+  CallHook(MatchUi().hideRangeIndicator);
   if (DragPlaceTower* place = Place()) place->CancelBuild();
   HideConfirmPlaceTower();
-  if (ui) ui->HideTowerInfo();
+  CallHook(MatchUi().hideTowerInfo);
   EnableScrollVertical();
   isDragging = false;
   arePlacingTower = false;
@@ -418,7 +416,7 @@ void InputManager::PointerRelease() {
       sel->Deselect();
       HideItemBoxes();
     } else {
-      if (UIManager* ui = UIManager::Instance()) ui->HideTowerInfo();
+      CallHook(MatchUi().hideTowerInfo);
       if (cam) cam->EndDrag();
     }
   } else if (dragState == DragState::Tower && towerCreated) {
@@ -431,9 +429,9 @@ void InputManager::PointerRelease() {
       }
       PrefsManager* prefs = PrefsManager::InstanceIfAny();
       if (prefs && prefs->ConfirmPlace()) {
-        if (UIManager* ui = UIManager::Instance()) {
+        if (MatchUi().showConfirmPlaceTower) {
           const Vec2f size = place->GetNewTowerSize();
-          ui->ShowConfirmPlaceTower(At(towerLocation), {size.x, size.y});
+          MatchUi().showConfirmPlaceTower(At(towerLocation), {size.x, size.y});
         }
       } else {
         PlaceTower();
@@ -489,8 +487,7 @@ nlohmann::json InputManager::Dump() const {
 
 // ------------------------------------------------------------ scene
 
-void BuildInputManagers(engine::Scene& scene, UIManager* uim) {
-  (void)uim;
+void BuildInputManagers(engine::Scene& scene) {
   engine::GameObject* go = scene.CreateObject("InputManager");
   go->AddComponent<SelectManager>();
   go->AddComponent<InputManager>();

@@ -51,8 +51,6 @@ class ScrollRect;
 
 namespace td {
 
-class UIManager;
-
 class InputManager : public engine::Behaviour, public engine::Singleton<InputManager> {
  public:
   // --- placing ---
@@ -172,6 +170,6 @@ class InputManager : public engine::Behaviour, public engine::Singleton<InputMan
 // Adds the match scene's input objects (InputManager, SelectManager) and
 // wires them to the build panel, the camera, the interface and the tower
 // hooks of DragPlaceTower.
-void BuildInputManagers(engine::Scene& scene, UIManager* uim);
+void BuildInputManagers(engine::Scene& scene);
 
 }  // namespace td

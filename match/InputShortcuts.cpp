@@ -21,11 +21,11 @@
 #include "match/CreepSlotManager.h"
 #include "match/DragPlaceTower.h"
 #include "match/InputManager.h"
+#include "match/MatchNetHooks.h"
+#include "match/MatchUiHooks.h"
 #include "match/MenuGenerator.h"
 #include "match/SelectManager.h"
 #include "match/TowerBuildSlotManager.h"
-#include "match_ui/ButtonsManager.h"
-#include "online/ChatManagerFullText.h"
 
 namespace td {
 
@@ -39,21 +39,6 @@ bool Released(const char* key) { return Input::GetKeyUp(key); }
 constexpr std::array<const char*, 10> kSendKeys = {"f1", "f2", "f3", "f4", "f5", "f6", "f7", "f8", "f9", "f10"};
 constexpr std::array<const char*, 6> kUltimateKeys = {"q", "w", "e", "r", "t", "y"};
 constexpr std::array<const char*, 6> kSlotKeys = {"1", "2", "3", "4", "5", "6"};
-
-// The match interface's view buttons, called where the interface has them.
-template <class B = ButtonsManager>
-void EnemyMiniCamButton(B* buttons) {
-  if constexpr (requires { buttons->EnemyMiniCamBt(); }) {
-    if (buttons) buttons->EnemyMiniCamBt();
-  }
-}
-
-template <class B = ButtonsManager>
-void SpyButton(B* buttons) {
-  if constexpr (requires { buttons->SpyBt(); }) {
-    if (buttons) buttons->SpyBt();
-  }
-}
 
 TowerData* SelectedTowerData() {
   SelectManager* sel = SelectManager::InstanceIfAny();
@@ -73,7 +58,7 @@ void InputManager::ShortcutHandler() {
     // The back key opens the settings: the menu buttons' settings button,
     // or the match's own where the scene has no menu buttons.
     if (ReadHook(Flow().menuPressSettings, false)) return;
-    if (ButtonsManager* b = ButtonsManager::InstanceIfAny(); b && b->settingsBt) b->settingsBt->Press();
+    CallHook(MatchUi().pressSettings);
     return;
   }
   if (Pressed("l") && !takingScreenshot) {
@@ -86,9 +71,8 @@ void InputManager::ShortcutHandler() {
     ++screenshotCounter;
     StartRoutine(NewScreenshot(), "NewScreenshot");
   }
-  ChatManagerFullText* chat = ChatManagerFullText::InstanceIfAny();
-  if (chat && chat->showingChat) {
-    if (Pressed("return")) chat->SendChatMessage();
+  if (ReadHook(MatchNet().chatShowing, false)) {
+    if (Pressed("return")) CallHook(MatchNet().sendChatMessage);
   } else {
     ShortcutsDesktop();
   }
@@ -104,7 +88,7 @@ engine::Routine InputManager::NewScreenshot() {
 void InputManager::ShortcutsDesktop() {
   CameraManager* cam = CameraManager::InstanceIfAny();
   MenuGenerator* gen = MenuGenerator::InstanceIfAny();
-  ButtonsManager* buttons = ButtonsManager::InstanceIfAny();
+  MatchUiHooks& buttons = MatchUi();
   SelectManager* sel = SelectManager::InstanceIfAny();
   const float step = moveMapFactor;
   if (cam) {
@@ -113,14 +97,14 @@ void InputManager::ShortcutsDesktop() {
     if (Input::GetKey("left")) cam->MoveMap(engine::Vector3{-step, 0, 0}, true);
     if (Input::GetKey("right")) cam->MoveMap(engine::Vector3{step, 0, 0}, true);
   }
-  if (Pressed("d")) EnemyMiniCamButton(buttons);
-  if (Pressed("f")) SpyButton(buttons);
+  if (Pressed("d")) CallHook(buttons.enemyMiniCamButton);
+  if (Pressed("f")) CallHook(buttons.spyButton);
   for (size_t i = 0; i < kSendKeys.size(); ++i)
     if (Pressed(kSendKeys[i]) && gen && i < gen->creepSlotManagerPooler.size())
       gen->creepSlotManagerPooler[i]->SendCreepFunction();
   if ((Pressed("left alt") || Pressed("right alt")) && gen) gen->ChangeGenerator();
-  if (Pressed("tab") && SelectedTowerData() && buttons) buttons->NextAttackPriority();
-  if (Pressed("`") && SelectedTowerData() && buttons) buttons->PreviusAttackPriority();
+  if (Pressed("tab") && SelectedTowerData()) CallHook(buttons.nextAttackPriority);
+  if (Pressed("`") && SelectedTowerData()) CallHook(buttons.previousAttackPriority);
   for (size_t i = 0; i < kUltimateKeys.size(); ++i)
     if (Pressed(kUltimateKeys[i]) && gen && i < gen->towerSlotManagerPooler.size())
       gen->towerSlotManagerPooler[i]->ClickSkillHandler();
@@ -142,8 +126,8 @@ void InputManager::ShortcutsDesktop() {
   if (Pressed("return")) {
     if (showingPlace) {
       PlaceTower();
-    } else if (ChatManagerFullText* chat = ChatManagerFullText::InstanceIfAny()) {
-      chat->ShowAliedChat();
+    } else {
+      CallHook(MatchNet().showAliedChat);
     }
   }
   if (Pressed("escape") && !isDragging && sel) {

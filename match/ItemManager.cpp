@@ -10,8 +10,8 @@
 #include "core/ResourcesManager.h"
 #include "engine/log.h"
 #include "match/MenuItems.h"
-#include "match_ui/UIManager.h"
-#include "online/SparkManager.h"
+#include "match/MatchNetHooks.h"
+#include "match/MatchUiHooks.h"
 
 namespace td {
 
@@ -108,8 +108,7 @@ void ItemManager::ClearHooks() {
 }
 
 TowerRuntime* ItemManager::SelectedTower() {
-  UIManager* ui = UIManager::Instance();
-  return ui ? ui->towerRuntimeSelected : nullptr;
+  return ReadHook<TowerRuntime*>(MatchUi().towerRuntimeSelected, nullptr);
 }
 
 TowerRuntime* ItemManager::RuntimeOf(TowerData* tower) {
@@ -159,7 +158,7 @@ bool ItemManager::AddEquipItem(const Item& item, TowerRuntime* tower) {
   if (!rec) return false;
   tower->AddEquipment(*rec, MakeItemStruct(*rec, 1));
   if (TowerData* data = DataOf(tower))
-    if (SparkManager* s = SparkManager::InstanceIfAny()) s->SendEquipItem(data->instanceId, rec->itemId);
+    CallHook(MatchNet().sendEquipItem, data->instanceId, rec->itemId);
   if (MenuItems* panel = MenuItems::InstanceIfAny()) panel->AddEquipItem(*rec);
   RefreshSelectedTowerInfo();
   return true;
@@ -200,7 +199,7 @@ void ItemManager::RemoveEquipedItem(const Item& item, TowerRuntime* tower) {
   if (!SlotOf(tower, item.category)) return;
   tower->RemoveEquipment(item.category, tower);
   if (TowerData* data = DataOf(tower))
-    if (SparkManager* s = SparkManager::InstanceIfAny()) s->SendRemoveItem(data->instanceId, item.itemId);
+    CallHook(MatchNet().sendRemoveItem, data->instanceId, item.itemId);
   if (MenuItems* panel = MenuItems::InstanceIfAny()) panel->RemoveEquipItem(item.category, true);
 }
 

@@ -3,10 +3,10 @@
 // on the match's gold and inventory (MatchManager.playerInvetory, at most
 // MatchManager.maxInventorySlots entries, kept in descending store-price
 // order), on the tower whose information box is open
-// (UIManager.towerRuntimeSelected) and on the towers' six equipment slots.
+// (MatchUi().towerRuntimeSelected) and on the towers' six equipment slots.
 //
 // Every change of an own tower's equipment is sent to the opponent
-// (SparkManager.SendEquipItem / SendRemoveItem); the opponent's messages
+// (MatchNet().sendEquipItem / sendRemoveItem); the opponent's messages
 // arrive through MatchHooks.SparkReceiveAddItem / SparkReceiveRemoveItem,
 // which this manager fills when it starts and clears when it goes.
 //
@@ -90,7 +90,7 @@ class ItemManager : public engine::Behaviour, public engine::Singleton<ItemManag
   void SparkReceiveAddItem(int32_t instanceId, int32_t itemId);
   void SparkReceiveRemoveItem(int32_t instanceId, int32_t itemId);
 
-  // The tower whose information box is open (UIManager), or nullptr.
+  // The tower whose information box is open (MatchUi()), or nullptr.
   static TowerRuntime* SelectedTower();
   // The runtime of a placed tower, or nullptr.
   static TowerRuntime* RuntimeOf(TowerData* tower);

@@ -49,6 +49,19 @@ ui::Button* MakeButton(const std::string& name, engine::Transform* parent, Vecto
   return bt;
 }
 
+ui::Text* Caption(ui::Button* bt) {
+  engine::Transform* t = bt ? bt->transform().Find("Text") : nullptr;
+  return t ? t->gameObject()->GetComponent<ui::Text>() : nullptr;
+}
+
+ui::Button* CaptionButton(const std::string& name, engine::Transform* parent, Vector2 anchor, Vector2 pos,
+                          Vector2 size, const char* sprite, const char* caption, int fontSize,
+                          engine::Color captionColor) {
+  ui::Button* bt = MakeButton(name, parent, anchor, pos, size, sprite, caption, fontSize);
+  if (ui::Text* t = Caption(bt)) t->color = captionColor;
+  return bt;
+}
+
 void Frame(GameObject* target, const char* sprite, float corner, engine::Color tint) {
   if (!target || !sprite) return;
   // The sheet is cut in thirds, whatever its size (a 96-pixel panel gives

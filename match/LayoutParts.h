@@ -31,6 +31,13 @@ engine::ui::Button* MakeButton(const std::string& name, engine::Transform* paren
                                engine::Vector2 pos, engine::Vector2 size, const char* sprite,
                                const char* caption = nullptr, int fontSize = 12);
 
+// The caption label of a button made by MakeButton (nullptr without one).
+engine::ui::Text* Caption(engine::ui::Button* bt);
+// A MakeButton whose caption is drawn in `captionColor`.
+engine::ui::Button* CaptionButton(const std::string& name, engine::Transform* parent, engine::Vector2 anchor,
+                                  engine::Vector2 pos, engine::Vector2 size, const char* sprite, const char* caption,
+                                  int fontSize, engine::Color captionColor);
+
 // Fills `target` with `sprite` cut in three by three (a panel picture of
 // 96 x 96 pixels gives corners of 32): the corners keep `corner` units square,
 // the edges and the middle stretch. The nine pieces are added as children

@@ -14,7 +14,6 @@
 #include "battle/ResourceTower.h"
 #include "battle/SpawCreep.h"
 #include "battle/Ultimates.h"
-#include "bot/FakePlayer.h"
 #include "flow/AppManager.h"
 #include "core/AudioManager.h"
 #include "core/ConstantsTD.h"
@@ -31,8 +30,9 @@
 #include "match/MatchBattleSetup.h"
 #include "match/MatchManager.h"
 #include "match/SelectManager.h"
-#include "match_ui/UIManager.h"
-#include "online/SparkManager.h"
+#include "match/MatchBotHooks.h"
+#include "match/MatchNetHooks.h"
+#include "match/MatchUiHooks.h"
 
 namespace td {
 namespace {
@@ -225,10 +225,7 @@ void UseRunningMatch(SpawCreep& spawner) {
     if (MatchManager* m = MatchManager::Instance()) m->SetWood(w);
   };
   h.botReward = [](int64_t g, int w) {
-    if (FakePlayer* bot = FakePlayer::InstanceIfAny()) {
-      bot->gold += g;
-      bot->wood = w;
-    }
+    CallHook(MatchBot().reward, g, w);
   };
   h.creepList = [](bool alied) -> std::vector<MoveCreep*>* {
     MatchManager* m = MatchManager::Instance();
@@ -250,9 +247,7 @@ void UseRunningMatch(SpawCreep& spawner) {
       if (p && p->id == id) return p->GetPooledObject();
     return nullptr;
   };
-  h.showUpgradeText = [] {
-    if (UIManager* ui = UIManager::Instance()) ui->ShowUpgradeText();
-  };
+  h.showUpgradeText = [] { CallHook(MatchUi().showUpgradeText); };
   h.showBanner = [](const std::string& text) {
     AudioManager* audio = AudioManager::InstanceIfAny();
     ResourcesManager* r = ResourcesManager::InstanceIfAny();
@@ -366,9 +361,7 @@ void WireBattleHooks() {
     MatchManager* m = MatchManager::InstanceIfAny();
     return m ? m->Gold() : int64_t{0};
   };
-  ultimates.sendUltimateUse = [](int32_t instanceId) {
-    if (SparkManager* s = SparkManager::InstanceIfAny()) s->SendUltimateUse(instanceId);
-  };
+  ultimates.sendUltimateUse = [](int32_t instanceId) { CallHook(MatchNet().sendUltimateUse, instanceId); };
 }
 
 void InstallCharacterHooks(TowerRuntimeHooks& runtime, DragPlaceHooks& place) {

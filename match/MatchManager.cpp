@@ -7,6 +7,7 @@
 #include "battle/TowerData.h"
 #include "flow/AppManager.h"
 #include "core/AudioManager.h"
+#include "core/HookCalls.h"
 #include "core/Loading.h"
 #include "core/PrefsManager.h"
 #include "core/ResourcesManager.h"
@@ -16,24 +17,19 @@
 #include "engine/time.h"
 #include "engine/ui/text.h"
 #include "match/CameraManager.h"
+#include "match/DragPlaceTower.h"
 #include "match/InputManager.h"
 #include "match/MenuGenerator.h"
+#include "match/MatchBotHooks.h"
+#include "match/MatchNetHooks.h"
+#include "match/MatchUiHooks.h"
 #include "match/MenuItems.h"
 #include "match/SelectManager.h"
 #include "match/TowerBuildSlotManager.h"
-#include "match_ui/UIManager.h"
-#include "online/SparkManager.h"
-#include "bot/FakePlayer.h"
 #include "battle/SpawCreep.h"
 
 namespace td {
 namespace {
-
-void SetLabel(engine::ui::Text* label, const std::string& text) {
-  if (label) label->text = text;
-}
-
-UIManager* UI() { return UIManager::Instance(); }
 
 void PlayClip(const SoundRef& path, float volume) {
   AudioManager* audio = AudioManager::InstanceIfAny();
@@ -82,7 +78,7 @@ void MatchManager::Start() {
   if (MenuGenerator* panel = MenuGenerator::InstanceIfAny()) panel->InitGenerator();
   SetUpBattle();
   InstallHooks();
-  if (UIManager* ui = UI()) ui->Init();
+  CallHook(MatchUi().init);
   StartRoutine(LoadCheck(), "LoadCheck");
 }
 
@@ -111,20 +107,15 @@ void MatchManager::InitValues() {
   itemsCounter = 0;
   goldBarrack2 = 1500;
   goldBarrack3 = 40000;
-  if (UIManager* ui = UI(); ui && ui->healthBar) {
-    originalWidthBar = ui->healthBar->transform().localScale.x;
-    originalHeightBar = ui->healthBar->transform().localScale.y;
+  if (engine::GameObject* bar = ReadHook<engine::GameObject*>(MatchUi().healthBar, nullptr)) {
+    originalWidthBar = bar->transform().localScale.x;
+    originalHeightBar = bar->transform().localScale.y;
   }
   SetIncome(roomLevel.startIncome);
   SetGold(roomLevel.startGold);
   SetFood(roomLevel.startFood);
   SetWood(roomLevel.startWood);
-  if (FakePlayer* bot = FakePlayer::InstanceIfAny()) {
-    bot->income = roomLevel.startIncome;
-    bot->gold = roomLevel.startGold;
-    bot->food = roomLevel.startFood;
-    bot->wood = roomLevel.startWood;
-  }
+  CallHook(MatchBot().startEconomy, roomLevel);
   maxLifes = roomLevel.maxLifes;
   SetLife(maxLifes);
   SetEnemyLife(maxLifes);
@@ -137,38 +128,7 @@ void MatchManager::InitValues() {
 void MatchManager::InitLabels() {
   if (!roomLevel.incomeEnabled)
     if (MenuGenerator* panel = MenuGenerator::InstanceIfAny()) panel->SetSendCreepOff();
-  UIManager* ui = UI();
-  if (!ui) return;
-  if (ui->gameInfoCanvas) ui->gameInfoCanvas->SetActive(true);
-  if (ui->enemyInfoCanvas) ui->enemyInfoCanvas->SetActive(true);
-  if (PrefsManager* p = PrefsManager::Instance()) SetLabel(ui->playerNameLabel, p->DisplayName());
-  if (ui->challengeLabel) ui->challengeLabel->gameObject()->SetActive(false);
-  if (ui->enemyMiniCamBt) ui->enemyMiniCamBt->SetActive(false);
-  ui->SetSingleplayerCamera();
-  ResourcesManager* res = ResourcesManager::InstanceIfAny();
-  auto text = [res](TextKey key) -> std::string { return res && res->currentLang ? res->currentLang->Get(key) : ""; };
-  switch (room->gameMode) {
-    case GameMode::Competitive:
-    case GameMode::Casual:
-    case GameMode::Fake:
-      if (ui->enemyMiniCamBt) ui->enemyMiniCamBt->SetActive(true);
-      if (RoomManager* rm = RoomManager::Instance()) SetLabel(ui->enemyNameLabel, rm->enemyDisplayName);
-      ui->SetMultiplayerCamera();
-      break;
-    case GameMode::Challenge:
-      if (ui->challengeLabel) {
-        ui->challengeLabel->text = room->roomDefaultName;
-        ui->challengeLabel->gameObject()->SetActive(true);
-      }
-      if (ui->enemyInfoCanvas) ui->enemyInfoCanvas->SetActive(false);
-      break;
-    case GameMode::Training: SetLabel(ui->enemyNameLabel, text(TextKey::training)); break;
-    case GameMode::Tutorial:
-      SetLabel(ui->enemyNameLabel, text(TextKey::tutorial));
-      if (ui->enemyMiniCamBt) ui->enemyMiniCamBt->SetActive(true);
-      break;
-    case GameMode::Campaing: break;
-  }
+  CallHook(MatchUi().initLabels, *this);
 }
 
 void MatchManager::SetMap() {
@@ -218,11 +178,15 @@ engine::Routine MatchManager::LoadCheck() {
   // 0.2 s of match time (the scene's scaled clock).
   co_await engine::WaitForSeconds(0.2f);
   if (NetworkIs(room, GameNetwork::Multiplayer)) {
-    if (SparkManager* s = SparkManager::Instance()) s->ConfirmPlayerLoad(1);
+    CallHook(MatchNet().confirmPlayerLoad, 1);
     engine::Time::SetTimeScale(0);
   } else if (room->gameMode != GameMode::Tutorial) {
     StartGame();
   } else {
+    // The tutorial's own object, fitted to the screen like the interface.
+    engine::GameObject* tutorial = ReadHook<engine::GameObject*>(MatchUi().createTutorial, nullptr);
+    CameraManager* cam = CameraManager::InstanceIfAny();
+    if (tutorial && cam) cam->CheckAspectTutorial(tutorial);
     InitTutorial();
   }
 }
@@ -241,7 +205,7 @@ void MatchManager::StartGame() {
   if (SpawCreep* spawner = SpawCreep::InstanceIfAny()) spawner->running = true;
   engine::Time::SetTimeScale(1);
   SetCreepLevel(1);
-  if (FakePlayer* bot = FakePlayer::InstanceIfAny()) bot->creepLevel = 1;
+  CallHook(MatchBot().setCreepLevel, 1);
   if (MenuGenerator* panel = MenuGenerator::InstanceIfAny()) {
     panel->UpdateTowerButtons();
     panel->UpdateCreepButtons();
@@ -249,18 +213,25 @@ void MatchManager::StartGame() {
   }
   sync = true;
   if (roomLevel.incomeEnabled) incomeRoutine_ = StartRoutine(IncomeRoutine(), "IncomeRoutine");
-  if (UIManager* ui = UI()) ui->StartTime();
+  CallHook(MatchUi().startTime);
   playerInvetory.clear();
   if (NetworkIs(room, GameNetwork::Fake))
-    if (FakePlayer* bot = FakePlayer::InstanceIfAny()) bot->StartFakeRountine();
+    CallHook(MatchBot().startRoutine);
 }
 
 void MatchManager::InitTutorial() {
+  MenuGenerator* panel = MenuGenerator::InstanceIfAny();
+  if (panel && panel->generatorBt) panel->generatorBt->interactable = false;
   holdTowerTutorial = true;
   if (Loading* l = Loading::Instance()) l->UnloadScene(2, true);
   gameOver = false;
   SetCreepLevel(1);
   engine::Time::SetTimeScale(1);
+  if (panel) {
+    panel->UpdateCreepButtons();
+    panel->UpdateTowerButtons();
+    panel->UpdateBarrackButtons();
+  }
   if (AppManager* app = AppManager::Instance()) app->SetGameState(GameState::WaitingLoad);
 }
 
@@ -272,10 +243,42 @@ void MatchManager::StartTutorial() {
   if (SpawCreep* spawner = SpawCreep::InstanceIfAny()) spawner->running = true;
   sync = true;
   if (roomLevel.incomeEnabled) incomeRoutine_ = StartRoutine(IncomeRoutine(), "IncomeRoutine");
-  if (UIManager* ui = UI()) ui->StartTime();
+  CallHook(MatchUi().startTime);
   if (NetworkIs(room, GameNetwork::Fake))
-    if (FakePlayer* bot = FakePlayer::InstanceIfAny()) bot->StartFakeRountine();
+    CallHook(MatchBot().startRoutine);
+  StartRoutine(TutorialTowersRoutine(), "TutorialTowers");
   SetEnemyLife(500);
+}
+
+// The tutorial match's opening: four towers built for the player at fixed
+// places of the tutorial map, each raised to its top level, paid for by a
+// grant of gold to both sides.
+engine::Routine MatchManager::TutorialTowersRoutine() {
+  struct Opening {
+    int32_t kind;
+    engine::Vector3 position;
+  };
+  static constexpr Opening kTowers[] = {{1, {4, -2, 0}}, {2, {7, -4, 0}}, {3, {5, -8, 0}}, {4, {2, -4, 0}}};
+  co_await engine::WaitForSeconds(0.5f);
+  for (size_t i = 0; i < std::size(kTowers); ++i) {
+    BuildTutorialTower(kTowers[i].kind, kTowers[i].position, true, i);
+    co_await engine::WaitForSeconds(0.5f);
+  }
+  CallHook(MatchUi().hideTowerInfo);
+}
+
+void MatchManager::BuildTutorialTower(int32_t kind, engine::Vector3 position, bool upgrade, size_t listPosition) {
+  CallHook(MatchBot().addResources, 10000, 0);
+  SetGold(Gold() + 10000);
+  AddIncomeDirect(2000);
+  ResourcesManager* res = ResourcesManager::InstanceIfAny();
+  const ScriptableTower* tower = res ? res->GetTower(kind) : nullptr;
+  DragPlaceTower* place = DragPlaceTower::InstanceIfAny();
+  if (!tower || !place) return;
+  place->InstantiateTower(*tower, position);
+  place->BuildAlliedTower(*tower);
+  if (!upgrade || listPosition >= aliedTowers.size() || !aliedTowers[listPosition]) return;
+  for (int i = 0; i < 5; ++i) aliedTowers[listPosition]->UpgradeTower(true);
 }
 
 void MatchManager::EndGame() {
@@ -291,7 +294,7 @@ void MatchManager::EndGame() {
   if (InputManager* input = InputManager::InstanceIfAny()) input->CancelPlaceTower();
   if (AppManager* app = AppManager::Instance()) app->SetGameState(GameState::Finish);
   engine::LogInfo(std::string("Match over: ") + (winner.value_or(false) ? "won" : "lost"));
-  if (UIManager* ui = UIManager::Instance(); ui && room) ui->ShowFinishCanvas(room->gameMode, winner);
+  if (room) CallHook(MatchUi().showFinishCanvas, room->gameMode, winner);
 }
 
 void MatchManager::PlayerWinMultiplayer() {
@@ -398,7 +401,7 @@ void MatchManager::SetWood(int32_t v) {
 void MatchManager::SetLife(int32_t v) {
   life_ = v > 999 ? 1000 : (v < 0 ? 0 : v);
   if (!gameOver)
-    if (SparkManager* s = SparkManager::InstanceIfAny()) s->SendLifeLost(life_);
+    CallHook(MatchNet().sendLifeLost, life_);
   EconomyChanged.Raise(*this, Economy::Life);
   if (life_ <= 0 && NetworkIs(room, GameNetwork::Singleplayer) && !gameOver && running) {
     life_ = 0;
@@ -424,8 +427,8 @@ void MatchManager::SetEnemyLife(int32_t v) {
   EconomyChanged.Raise(*this, Economy::EnemyLife);
   RoomManager* rm = RoomManager::InstanceIfAny();
   if (rm && rm->room && rm->room->gameNetwork == GameNetwork::Fake) {
-    if (FakePlayer* bot = FakePlayer::InstanceIfAny()) bot->LifeLostRoutine(loss);
-    if (SparkManager* s = SparkManager::InstanceIfAny()) s->SendLifeLostFake(v, false);
+    CallHook(MatchBot().lifeLost, loss);
+    CallHook(MatchNet().sendLifeLostFake, v, false);
   }
 }
 
@@ -466,11 +469,11 @@ engine::Routine MatchManager::IncomeRoutine() {
   while (true) {
     SetGold(gold_ + income_);
     if (NetworkIs(room, GameNetwork::Fake))
-      if (FakePlayer* bot = FakePlayer::InstanceIfAny()) bot->gold += bot->income;
+      CallHook(MatchBot().addIncome);
     if (NetworkIs(room, GameNetwork::Multiplayer)) {
-      SparkManager* s = SparkManager::InstanceIfAny();
-      if (s && TotalTime() - s->lastTimeLatency > 10.f) {
-        s->SendDisconnect();
+      const std::optional<float> lastLatency = ReadHook(MatchNet().lastTimeLatency, std::optional<float>());
+      if (lastLatency && TotalTime() - *lastLatency > 10.f) {
+        CallHook(MatchNet().sendDisconnect);
         PlayerLoseMultiplayer();
       }
     }
@@ -489,8 +492,7 @@ void MatchManager::StartSyncRoutine() {
 engine::Routine MatchManager::SyncRoutine() {
   AppManager* app = AppManager::Instance();
   if (app && app->gameState() == GameState::Playing) engine::Time::SetTimeScale(0.2f);
-  SparkManager* s = SparkManager::InstanceIfAny();
-  co_await engine::WaitForSecondsRealtime(s ? s->timeSync : 0.f);
+  co_await engine::WaitForSecondsRealtime(ReadHook(MatchNet().timeSync, 0.f));
   app = AppManager::Instance();
   if (app && app->gameState() == GameState::Playing) engine::Time::SetTimeScale(1);
 }

@@ -151,6 +151,9 @@ class MatchManager : public engine::Behaviour, public engine::Singleton<MatchMan
   void CreatePools();
   void SetUpBattle();
   engine::Routine LoadCheck();
+  // The tutorial's four opening towers, built one every half second.
+  engine::Routine TutorialTowersRoutine();
+  void BuildTutorialTower(int32_t kind, engine::Vector3 position, bool upgrade, size_t listPosition);
   engine::Routine IncomeRoutine();
   engine::Routine SyncRoutine();
   void InstallHooks();

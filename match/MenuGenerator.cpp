@@ -13,8 +13,8 @@
 #include "match/DragPlaceTower.h"
 #include "match/MatchManager.h"
 #include "match/TowerBuildSlotManager.h"
-#include "match_ui/ButtonsManager.h"
-#include "match_ui/UIManager.h"
+#include "match/MatchUiHooks.h"
+#include "match/PooledSlots.h"
 
 namespace td {
 namespace {
@@ -36,7 +36,7 @@ engine::ui::RectTransform* RectOf(engine::GameObject* go) {
 }
 
 void PlayClick() {
-  if (ButtonsManager* b = ButtonsManager::InstanceIfAny()) b->PlayClick();
+  CallHook(MatchUi().playClick);
 }
 
 // The slot logic object: a fresh object under `parent` carrying T.
@@ -109,12 +109,7 @@ void MenuGenerator::OnSnapGrid(bool on) {
 }
 
 void MenuGenerator::OnShowList(bool on) {
-  UIManager* ui = UIManager::Instance();
-  if (!ui) return;
-  if (on)
-    ui->ShowCreepList();
-  else
-    ui->HideCreepList();
+  CallHook(MatchUi().showCreepList, on);
 }
 
 // ------------------------------------------------------------ set-up
@@ -144,7 +139,7 @@ void MenuGenerator::InitTowerSlot() {
     for (const auto& def : rm->towers) {
       if (!def || def->disabled) continue;
       engine::Transform* content = towerContent ? &towerContent->transform() : nullptr;
-      TowerBuildSlot* slot = UIManager::GetNextSlot(towerSlotPooler, towerSlotPrefab, content, k);
+      TowerBuildSlot* slot = NextPooledSlot(towerSlotPooler, towerSlotPrefab, content, k);
       if (slot) {
         slot->gameObject()->name = "Tower" + std::to_string(k);
         slot->gameObject()->SetActive(true);
@@ -166,7 +161,7 @@ void MenuGenerator::InitMonsterSlot() {
     for (const auto& def : res->creepList) {
       if (!def || def->disabled) continue;
       engine::Transform* content = creepContent ? &creepContent->transform() : nullptr;
-      CreepSlot* slot = UIManager::GetNextSlot(creepSlotPooler, creepSlotPrefab, content, k);
+      CreepSlot* slot = NextPooledSlot(creepSlotPooler, creepSlotPrefab, content, k);
       if (slot) {
         slot->gameObject()->name = "Creep" + std::to_string(k);
         slot->gameObject()->SetActive(true);
@@ -228,7 +223,7 @@ void MenuGenerator::ChangeGenerator() {
 void MenuGenerator::SetSendCreepOff() {
   if (generatorBt) generatorBt->interactable = false;
   ShowBuildTower();
-  if (ButtonsManager* b = ButtonsManager::InstanceIfAny(); b && b->generatorText) b->generatorText->text = "Towers";
+  CallHook(MatchUi().setGeneratorText, "Towers");
 }
 
 void MenuGenerator::SetSendCreepOn() {

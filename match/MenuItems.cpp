@@ -6,8 +6,8 @@
 #include "core/ConstantsTD.h"
 #include "core/ResourcesManager.h"
 #include "match/MatchManager.h"
-#include "match_ui/ButtonsManager.h"
-#include "match_ui/UIManager.h"
+#include "match/MatchUiHooks.h"
+#include "match/PooledSlots.h"
 
 namespace td {
 
@@ -59,7 +59,7 @@ void SlotState::Start() {
 void SlotState::OnClick() {
   if (itemId <= 0) return;
   if (MenuItems* panel = MenuItems::InstanceIfAny()) panel->SelectItem(slotType, slotItem, slotIndex, gameObject());
-  if (ButtonsManager* b = ButtonsManager::InstanceIfAny()) b->PlayClick();
+  CallHook(MatchUi().playClick);
 }
 
 void SlotState::Clear() { ClearDefault(AssetOr(&SharedAssets::transparent)); }
@@ -207,14 +207,14 @@ void MenuItems::RedrawInventoryItens() {
 
 void MenuItems::ShowInventoryBox() {
   SetActive(inventoryBox, true);
-  if (UIManager* ui = UIManager::Instance()) SetActive(ui->skillScroll, false);
+  CallHook(MatchUi().showSkillScroll, false);
   inventoryActive = true;
   SetButtonPicture(inventoryBt, AssetOr(&SharedAssets::clickedBt));
 }
 
 void MenuItems::HideInventoryBox() {
   SetActive(inventoryBox, false);
-  if (UIManager* ui = UIManager::Instance()) SetActive(ui->skillScroll, true);
+  CallHook(MatchUi().showSkillScroll, true);
   inventoryActive = false;
   SetButtonPicture(inventoryBt, AssetOr(&SharedAssets::normalBt));
 }
@@ -398,8 +398,8 @@ engine::Routine MenuItems::BonusLines() {
     engine::Transform* grid = infoLabelGridLayout ? &infoLabelGridLayout->transform() : nullptr;
     for (const auto& [label, bonus] : lines) {
       if (!bonus || bonus->percentage() == 0) continue;
-      engine::ui::Text* l = UIManager::GetNextSlot(itemInfoLabelPooler, itemInfoLabel, grid, n);
-      engine::ui::Text* v = UIManager::GetNextSlot(itemInfoValuePooler, itemInfoValue, grid, n);
+      engine::ui::Text* l = NextPooledSlot(itemInfoLabelPooler, itemInfoLabel, grid, n);
+      engine::ui::Text* v = NextPooledSlot(itemInfoValuePooler, itemInfoValue, grid, n);
       if (!l || !v) break;
       l->text = label;
       v->text = std::to_string(bonus->percentage()) + " %";

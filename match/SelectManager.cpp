@@ -7,7 +7,7 @@
 #include "match/InputManager.h"
 #include "match/MenuGenerator.h"
 #include "match/TowerBuildSlotManager.h"
-#include "match_ui/UIManager.h"
+#include "match/MatchUiHooks.h"
 
 namespace td {
 
@@ -66,7 +66,7 @@ void SelectManager::SelectTowerButtonInternal(engine::GameObject* towerButton) {
   Deselect();
   if (MenuGenerator* gen = MenuGenerator::InstanceIfAny()) gen->SelectGenerator(towerButton);
   auto* slot = towerButton->GetComponent<TowerBuildSlotManager>();
-  if (UIManager* ui = UIManager::Instance(); ui && slot && slot->tower) ui->ShowTowerInfoBuild(slot->tower.get());
+  if (slot && slot->tower) CallHook(MatchUi().showTowerInfoBuild, slot->tower.get());
   if (InputManager* input = InputManager::InstanceIfAny()) input->SelectNewGenerator(towerButton);
 }
 
@@ -92,15 +92,14 @@ void SelectManager::SelectTower(engine::GameObject* selected) {
   TowerData* td = selected ? selected->GetComponent<TowerData>() : nullptr;
   if (!td) return;
   objectSelected = selected;
-  UIManager* ui = UIManager::Instance();
+  MatchUiHooks& ui = MatchUi();
   auto* rt = selected->GetComponent<TowerRuntime>();
-  if (ui && rt) ui->ShowRangeIndicator(td->GetCenterPos(), rt->GetFinalRange(), selected);
+  if (rt) CallHook(ui.showRangeIndicator, td->GetCenterPos(), rt->GetFinalRange(), selected);
   selectedType = SelectType::Tower;
-  if (!ui) return;
-  ui->ShowTowerInfo(td);
+  CallHook(ui.showTowerInfo, td);
   const Vec2f size = td->size();
-  ui->ShowTowerSellUpgradeInMap(selected->transform().position() + engine::Vector3{size.x * 0.5f, size.y, 0}, td);
-  ui->FillUpdagradeMark(td->currentLevelIndex());
+  CallHook(ui.showTowerSellUpgradeInMap, selected->transform().position() + engine::Vector3{size.x * 0.5f, size.y, 0}, td);
+  CallHook(ui.fillUpgradeMark, td->currentLevelIndex());
 }
 
 void SelectManager::SelectCreep(const std::vector<engine::Collider2D*>& hits) {
@@ -110,11 +109,11 @@ void SelectManager::SelectCreep(const std::vector<engine::Collider2D*>& hits) {
   if (!creep) return;
   objectSelected = go;
   creep->selected = true;
-  UIManager* ui = UIManager::Instance();
-  if (ui && (creep->creepType == CreepType::AOE || creep->creepType == CreepType::Support) && creep->HasLevel())
-    ui->ShowRangeIndicator(go->transform().position(), static_cast<float>(creep->currentLevel().range) / 100.f, go);
+  MatchUiHooks& ui = MatchUi();
+  if ((creep->creepType == CreepType::AOE || creep->creepType == CreepType::Support) && creep->HasLevel())
+    CallHook(ui.showRangeIndicator, go->transform().position(), static_cast<float>(creep->currentLevel().range) / 100.f, go);
   selectedType = SelectType::Creep;
-  if (ui) ui->ShowCreepInfo(go);
+  CallHook(ui.showCreepInfo, go);
 }
 
 void SelectManager::Deselect() {
@@ -128,11 +127,10 @@ void SelectManager::Deselect() {
 void SelectManager::DeselectTower() {
   selectedType = SelectType::Nothing;
   objectSelected.reset();
-  if (UIManager* ui = UIManager::Instance()) {
-    ui->HideRangeIndicator();
-    ui->HideTowerInfo();
-    ui->HideTowerSellUpgradeInMap();
-  }
+  MatchUiHooks& ui = MatchUi();
+  CallHook(ui.hideRangeIndicator);
+  CallHook(ui.hideTowerInfo);
+  CallHook(ui.hideTowerSellUpgradeInMap);
 }
 
 void SelectManager::DeselectCreep() {
@@ -140,11 +138,9 @@ void SelectManager::DeselectCreep() {
   CreepData* creep = go ? go->GetComponent<CreepData>() : nullptr;
   if (creep) creep->selected = false;
   selectedType = SelectType::Nothing;
-  if (UIManager* ui = UIManager::Instance()) {
-    ui->HideCreepInfo();
-    if (creep && (creep->creepType == CreepType::AOE || creep->creepType == CreepType::Support))
-      ui->HideRangeIndicator();
-  }
+  CallHook(MatchUi().hideCreepInfo);
+  if (creep && (creep->creepType == CreepType::AOE || creep->creepType == CreepType::Support))
+    CallHook(MatchUi().hideRangeIndicator);
   objectSelected.reset();
 }
 

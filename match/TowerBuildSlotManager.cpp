@@ -10,7 +10,7 @@
 #include "core/ConstantsTD.h"
 #include "match/MatchManager.h"
 #include "match/MenuGenerator.h"
-#include "match_ui/ButtonsManager.h"
+#include "match/MatchUiHooks.h"
 
 namespace td {
 namespace {
@@ -21,7 +21,7 @@ TowerRuntime* RuntimeOf(const TowerData& tower) {
 }
 
 void PlayClick() {
-  if (ButtonsManager* b = ButtonsManager::InstanceIfAny()) b->PlayClick();
+  CallHook(MatchUi().playClick);
 }
 
 }  // namespace

@@ -27,11 +27,11 @@
 #include "match/InputManager.h"
 #include "match/ItemManager.h"
 #include "match/MatchManager.h"
+#include "match/MatchNetHooks.h"
 #include "match/MenuItems.h"
+#include "match_ui/Learn.h"
 #include "match_ui/UIManager.h"
 #include "core/AnalyticsManager.h"
-#include "online/SparkManager.h"
-#include "online/kit/ClientKit.h"
 
 namespace td {
 namespace {
@@ -68,10 +68,7 @@ void SetPicture(engine::ui::Image* img, const SpriteRef& sprite) {
   if (img && !sprite.empty()) img->SetSprite(sprite);
 }
 
-void DisconnectSession() {
-  SparkManager* spark = SparkManager::InstanceIfAny();
-  if (spark && spark->kit()) spark->kit()->DisconnectRealtime();
-}
+void DisconnectSession() { CallHook(MatchNet().disconnectRealtime); }
 
 // A floating text at a canvas element's place in the world, with the income sound.
 void FloatingAt(Button* bt, const std::string& text, engine::Color color) {
@@ -480,11 +477,16 @@ void ButtonsManager::WireMatchButtons() {
     PlayClick();
   });
   OnClick(settingsBt, [this] { SettingsButton(); });
-  for (Button* bt : {continueBt, helpBt, backBt})
+  for (Button* bt : {continueBt, backBt})
     OnClick(bt, [this] {
       HideSettings();
       PlayClick();
     });
+  OnClick(helpBt, [this] {
+    HideSettings();
+    if (Learn* help = Learn::InstanceIfAny()) help->Init();
+    PlayClick();
+  });
   OnClick(restartBt, [this] {
     CallHook(Flow().adsGameFinished);
     if (Loading* loading = Loading::Instance()) loading->LoadScene(2, 1);
@@ -503,10 +505,10 @@ void ButtonsManager::WireMatchButtons() {
     switch (RoomNetwork()) {
       case GameNetwork::Singleplayer: ExitGame(); break;
       case GameNetwork::Fake:
-        if (SparkManager* spark = SparkManager::InstanceIfAny()) spark->SendDisconnectFake();
+        CallHook(MatchNet().sendDisconnectFake);
         break;
       case GameNetwork::Multiplayer:
-        if (SparkManager* spark = SparkManager::InstanceIfAny()) spark->SendDisconnect();
+        CallHook(MatchNet().sendDisconnect);
         break;
     }
     PlayClick();

@@ -3,8 +3,8 @@
 #include "core/PrefsManager.h"
 #include "flow/RoomManager.h"
 #include "match/MatchManager.h"
+#include "match/MatchNetHooks.h"
 #include "match_ui/UIManager.h"
-#include "online/SparkManager.h"
 
 namespace td {
 
@@ -97,11 +97,8 @@ FinishScreenRunner* FinishScreenRunner::Of(UIManager& ui) {
 }
 
 void FinishScreenRunner::Start() {
-  SparkManager* spark = SparkManager::InstanceIfAny();
-  if (!spark) return;
-  hooksOwner_ = this;
   auto ui = [] { return UIManager::Instance(); };
-  auto& s = spark->screens;
+  FinishScreens s;
   s.ShowOpponentAway = [ui](const std::string& text, float seconds) {
     if (UIManager* m = ui()) m->ShowDisconnectCanvas(text, seconds);
   };
@@ -117,20 +114,16 @@ void FinishScreenRunner::Start() {
   s.StartPlayAgain = [ui](const std::string& groupId) {
     if (UIManager* m = ui()) m->StartPlayAgain(groupId);
   };
+  // The opponent's messages reach these screens only while a client took them.
+  const auto& attach = MatchNet().attachFinishScreens;
+  if (attach && attach(s)) hooksOwner_ = this;
 }
 
 void FinishScreenRunner::OnDestroy() {
   Flush();
   if (hooksOwner_ != this) return;
   hooksOwner_ = nullptr;
-  if (SparkManager* spark = SparkManager::InstanceIfAny()) {
-    auto& s = spark->screens;
-    s.ShowOpponentAway = nullptr;
-    s.HideDisconnectCanvas = nullptr;
-    s.EnemyPlayAgain = nullptr;
-    s.EnemyDontPlayAgain = nullptr;
-    s.StartPlayAgain = nullptr;
-  }
+  CallHook(MatchNet().detachFinishScreens);
 }
 
 void FinishScreenRunner::Begin(const FinishPrefPlan& plan) {

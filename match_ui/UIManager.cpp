@@ -23,6 +23,7 @@
 #include "match_ui/ButtonsManager.h"
 #include "match_ui/TranslateGame.h"
 #include "match_ui/UIManagerParts.h"
+#include "match_ui/UiMatchHooks.h"
 #include "flow/FlowHooks.h"
 
 namespace td {
@@ -396,6 +397,7 @@ std::vector<std::pair<std::string, std::string>> UIManager::VisibleLabels() cons
 
 // The session managers' ways to the match's interface.
 [[maybe_unused]] const bool kFlowHooksFilled = [] {
+  InstallUiMatchHooks();
   FlowHooks& f = Flow();
   f.uiOnlineLabel = [](const std::string& text) {
     if (UIManager* ui = UIManager::Instance(); ui && ui->onlineBtLabel) ui->onlineBtLabel->text = text;

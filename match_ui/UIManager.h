@@ -33,6 +33,7 @@
 #include "engine/singleton.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/text.h"
+#include "match/PooledSlots.h"
 
 namespace engine {
 class Camera;
@@ -270,19 +271,11 @@ class UIManager : public engine::Behaviour, public engine::Singleton<UIManager> 
   void UpdateCreepList();
   void ChangeQuantityCreepList(int32_t quantity);
 
-  // Entry `index` of `pollerList`; when the list is shorter, first a copy of
-  // `prefab` under `content` whose T is appended. Not activated here.
+  // The pooled rows of the boxes (see NextPooledSlot).
   template <class T>
   static T* GetNextSlot(std::vector<T*>& pollerList, const engine::Prefab& prefab, engine::Transform* content,
                         int index) {
-    if (index < 0) return nullptr;
-    while (static_cast<size_t>(index) >= pollerList.size()) {
-      engine::GameObject* go = engine::Instantiate(prefab, {}, content);
-      T* slot = go ? go->GetComponent<T>() : nullptr;
-      if (!slot) return nullptr;
-      pollerList.push_back(slot);
-    }
-    return pollerList[static_cast<size_t>(index)];
+    return NextPooledSlot(pollerList, prefab, content, index);
   }
 
   // The visible labels of the open boxes, name -> text (driver dump).

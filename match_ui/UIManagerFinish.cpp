@@ -19,6 +19,7 @@
 #include "match_ui/ButtonsManager.h"
 #include "match_ui/FinishCounters.h"
 #include "match_ui/UIManager.h"
+#include "match_ui/Learn.h"
 
 namespace td {
 
@@ -67,6 +68,7 @@ void UIManager::ShowFinishCanvas(GameMode gameMode, std::optional<bool> winner) 
     gameFinishCanvas->layer = 10;
   }
   Show(settingsCanvas, false);
+  if (Learn* help = Learn::InstanceIfAny()) help->HideLearn();
   if (CameraManager* cam = CameraManager::InstanceIfAny()) {
     cam->HideAlliedMiniCamera();
     cam->HideEnemyMiniCamera();

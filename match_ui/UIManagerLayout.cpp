@@ -159,6 +159,8 @@ GameObject* BuffRow(const std::string& name, Transform* parent, float top) {
   return Element(name, parent, {0, 1}, {4, top}, {242, 25}, {0, 1});
 }
 
+}  // namespace
+
 // The icons the boxes show, where the content left them unset.
 void FillIconPaths(SharedAssets& a) {
   SharedAssets::Default(a.BasicAttackSprite, "Sprites/UI/basic");
@@ -198,6 +200,8 @@ void FillIconPaths(SharedAssets& a) {
   for (const auto& [ref, file] : skills)
     if (ref->empty()) *ref = std::string("Sprites/Skills/") + file;
 }
+
+namespace {
 
 struct BoxButtons {
   ui::Button *sellBt = nullptr, *upgradeBt = nullptr, *upgradeUltimateBt = nullptr;

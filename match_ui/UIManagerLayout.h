@@ -16,9 +16,14 @@ class Scene;
 namespace td {
 
 class UIManager;
+struct SharedAssets;
 
 // Builds the boxes under `uim->canvas0` and binds them to `uim`; the buttons
 // inside the boxes are handed to the buttons manager (fields it has unset).
 void BuildInfoBoxes(engine::Scene& s, UIManager* uim);
+
+// Gives the icons the interface shows their shipped pictures where the
+// content left them unset.
+void FillIconPaths(SharedAssets& a);
 
 }  // namespace td

@@ -6,6 +6,7 @@
 #include "core/PrefsManager.h"
 #include "core/ResourcesManager.h"
 #include "flow/RoomManager.h"
+#include "match_ui/Learn.h"
 #include "engine/app.h"
 #include "engine/log.h"
 #include "engine/scene.h"
@@ -125,7 +126,10 @@ void ButtonsMenu::Start() {
     Click();
   });
   // The help panel has no content yet.
-  Wire(encyclopediaBt, [] { Click(); });
+  Wire(encyclopediaBt, [] {
+    if (Learn* help = Learn::InstanceIfAny()) help->Init();
+    Click();
+  });
   Wire(friendBt, [] {
     if (!SignedIn()) return Error();
     Gui(GUIState::Friend);

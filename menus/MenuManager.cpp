@@ -11,6 +11,7 @@
 #include "core/PrefsManager.h"
 #include "core/ResourcesManager.h"
 #include "flow/RoomManager.h"
+#include "match_ui/Learn.h"
 #include "engine/app.h"
 #include "engine/input.h"
 #include "engine/log.h"
@@ -180,6 +181,7 @@ void MenuManager::Update() {
     ChangeMenuState(MenuState::Settings);
   else
     bm->previusMenuBt->onClick.Invoke();
+  if (Learn* help = Learn::InstanceIfAny(); help && help->state != LearnState::Disabled) help->HideLearn();
 }
 
 void MenuManager::StartPlayAgain() {

@@ -16,6 +16,7 @@
 #include "engine/time.h"
 #include "core/AnalyticsManager.h"
 #include "flow/FlowHooks.h"
+#include "online/OnlineMatchHooks.h"
 
 namespace td {
 
@@ -602,6 +603,7 @@ nlohmann::json SparkManager::Dump() const {
 
 // The session managers' ways to the backend client.
 [[maybe_unused]] const bool kFlowHooksFilled = [] {
+  InstallOnlineMatchHooks();
   FlowHooks& f = Flow();
   f.sparkFindRoom = [](const std::string& shortCode, TDType type, GameMode mode, int32_t roomId) {
     if (SparkManager* spark = SparkManager::Instance()) spark->FindRoom(shortCode, type, mode, roomId);

@@ -25,6 +25,7 @@
 #include "scenes/MatchInterface.h"
 #include "scenes/MapBoard.h"
 #include "scenes/SceneSounds.h"
+#include "tutorial/TutorialLayout.h"
 
 namespace td::scenes {
 namespace {
@@ -72,6 +73,7 @@ void BuildMatchScene(engine::Scene& s) {
     }
   }
   BuildMatchInterface(s, uim, cm);
+  uim->tutorialPrefab = engine::Prefab{"Tutorial", BuildTutorial};
   BuildMenuGenerator(&uim->canvas0->transform());
   BuildMatchItemPanels(s, uim);
 
@@ -151,7 +153,7 @@ void BuildMatchScene(engine::Scene& s) {
     scene->Build([&] { root = BuildMapBoard(*scene, map, parent, player, botZones).root; });
     return root;
   };
-  BuildInputManagers(s, uim);
+  BuildInputManagers(s);
   BuildInfoBoxes(s, uim);
   BuildMatchButtons(s, uim, &uim->canvas0->transform());
 }

@@ -20,6 +20,7 @@
 #include "menus/MenuPanels.h"
 #include "menus/TranslateMenu.h"
 #include "scenes/Curtain.h"
+#include "scenes/DevToolsMenu.h"
 #include "scenes/MapBoard.h"
 #include "scenes/SceneSounds.h"
 
@@ -525,6 +526,7 @@ void BuildMenuScene(engine::Scene& s) {
   for (GameObject* go : {mm->versionBox, mm->rateGameBox, mm->bannerBox, mm->imageFriendRequest, mm->imageOnlineFriend})
     go->SetActive(false);
   mm->SetButtonsBanner();
+  BuildDevToolsMenu(bm, root);
 }
 
 }  // namespace td::scenes

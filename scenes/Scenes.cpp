@@ -9,6 +9,7 @@
 #include "core/Preloader.h"
 #include "core/ResourcesManager.h"
 #include "flow/RoomManager.h"
+#include "match_ui/HelpPanelLayout.h"
 #include "match_ui/Learn.h"
 #include "menus/AdManager.h"
 #include "menus/MenuManager.h"
@@ -19,6 +20,7 @@
 #include "scenes/Curtain.h"
 #include "scenes/MatchScene.h"
 #include "scenes/MenuScene.h"
+#include "scenes/PathTestScene.h"
 #include "scenes/SceneSounds.h"
 
 namespace td::scenes {
@@ -93,7 +95,9 @@ void EnsureServices() {
     };
     root("SparkManager")->AddComponent<SparkManager>();
     root("AdManager")->AddComponent<AdManager>();
-    root("Learn")->AddComponent<Learn>();
+    GameObject* learnRoot = root("Learn");
+    learnRoot->AddComponent<engine::AudioSource>();
+    BuildLearnPanel(learnRoot, learnRoot->AddComponent<Learn>());
   });
 }
 
@@ -101,6 +105,7 @@ void RegisterScenes(engine::SceneManager& scenes) {
   scenes.Register(0, "Start", BuildStart);
   scenes.Register(1, "Menus", BuildMenus);
   scenes.Register(2, "Match", BuildMatch);
+  scenes.Register(kPathTestScene, "PathTest", BuildPathTestScene);
 }
 
 }  // namespace td::scenes

@@ -184,7 +184,7 @@ class Accounts {
       friends.push_back({{"friendId", PlayerId(f.friendId)},
                          {"displayName", f.displayName},
                          {"online", server_.SessionOf(f.friendId) != nullptr},
-                         {"playing", "false"}});
+                         {"playing", server_.inMatch && server_.inMatch(f.friendId) ? "true" : "false"}});
     json requests = json::array();
     for (const auto& r : db().FriendRequestsTo(a->id))
       requests.push_back({{"playerId", PlayerId(r.fromId)},

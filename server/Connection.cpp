@@ -10,6 +10,7 @@ namespace {
 constexpr auto kHandshakeTime = std::chrono::seconds(10);
 // Replies and pushes queued for a client that does not read are capped.
 constexpr size_t kMaxQueuedWrites = 1024;
+constexpr size_t kMaxWriteBytes = 64 * 1024;
 }  // namespace
 
 Connection::Connection(Server& server, asio::ip::tcp::socket socket, asio::ssl::context& tls, uint64_t number)
@@ -125,6 +126,11 @@ void Connection::Push(const std::string& kind, nlohmann::json data) {
 void Connection::Write() {
   if (writing_ || writes_.empty()) return;
   writing_ = true;
+  // What queued up while the last write was out goes as one.
+  while (writes_.size() > 1 && writes_.front().size() + writes_[1].size() <= kMaxWriteBytes) {
+    writes_.front() += writes_[1];
+    writes_.erase(writes_.begin() + 1);
+  }
   asio::async_write(stream_, asio::buffer(writes_.front()), [self = shared_from_this()](const std::error_code& ec, size_t) {
     self->writing_ = false;
     if (ec) {

@@ -411,7 +411,9 @@ void MatchSession::StartLoading(double now) {
 
 void MatchSession::StartPlay(double now) {
   phase_ = Phase::Playing;
-  phaseStart_ = lastProbe_ = now;
+  phaseStart_ = now;
+  // Matches started together probe at different moments.
+  lastProbe_ = now - server_.config().probeSeconds * std::uniform_real_distribution<double>(0, 1)(rng_);
   for (Seat& s : players_) {
     s.lastHeard = now;
     s.hasSample = false;
@@ -446,11 +448,24 @@ void MatchSession::ClockSample(int slot, double now) {
   // Both clocks brought to this moment.
   const double lead = (s.sample + (now - s.sampleAt)) - (o.sample + (now - o.sampleAt));
   Seat* ahead = lead > 0 ? &s : &o;
+  const int aheadSlot = lead > 0 ? slot : 1 - slot;
   const double by = std::fabs(lead);
-  if (by < 1.0 || now < ahead->offsetQuietUntil) return;
+  if (by < 1.0) {
+    lagLeader_ = -1;
+    return;
+  }
+  // A lag the slow-downs do not remove ends the match for the clock ahead.
+  if (lagLeader_ != aheadSlot) {
+    lagLeader_ = aheadSlot;
+    lagSince_ = now;
+  } else if (now - lagSince_ >= server_.config().lagSeconds) {
+    Decide(aheadSlot, 4, now);
+    return;
+  }
+  if (now < ahead->offsetQuietUntil) return;
   // The client slows for whole seconds of the offset; wait that out.
   ahead->offsetQuietUntil = now + std::trunc(by) + 2 * server_.config().probeSeconds;
-  Send(ahead == &s ? slot : 1 - slot, kScript, op::ClockOffset, RTData().SetLong(1, Ms(by)));
+  Send(aheadSlot, kScript, op::ClockOffset, RTData().SetLong(1, Ms(by)));
 }
 
 void MatchSession::OpponentGone(int stayer, double now) {

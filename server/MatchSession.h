@@ -111,6 +111,8 @@ class MatchSession {
   Phase phase_ = Phase::Joining;
   double created_, phaseStart_ = 0, lastClock_ = 0, lastProbe_ = 0, lastPacket_;
   bool timeUp_ = false;
+  int lagLeader_ = -1;  // the slot whose clock has led since lagSince_
+  double lagSince_ = 0;
   double timeUpAt_ = 0;
   int map_ = 0;
 };

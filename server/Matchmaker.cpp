@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <memory>
+#include <unordered_set>
 
 #include "online/kit/WireProtocol.h"
 #include "server/Log.h"
@@ -273,13 +275,22 @@ void Matchmaker::PendingChanged() {
   if (waiting == lastPending_) return;
   lastPending_ = waiting;
   // Idle players hear how many wait for an online match.
+  std::unordered_set<int64_t> busy = relay_.PlayersInMatches();
+  for (const Search& s : searches_) busy.insert(s.accountId);
   server_.ForEachSession([&](int64_t accountId, const ConnPtr& conn) {
-    const bool searching = std::any_of(searches_.begin(), searches_.end(),
-                                       [&](const Search& s) { return s.accountId == accountId; });
-    if (searching || relay_.Playing(accountId)) return;
+    if (busy.count(accountId)) return;
     conn->Push(wire::kPushScript,
                {{"extCode", "Match_SendPendingMatches"}, {"data", {{"matches", static_cast<int64_t>(waiting)}}}});
   });
+}
+
+void AddMatchHandlers(Server& server, const Content& content) {
+  auto relay = std::make_shared<Relay>(server, content);
+  auto matchmaker = std::make_shared<Matchmaker>(server, content, *relay);
+  relay->Register();
+  matchmaker->Register();
+  server.Keep(matchmaker);
+  server.Keep(relay);
 }
 
 }  // namespace td::server

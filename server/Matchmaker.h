@@ -78,4 +78,7 @@ class Matchmaker {
   bool pendingDirty_ = false;
 };
 
+// Matchmaking and the match relay on `server`, for the life of the server.
+void AddMatchHandlers(Server& server, const Content& content);
+
 }  // namespace td::server

@@ -32,6 +32,13 @@ Relay::Relay(Server& server, const Content& content) : server_(server), content_
 void Relay::Register() {
   server_.AddHandler(wire::kRTJoin, false,
                      [this](const ConnPtr& c, int64_t id, const json& d) { Join(c, id, d); });
+  server_.inMatch = [this](int64_t accountId) {
+    for (const auto& [id, m] : matches_)
+      if (m->phase() == MatchSession::Phase::Playing &&
+          (m->player(0).accountId == accountId || m->player(1).accountId == accountId))
+        return true;
+    return false;
+  };
   Tick();
 }
 
@@ -147,12 +154,14 @@ std::array<int64_t, 4> Relay::PlayersByKind() const {
   return n;
 }
 
-bool Relay::Playing(int64_t accountId) const {
+std::unordered_set<int64_t> Relay::PlayersInMatches() const {
+  std::unordered_set<int64_t> out;
   for (const auto& [id, m] : matches_)
-    if (m->phase() != MatchSession::Phase::Ended && !m->closed() &&
-        (m->player(0).accountId == accountId || m->player(1).accountId == accountId))
-      return true;
-  return false;
+    if (m->phase() != MatchSession::Phase::Ended && !m->closed()) {
+      out.insert(m->player(0).accountId);
+      out.insert(m->player(1).accountId);
+    }
+  return out;
 }
 
 void Relay::PlayingChanged(const MatchSession& m, bool playing) {

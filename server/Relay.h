@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "server/Content.h"
 #include "server/MatchSession.h"
@@ -28,7 +29,8 @@ class Relay {
   bool CreateMatch(const OnlineRoom& room, int64_t first, int64_t second);
   // Players in a match that has not ended, by the room's search kind (1..4).
   std::array<int64_t, 4> PlayersByKind() const;
-  bool Playing(int64_t accountId) const;
+  // The players of matches that have not ended.
+  std::unordered_set<int64_t> PlayersInMatches() const;
   size_t liveMatches() const { return matches_.size(); }
 
   // A rematch group for two players (the matchmaker keeps it).

@@ -70,6 +70,8 @@ class Server {
   }
   // Presence changes of signed-in accounts (sign-in, connection gone).
   std::function<void(int64_t accountId, bool online)> onPresence;
+  // Whether an account is in an online match (set by the match relay).
+  std::function<bool(int64_t accountId)> inMatch;
 
   // Runs `work` on a worker, then `done` with its result on the loop.
   void Offload(std::function<bool()> work, std::function<void(bool)> done);

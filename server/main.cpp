@@ -1,13 +1,11 @@
 // td-server: the game's backend service.
 #include <iostream>
-#include <memory>
 
 #include "server/Accounts.h"
 #include "server/Config.h"
 #include "server/Content.h"
 #include "server/Log.h"
 #include "server/Matchmaker.h"
-#include "server/Relay.h"
 #include "server/Server.h"
 #include "server/SqliteStorage.h"
 
@@ -29,12 +27,7 @@ int main(int argc, char** argv) {
     SqliteStorage storage(config->db);
     Server server(*config, storage);
     AddAccountHandlers(server);
-    auto relay = std::make_shared<Relay>(server, content);
-    auto matchmaker = std::make_shared<Matchmaker>(server, content, *relay);
-    relay->Register();
-    matchmaker->Register();
-    server.Keep(matchmaker);
-    server.Keep(relay);
+    AddMatchHandlers(server, content);
     std::string error;
     if (!server.Start(error)) {
       Log(error);

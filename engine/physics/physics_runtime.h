@@ -107,9 +107,8 @@ class PhysicsRuntime {
   // transform of its object (whose collider list holds it), so the sync
   // reads nothing of the component but its own physics fields.
   void Sync(Collider2D& c, const Transform& t);
-  // The rare half of a sync: the object's layer changed. Kept out of line,
-  // so that the sync of a move saves no registers for its error message.
-  [[gnu::noinline, gnu::cold]] void SyncLayer(Collider2D& c, const GameObject& go);
+  // The rare half of a sync: the object's layer changed.
+  void SyncLayer(Collider2D& c, const GameObject& go);
   struct Entry {
     std::uint32_t generation = 0;
     Collider2D* collider = nullptr;
@@ -128,7 +127,7 @@ class PhysicsRuntime {
   };
   std::vector<PendingMove> moves_;  // the first moveCount_ are recorded
   std::size_t moveCount_ = 0;
-  [[gnu::noinline]] void GrowMoves();
+  void GrowMoves();
   std::vector<ColliderId> idScratch_;
   std::vector<CastHit> hitScratch_;
   bool delivering_ = false;

@@ -27,10 +27,6 @@ struct ElementParts {
 };
 inline ElementParts PartsOf(const GameObject& go) {
   ElementParts p;
-  // The interface is cold when the walk comes round (the world's objects
-  // pass through the cache between frames): each component's kind would
-  // wait on memory in turn. Asked for all at once, the waits overlap.
-  for (const auto& c : go.components()) __builtin_prefetch(c.get());
   for (const auto& c : go.components()) {
     const std::uint8_t kind = c->uiKind();
     if (kind == kUiNone || c->destroyPending()) continue;

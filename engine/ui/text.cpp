@@ -18,8 +18,14 @@ void Text::DrawUI(SDL_Renderer* r, Rect screen, float pixelsPerUnit) {
     upperSource_ = text;
     upper_ = ToUpper(text);
   }
-  const std::string& shown = upperCase ? upper_ : text;
-  if (key_.text != shown) key_.text = shown;
+  const std::string* shown = upperCase ? &upper_ : &text;
+  if (maxVisibleCharacters >= 0) {
+    std::string_view cut = Utf8Prefix(*shown, static_cast<size_t>(maxVisibleCharacters));
+    if (cut.size() != visible_.size() || visible_ != cut) visible_.assign(cut);
+    shown = &visible_;
+    if (shown->empty()) return;
+  }
+  if (key_.text != *shown) key_.text = *shown;
   key_.fontSize = std::max(1, static_cast<int>(std::lround(fontSize * pixelsPerUnit)));
   key_.bold = fontStyle == FontStyle::Bold;
   key_.richText = richText;

@@ -20,6 +20,9 @@ class Text : public Graphic {
   bool wrap = true;        // wrap at the element's width
   bool richText = true;
   bool upperCase = false;  // shown upper-cased (UTF-8 aware)
+  // Shows only the first this many code points (a typewriter reveal); -1
+  // shows the whole text.
+  int maxVisibleCharacters = -1;
 
   ~Text() override;
   void DrawUI(SDL_Renderer* r, Rect screen, float pixelsPerUnit) override;
@@ -29,6 +32,7 @@ class Text : public Graphic {
   TextCache cache_;
   TextKey key_;
   std::string upper_, upperSource_;
+  std::string visible_;
 };
 
 }  // namespace engine::ui

@@ -223,6 +223,20 @@ size_t Utf8Length(std::string_view s) {
   return n;
 }
 
+std::vector<size_t> WordEnds(std::string_view s) {
+  std::vector<size_t> ends;
+  bool inWord = false;
+  size_t index = 0;
+  for (size_t i = 0; i < s.size(); ++index) {
+    const uint32_t c = Decode(s, i);
+    const bool space = c == ' ' || c == '\t' || c == '\n' || c == '\r';
+    if (!space && inWord) ends.back() = index;
+    if (!space && !inWord) ends.push_back(index);
+    inWord = !space;
+  }
+  return ends;
+}
+
 std::string_view Utf8Prefix(std::string_view s, size_t n) {
   size_t i = 0;
   for (size_t k = 0; k < n && i < s.size(); ++k) Decode(s, i);

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/math.h"
 
@@ -35,6 +36,10 @@ size_t Utf8Length(std::string_view utf8);
 std::string_view Utf8Prefix(std::string_view utf8, size_t n);
 // Removes the last code point (for backspace).
 void Utf8PopBack(std::string& s);
+// Where each word of a text ends: the code-point index of its last
+// character, words being runs of characters between spaces, tabs and line
+// breaks, in order.
+std::vector<size_t> WordEnds(std::string_view utf8);
 // Text without its rich-text tags.
 std::string StripTags(std::string_view text);
 

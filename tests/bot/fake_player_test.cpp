@@ -5,6 +5,7 @@
 #include <set>
 #include <vector>
 
+#include "match/MatchManager.h"
 #include "tests/core/session_fixture.h"
 
 namespace td {
@@ -62,6 +63,31 @@ TEST(FakePlayer, LostLivesWindowsOverlapInMatchTime) {
   engine::Time::SetTimeScale(1);
   s.eng.RunFor(10.1);
   EXPECT_EQ(bot->dying, 0);
+}
+
+// The match tells the bot of a bot room the lives it takes from it; in any
+// other room the bot hears nothing.
+TEST(FakePlayer, TheMatchTellsOnlyTheBotOfABotRoomItsLostLives) {
+  struct Case {
+    GameNetwork network;
+    int32_t dying;
+  };
+  for (const Case c : {Case{GameNetwork::Fake, 3}, Case{GameNetwork::Singleplayer, 0},
+                       Case{GameNetwork::Multiplayer, 0}}) {
+    SCOPED_TRACE(static_cast<int>(c.network));
+    SessionFixture s;
+    FakePlayer* bot = FakePlayer::Instance();
+    auto room = std::make_shared<ScriptableRoom>();
+    room->gameNetwork = c.network;
+    s.rooms()->room = room;
+    auto* match = engine::CreateObject("Match")->AddComponent<MatchManager>();
+    match->SetEnemyLife(20);
+    bot->dying = 0;
+    match->SetEnemyLife(17);
+    EXPECT_EQ(bot->dying, c.dying);
+    match->SetEnemyLife(-1);  // a lost match: no loss to tell
+    EXPECT_EQ(bot->dying, c.dying);
+  }
 }
 
 TEST(FakePlayer, SendRecordsOncePerKnownKindWithGrowingStock) {

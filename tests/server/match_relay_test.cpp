@@ -19,7 +19,8 @@ using nlohmann::json;
 
 // Short clocks keep the tests quick; the shipped defaults are the game's.
 constexpr const char* kQuick =
-    "search_seconds = 1\ntoken_seconds = 5\npause_seconds = 1\nchoice_seconds = 30\nprobe_seconds = 0.3\n";
+    "search_seconds = 1\ntoken_seconds = 5\npause_seconds = 1\nchoice_seconds = 30\nprobe_seconds = 0.3\n"
+    "lag_seconds = 1\n";
 
 const json kCompetitivePath = {{"short_code", "competitive_path"}, {"match_group", "1115"}, {"room_id", 18},
                                {"td_type", 3}};
@@ -324,6 +325,10 @@ TEST_F(MatchRelay, LeavingForfeitsAndADropPausesUntilTheCountdownEnds) {
   a->rt->Close();
   auto away = b->Wait(op::OpponentAway);
   ASSERT_TRUE(away);
+  std::optional<json> gone;
+  Pump(io, [&] { return (gone = b->rt->TakePush(wire::kPushRTPeer)).has_value(); });
+  ASSERT_TRUE(gone);
+  EXPECT_EQ(gone->at("data"), (json{{"peerId", 1}, {"connected", false}}));
   EXPECT_TRUE(away->data.GetLong(1).has_value());
   a->Join();
   ASSERT_TRUE(b->Wait(op::OpponentBack));
@@ -348,14 +353,18 @@ TEST_F(MatchRelay, LeavingForfeitsAndADropPausesUntilTheCountdownEnds) {
   EXPECT_EQ(b->Details()["scriptData"]["competitivePathWin"], 1);
 }
 
-TEST_F(MatchRelay, ALeaverLosesByOp65) {
-  Playing();
-  a->ToPeer(b->peer, op::Disconnect);
-  ASSERT_TRUE(b->Wait(op::Disconnect)) << "relayed";
-  auto win = b->Wait(op::Win), lose = a->Wait(op::Lose);
-  ASSERT_TRUE(win && lose);
-  EXPECT_EQ(win->data.GetInt(6), 2);
-  EXPECT_EQ(lose->data.GetInt(6), 2);
+TEST_F(MatchRelay, LeavingOrASessionErrorInPlayLosesTheMatch) {
+  for (int32_t code : {op::Disconnect, op::SessionError}) {
+    SCOPED_TRACE(code);
+    Playing();
+    a->ToPeer(b->peer, code);
+    ASSERT_TRUE(b->Wait(code)) << "relayed";
+    auto win = b->Wait(op::Win), lose = a->Wait(op::Lose);
+    ASSERT_TRUE(win && lose);
+    EXPECT_EQ(win->data.GetInt(6), 2);
+    EXPECT_EQ(lose->data.GetInt(6), 2);
+  }
+  EXPECT_EQ(b->Details()["scriptData"]["competitivePathWin"], 2);
 }
 
 TEST_F(MatchRelay, TheClockThatRunsAheadIsToldToSlow) {
@@ -366,14 +375,20 @@ TEST_F(MatchRelay, TheClockThatRunsAheadIsToldToSlow) {
   ASSERT_TRUE(offset);
   EXPECT_NEAR(static_cast<double>(*offset->data.GetLong(1)), 2500, 150);
   EXPECT_TRUE(b->Silent(op::ClockOffset)) << "only the leader slows";
+  // Still ahead after the lag limit: the clock ahead wins on lag time.
+  std::this_thread::sleep_for(std::chrono::milliseconds(600));
+  a->ToScript(op::TimeProbe, RTData().SetFloat(1, 22.0f));
+  auto win = a->Wait(op::Win), lose = b->Wait(op::Lose);
+  ASSERT_TRUE(win && lose);
+  EXPECT_EQ(win->data.GetInt(6), 4);
 }
 
 class MatchRelayShortTimes : public MatchRelay {
  protected:
   MatchRelayShortTimes()
       : MatchRelay(
-            "search_seconds = 0.6\ntoken_seconds = 0.3\nchoice_seconds = 0.5\nchoice_grace_seconds = 0.5\n"
-            "choice_clock_seconds = 0.2\n") {}
+            "search_seconds = 0.6\ntoken_seconds = 1.5\nchoice_seconds = 0.5\nchoice_grace_seconds = 0.5\n"
+            "choice_clock_seconds = 0.2\nload_seconds = 1.5\njoin_seconds = 2\nsilence_seconds = 1.5\n") {}
 };
 
 TEST_F(MatchRelayShortTimes, SearchesTokensAndTheChoiceRunOutOnTheirClocks) {
@@ -387,7 +402,7 @@ TEST_F(MatchRelayShortTimes, SearchesTokensAndTheChoiceRunOutOnTheirClocks) {
 
   // A token not used in time is refused.
   Matched();
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  std::this_thread::sleep_for(std::chrono::milliseconds(1700));
   EXPECT_EQ(a->Join()["errors"], (json{{"RTJOIN", "REFUSED"}}));
 
   // The choice clock: op 66 on the way, op 67 at the end, op 63 after the grace.
@@ -401,6 +416,97 @@ TEST_F(MatchRelayShortTimes, SearchesTokensAndTheChoiceRunOutOnTheirClocks) {
   ASSERT_TRUE(end);
   EXPECT_GE(*end->data.GetLong(1), 500);
   EXPECT_TRUE(b->Wait(op::LoadMatch, 2)) << "loads anyway after the grace";
+  ASSERT_TRUE(a->Wait(op::LoadMatch));
+  // Only A loads: in time it starts alone and wins.
+  a->ToScript(op::PlayerLoad, RTData().SetInt(1, 1));
+  ASSERT_TRUE(a->Wait(op::OpponentGone, 4));
+  auto win = a->Wait(op::Win);
+  ASSERT_TRUE(win);
+  EXPECT_EQ(win->data.GetInt(6), 2);
+  EXPECT_TRUE(b->Wait(op::Lose));
+
+  // Before the choice, a missing player sends the other back to the menus.
+  Matched();
+  ASSERT_FALSE(a->Join().contains("errors"));
+  a->ToScript(op::SessionConnect);
+  EXPECT_TRUE(a->Wait(op::OpponentGone, 5));
+  EXPECT_TRUE(Pump(io, [&] { return a->rt->closed(); }, 3)) << "and the session closes";
+}
+
+TEST_F(MatchRelayShortTimes, APlayerSilentInPlayLosesAsHighPing) {
+  Playing();
+  // A keeps answering; B sends nothing more.
+  std::optional<kit::RTPacket> win;
+  Pump(io, [&] {
+    a->ToScript(op::Time, RTData().SetLong(1, 5));
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    return (win = a->rt->TakePacket(op::Win)).has_value();
+  }, 5);
+  ASSERT_TRUE(win);
+  EXPECT_EQ(win->data.GetInt(6), 3);
+  auto lose = b->Wait(op::Lose);
+  ASSERT_TRUE(lose);
+  EXPECT_EQ(lose->data.GetInt(6), 3);
+}
+
+TEST_F(MatchRelay, FriendsHearAndSeeWhoIsPlaying) {
+  Make();
+  Player cat(server, io, *tls, "Cat");
+  {
+    td::server::SqliteStorage db(server.db());
+    db.AddFriendship(std::stoll(a->id), std::stoll(cat.id));
+  }
+  auto playing = [&]() -> std::optional<std::string> {
+    std::optional<json> m;
+    Pump(io, [&] {
+      m = cat.main.Take([](const json& x) {
+        return x.value("push", "") == "script" && x["data"]["extCode"] == "friendPlayingMessage";
+      });
+      return m.has_value();
+    });
+    if (!m) return std::nullopt;
+    EXPECT_EQ((*m)["data"]["data"]["senderId"], a->id);
+    return (*m)["data"]["data"]["playing"].get<std::string>();
+  };
+  Playing();
+  EXPECT_EQ(playing(), "true");
+  EXPECT_EQ(cat.Details()["scriptData"]["friendsList"][0]["playing"], "true");
+  a->ToPeer(b->peer, op::LifeLost, RTData().SetInt(1, 0));
+  EXPECT_EQ(playing(), "false");
+  EXPECT_EQ(cat.Details()["scriptData"]["friendsList"][0]["playing"], "false");
+}
+
+TEST_F(MatchRelay, FriendRoomsPairOnlyFriendsByInvitation) {
+  Make();
+  Player cat(server, io, *tls, "Cat");
+  {
+    td::server::SqliteStorage db(server.db());
+    db.AddFriendship(std::stoll(a->id), std::stoll(b->id));
+  }
+  const json invite = {{"short_code", "path_friend"}, {"friendId", b->id}, {"room_id", 1}};
+  EXPECT_TRUE(cat.Event("MatchFriend_CreateRoom", invite).contains("errors")) << "Cat is nobody's friend";
+  ASSERT_FALSE(a->Event("MatchFriend_CreateRoom", invite).contains("errors"));
+  std::optional<json> request;
+  Pump(io, [&] {
+    request = b->main.Take([](const json& m) { return m.value("push", "") == "script" && m["data"]["extCode"] == "friendMatchRequest"; });
+    return request.has_value();
+  });
+  ASSERT_TRUE(request);
+  const json data = (*request)["data"]["data"];
+  EXPECT_EQ(data["senderId"], a->id);
+  EXPECT_EQ(data["group"], a->id + b->id);
+  EXPECT_EQ(data["short_code"], "path_friend");
+  // Only the invited player, with the invitation's group, may join.
+  EXPECT_TRUE(cat.Event("MatchFriend_JoinRoom", {{"short_code", "path_friend"}, {"friendId", a->id}, {"groupId", data["group"]}})
+                  .contains("errors"));
+  EXPECT_TRUE(b->Event("MatchFriend_JoinRoom", {{"short_code", "path_friend"}, {"friendId", a->id}, {"groupId", "999"}})
+                  .contains("errors"));
+  ASSERT_FALSE(b->Event("MatchFriend_JoinRoom", {{"short_code", "path_friend"}, {"friendId", a->id}, {"groupId", data["group"]}})
+                   .contains("errors"));
+  auto fa = a->WaitPush(wire::kPushMatchFound), fb = b->WaitPush(wire::kPushMatchFound);
+  ASSERT_TRUE(fa && fb);
+  EXPECT_EQ((*fa)["data"]["matchData"]["room_id"], 1);
+  EXPECT_EQ((*fa)["data"]["matchId"], (*fb)["data"]["matchId"]);
 }
 
 TEST_F(MatchRelay, BadSearchesAreRefused) {
@@ -420,6 +526,20 @@ TEST_F(MatchRelay, BadSearchesAreRefused) {
   ASSERT_FALSE(b->Event("Match_FindRoom", {{"short_code", "casual_maze"}, {"match_group", "1115"}, {"room_id", 4},
                                            {"td_type", 2}})
                    .contains("errors"));
+  // The idle player hears how many wait, and the counts show the search.
+  std::optional<json> pending;
+  Pump(io, [&] {
+    pending = a->main.Take([](const json& m) {
+      return m.value("push", "") == "script" && m["data"]["extCode"] == "Match_SendPendingMatches";
+    });
+    return pending.has_value();
+  });
+  ASSERT_TRUE(pending);
+  EXPECT_EQ((*pending)["data"]["data"]["matches"], 1);
+  const json counts = a->Event("Player_GetPlayersOnline", json::object())["data"]["scriptData"];
+  EXPECT_EQ(counts["casualMazeCount"], 1);
+  EXPECT_EQ(counts["competitivePathCount"], 0);
+  EXPECT_EQ(counts["total"], 2);
   ASSERT_FALSE(a->Event("Match_FindRoomGeneral", {{"short_code", "competitive_path"}, {"match_group", "1115"},
                                                   {"room_id", 18}})
                    .contains("errors"));

@@ -38,7 +38,15 @@ class WireClient {
   }
   WireClient(const WireClient&) = delete;
   WireClient& operator=(const WireClient&) = delete;
-  ~WireClient() { Close(); }
+  // Waits for the reads and writes still out, which point at this client.
+  ~WireClient() {
+    Close();
+    auto& io = static_cast<asio::io_context&>(stream_.get_executor().context());
+    for (int i = 0; i < 400 && pending_ > 0; ++i) {
+      if (io.stopped()) io.restart();
+      io.run_one_for(std::chrono::milliseconds(5));
+    }
+  }
 
   // The TLS settings that trust the server's certificate file.
   static std::unique_ptr<asio::ssl::context> Tls(const std::string& certFile) {
@@ -78,6 +86,7 @@ class WireClient {
     SendFrame(kit::FrameKind::Packet, body);
   }
   void SendFrame(kit::FrameKind kind, const std::string& payload) {
+    if (closed_) return;
     std::string out;
     kit::AppendFrame(kind, payload, out);
     writes_.push_back(std::move(out));
@@ -119,8 +128,10 @@ class WireClient {
 
  private:
   void Read() {
+    ++pending_;
     stream_.async_read_some(asio::buffer(buf_), [this](const std::error_code& ec, size_t n) {
-      if (ec) {
+      --pending_;
+      if (ec || closed_) {
         closed_ = true;
         return;
       }
@@ -145,8 +156,14 @@ class WireClient {
     });
   }
   void Write() {
+    if (closed_) {
+      writes_.clear();
+      return;
+    }
+    ++pending_;
     asio::async_write(stream_, asio::buffer(writes_.front()), [this](const std::error_code& ec, size_t) {
-      if (ec) {
+      --pending_;
+      if (ec || closed_) {
         closed_ = true;
         writes_.clear();
         return;
@@ -162,6 +179,7 @@ class WireClient {
   std::deque<std::string> writes_;
   int64_t nextId_ = 1;
   bool closed_ = false;
+  int pending_ = 0;
 };
 
 // Drives `io` until `done` holds or `seconds` have passed.
