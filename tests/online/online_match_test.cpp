@@ -45,7 +45,7 @@ std::string ReachMatch(const std::string& name) {
 // few: the server would slow a clock that runs a second ahead.
 std::string BuildTowers() {
   std::string s = "realwait 1\nuntil 30 match.timeScale 1.0\n";
-  for (auto [x, y] : {std::pair{450, 260}, {650, 620}, {800, 260}})
+  for (auto [x, y] : {std::pair{520, 300}, {450, 260}, {800, 260}})
     for (int slot = 1; slot <= 5; ++slot)
       s += "key " + std::to_string(slot) + "\ntap " + std::to_string(x) + " " + std::to_string(y) + "\n";
   return s;
