@@ -22,6 +22,9 @@ class PrefsManager : public engine::Behaviour, public engine::Singleton<PrefsMan
  public:
   void Awake() override;
 
+  // This player's peer id in the current online match (not stored).
+  int32_t peerId = -1;
+
   // --- account (cleared by ClearData) ---
   const std::string& UserId() const { return userId; }
   void SetUserId(const std::string& v);

@@ -51,6 +51,9 @@ struct FlowHooks {
   std::function<void()> sparkCancelRTSession;
   std::function<void()> sparkSendDisconnect;
   std::function<void()> sparkConfirmReady;
+  std::function<void(bool again)> sparkPlayAgain;  // the end screen's answer: SendPlayAgain / SendDontPlayAgain
+  std::function<void()> sparkReportPlayer;         // the end screen's report of the opponent
+  std::function<void()> sparkCheckIfEnemyDisconnect;
   // UIManager.
   std::function<void(const std::string& text)> uiOnlineLabel;
   std::function<void()> uiPendingMatches;

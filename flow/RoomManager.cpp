@@ -106,6 +106,10 @@ bool RoomManager::SetRoom(const ScriptableRoom& definition, int32_t currentLevel
 }
 
 bool RoomManager::SetRoom(const kit::MatchFoundMessage& message) {
+  port = message.port;
+  host = message.host;
+  tokenMatch = message.accessToken;
+  matchId = message.matchId;
   const auto it = message.matchData.find("room_id");
   if (it == message.matchData.end() || !it->is_number_integer()) {
     engine::LogWarning("Match-found message without a room id; choice ignored");
@@ -315,6 +319,7 @@ nlohmann::json RoomManager::Dump() const {
   j["enemyId"] = enemyId;
   j["enemyDisplayName"] = enemyDisplayName;
   j["enemyPeerId"] = enemyPeerId;
+  j["matchId"] = matchId;
   j["enemyMMRCasualPath"] = enemyMMRCasualPath;
   j["enemyMMRCasualMaze"] = enemyMMRCasualMaze;
   j["enemyMMR"] = enemyMMR;

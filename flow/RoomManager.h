@@ -43,6 +43,9 @@ class RoomManager : public engine::Behaviour, public engine::Singleton<RoomManag
   std::string enemyId;
   std::string enemyDisplayName;
   int32_t enemyPeerId = kit::kNoPeer;
+  // Where the found match's real-time session is, and its access token.
+  int32_t port = 0;
+  std::string host, tokenMatch, matchId;
   int32_t enemyMMRCasualPath = 0;
   int32_t enemyMMRCasualMaze = 0;
   int32_t enemyMMR = 0;

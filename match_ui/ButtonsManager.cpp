@@ -444,6 +444,7 @@ void ButtonsManager::WireMatchButtons() {
     PlayClick();
   });
   OnClick(reportPlayerBt, [this] {
+    CallHook(Flow().sparkReportPlayer);
     if (reportPlayerBt) reportPlayerBt->interactable = false;
     PlayClick();
   });

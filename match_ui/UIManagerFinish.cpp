@@ -4,7 +4,9 @@
 #include <cmath>
 #include <cstdio>
 
+#include "core/HookCalls.h"
 #include "flow/AppManager.h"
+#include "flow/FlowHooks.h"
 #include "core/ConstantsTD.h"
 #include "core/FPS.h"
 #include "core/PrefsManager.h"
@@ -213,11 +215,14 @@ engine::Routine UIManager::FillFinishCanvasLoserMulti() { return FillMulti(this,
 // --------------------------------------------------------- rematch labels
 
 void UIManager::PlayerPlayAgain() {
-  // The request to the opponent (op 8) is the backend client's; this shows the answer.
+  CallHook(Flow().sparkPlayAgain, true);
   ShowText(fPlayerPlayAgain, Lang(TextKey::play_again), ConstantsTD::GoldColor);
 }
 
-void UIManager::PlayerDontPlayAgain() { ShowText(fPlayerPlayAgain, Lang(TextKey::off), ConstantsTD::RedColor); }
+void UIManager::PlayerDontPlayAgain() {
+  CallHook(Flow().sparkPlayAgain, false);
+  ShowText(fPlayerPlayAgain, Lang(TextKey::off), ConstantsTD::RedColor);
+}
 
 void UIManager::EnemyPlayAgain() { ShowText(fEnemyPlayAgain, Lang(TextKey::play_again), ConstantsTD::GoldColor); }
 
@@ -257,8 +262,7 @@ engine::Routine UIManager::ClockDisconnectRoutine(std::string textS) {
     if (label) label->text = textS + left;
     match->currentTimeDisconnect += 1;
     if (match->currentTimeDisconnect > match->maxTimeDisconnect) {
-      // Asking the server whether the opponent has left (op 94) is the
-      // backend client's; the notice says so.
+      CallHook(Flow().sparkCheckIfEnemyDisconnect);
       if (label) label->text = "Checking if player leave";
     }
     co_await engine::WaitForSecondsRealtime(1);

@@ -195,7 +195,8 @@ void MenuManager::StartPlayAgain() {
   RoomManager* rooms = RoomManager::InstanceIfAny();
   if (!rooms || !rooms->playAgain) return;
   if (SparkManager* spark = SparkManager::InstanceIfAny(); spark && rooms->room)
-    spark->FindRoom(rooms->Level().matchShortCode, rooms->room->tdType, rooms->room->gameMode, rooms->room->prefabID);
+    spark->FindRoom(rooms->Level().matchShortCode, rooms->room->tdType, rooms->room->gameMode, rooms->room->prefabID,
+                    rooms->groupId);
   rooms->playAgain = false;
   AnalyticsManager::LogEventName("PlayAgain");
   ChangeMenuState(MenuState::Online_SearchingBox);

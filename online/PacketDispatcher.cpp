@@ -44,24 +44,17 @@ std::string AssetName(const ScriptableTower& t) {
 // --- session ---
 
 void SparkManager::OnMatchFound(const kit::MatchFoundMessage& message) {
+  engine::LogInfo("MatchFound");
+  PlayMatchFound();
   RoomManager* rooms = RoomManager::Instance();
   PrefsManager* prefs = PrefsManager::Instance();
   AppManager* app = AppManager::Instance();
   if (!rooms || !app) return;
-  const std::string ownId = prefs ? prefs->UserId() : std::string();
-  const kit::MatchParticipant* enemy = nullptr;
-  for (const auto& p : message.participants)
-    if (p.id != ownId) enemy = &p;
-  if (!enemy || enemy->peerId < 1 || message.participants.size() != 2) {
-    engine::LogWarning("Match-found message without a valid opponent peer ignored");
-    return;
-  }
   if (app->playing) {
     // A bot or other local match gives way: it is left for the menus, which
     // hand the kept message back here when they open. An online match in
     // play ignores the message.
     if (rooms->room && rooms->room->gameNetwork != GameNetwork::Multiplayer) {
-      PlayMatchFound();
       app->forceMatchOnline = true;
       app->matchFoundMessage = message;
       AnalyticsManager::LogEventName("PlayOnlineWhileBot");
@@ -74,18 +67,46 @@ void SparkManager::OnMatchFound(const kit::MatchFoundMessage& message) {
     CallHook(Flow().botReset, 1);
     app->ResetSingletons();
   }
-  if (!rooms->SetRoom(message)) return;
-  rooms->enemyId = enemy->id;
-  rooms->enemyDisplayName = enemy->displayName;
-  rooms->enemyPeerId = enemy->peerId;
-  PlayMatchFound();
+  app->searchingGame = false;
+  CallHook(Flow().menuChangeState, MenuState::Online_SearchingBox);
   app->SetGameState(GameState::MatchFound);
-  app->StartCountLoadingSessionReady();
-  StartNewRTSession(message);
+  CallHook(Flow().menuSetState, MenuState::Online_WaitingEnemy);
+  // A message without a room, a port or a participant's peer id opens no
+  // session; what was done before the missing part stands.
+  if (!rooms->SetRoom(message)) return;
+  if (message.port <= 0) {
+    engine::LogError("Match-found message without a port");
+    return;
+  }
+  const std::string ownId = prefs ? prefs->UserId() : std::string();
+  // The last match's opponent is not this one's.
+  rooms->enemyId.clear();
+  rooms->enemyDisplayName.clear();
+  rooms->enemyPeerId = kit::kNoPeer;
+  for (const auto& p : message.participants) {
+    if (p.peerId == kit::kNoPeer) {
+      engine::LogError("Match-found participant without a peer id");
+      return;
+    }
+    if (p.id == ownId) {
+      if (prefs) prefs->peerId = p.peerId;
+    } else {
+      rooms->enemyId = p.id;
+      rooms->enemyDisplayName = p.displayName;
+      rooms->enemyPeerId = p.peerId;
+    }
+  }
+  if (rooms->enemyPeerId < 1) {
+    // Peer 0 is the server's session script, never the opponent.
+    engine::LogError("Match-found message without a valid opponent peer");
+    rooms->enemyPeerId = kit::kNoPeer;
+    return;
+  }
+  if (StartNewRTSession(message)) app->StartCountLoadingSessionReady();
 }
 
-void SparkManager::StartNewRTSession(const kit::MatchFoundMessage& message) {
-  if (!kit_) return;
+bool SparkManager::StartNewRTSession(const kit::MatchFoundMessage& message) {
+  if (!kit_) return false;
   kit::RTSessionInfo info{message.host, message.port, message.accessToken, message.matchId};
   engine::Ref<SparkManager> self(this);
   kit::RTListener listener;
@@ -96,10 +117,17 @@ void SparkManager::StartNewRTSession(const kit::MatchFoundMessage& message) {
     if (self) self->OnPacketReceived(p);
   };
   listener.onPlayerConnect = [](int32_t peer) { engine::LogInfo("Player connected: " + std::to_string(peer)); };
-  listener.onPlayerDisconnect = [](int32_t peer) {
+  listener.onPlayerDisconnect = [self](int32_t peer) {
+    if (!self) return;
+    MatchHooks* m = self->Match();
+    if (self->Playing() && m && m->gameOver && m->gameOver() && self->screens.EnemyDontPlayAgain)
+      self->screens.EnemyDontPlayAgain();
     engine::LogInfo("Player disconnected: " + std::to_string(peer));
   };
+  // One session at a time: the last match's is left first.
+  kit_->DisconnectRealtime();
   kit_->StartRealtimeSession(info, std::move(listener));
+  return true;
 }
 
 void SparkManager::OnRTReady(bool isReady) {
@@ -123,13 +151,17 @@ bool SparkManager::KnownMap(int32_t mapId) const {
   return res && res->GetMap(mapId);
 }
 
-void SparkManager::SessionConnected(int32_t mapId) {
+void SparkManager::SessionConnected(std::optional<int32_t> mapId) {
   PlaySessionConnected();
   if (screens.FriendsReset) screens.FriendsReset();
   if (screens.ShowChooseTowerOnline) screens.ShowChooseTowerOnline();
   timePreMatch = 0;
   if (RoomManager* rooms = RoomManager::Instance()) rooms->playerSkip = false;
-  if (AppManager* app = AppManager::Instance()) app->SetMapOnline(mapId);
+  if (!mapId) {
+    engine::LogError("Packet op 61 abandoned: field 1 (map id) missing");
+    return;
+  }
+  if (AppManager* app = AppManager::Instance()) app->SetMapOnline(*mapId);
   if (screens.StartClockPreMatch) screens.StartClockPreMatch();
 }
 
@@ -142,13 +174,26 @@ void SparkManager::LoadMatch() {
 void SparkManager::Result(int32_t opCode, const kit::RTData& data) {
   RoomManager* rooms = RoomManager::Instance();
   if (!rooms) return;
-  rooms->delta_Competitive_MMR = *data.GetInt(1);
-  rooms->enemyMMR = *data.GetInt(3);
-  rooms->playerNut = *data.GetInt(4);
-  rooms->enemyNut = *data.GetInt(5);
+  // Read in order; an absent field leaves the rest undone (the match then
+  // does not end here).
+  auto read = [&](int index, int32_t& into) {
+    const std::optional<int32_t> v = data.GetInt(index);
+    if (!v) {
+      engine::LogError("Packet op " + std::to_string(opCode) + " abandoned: field " + std::to_string(index) +
+                       " missing");
+      return false;
+    }
+    into = *v;
+    return true;
+  };
+  if (!read(1, rooms->delta_Competitive_MMR) || !read(3, rooms->enemyMMR) || !read(4, rooms->playerNut) ||
+      !read(5, rooms->enemyNut))
+    return;
   const bool win = opCode == op::Win;
   if (win) {
-    switch (*data.GetInt(6)) {
+    int32_t reason = 0;
+    if (!read(6, reason)) return;
+    switch (reason) {
       case 1: AnalyticsManager::FinishNormalWin(); break;
       case 2: AnalyticsManager::FinishLeave(); break;
       case 3: AnalyticsManager::FinishHighPingDisconnect(); break;
@@ -172,12 +217,29 @@ void SparkManager::Result(int32_t opCode, const kit::RTData& data) {
 void SparkManager::OnPacketReceived(const kit::RTPacket& packet) {
   const OpSpec* spec = FindInbound(packet.opCode);
   if (!spec) return;  // not a client's op: ignored
+  // Kinds and ranges are checked up front. An absent field is found where
+  // the steps read it: the steps before it stand, the rest are left, with an
+  // error in the log (ops 40, 90 and 98 without one).
+  OpSpec present = *spec;
+  for (FieldSpec& f : present.fields) f.required = false;
   std::string why;
   const kit::RTData& d = packet.data;
-  if (!CheckPayload(*spec, d, &why)) {
+  if (!CheckPayload(present, d, &why)) {
     engine::LogWarning("Packet op " + std::to_string(packet.opCode) + " dropped: " + why);
     return;
   }
+  auto absent = [&](std::initializer_list<int> indexes) {
+    for (int index : indexes) {
+      if (d.Has(index)) continue;
+      std::string name;
+      for (const FieldSpec& f : spec->Fields())
+        if (f.index == index) name = f.name;
+      engine::LogError("Packet op " + std::to_string(packet.opCode) + " abandoned: field " + std::to_string(index) +
+                       " (" + name + ") missing");
+      return true;
+    }
+    return false;
+  };
   AppManager* app = AppManager::Instance();
   RoomManager* rooms = RoomManager::Instance();
   ResourcesManager* res = ResourcesManager::Instance();
@@ -195,10 +257,12 @@ void SparkManager::OnPacketReceived(const kit::RTPacket& packet) {
       if (kit_) kit_->DisconnectRealtime();
       break;
     case op::SessionConnect:
-      if (!KnownMap(*d.GetInt(1))) return drop("unknown map " + std::to_string(*d.GetInt(1)));
-      SessionConnected(*d.GetInt(1));
+      if (d.Has(1) && !KnownMap(*d.GetInt(1))) return drop("unknown map " + std::to_string(*d.GetInt(1)));
+      SessionConnected(d.GetInt(1));
       break;
     case op::Skip:
+      if (absent({1})) break;
+      if (!KnownMap(*d.GetInt(1))) return drop("unknown map " + std::to_string(*d.GetInt(1)));
       if (app) app->SetMapOnline(*d.GetInt(1));
       break;
     case op::Ready:
@@ -206,7 +270,9 @@ void SparkManager::OnPacketReceived(const kit::RTPacket& packet) {
       if (rooms) rooms->SetEnemyReady(true);
       break;
     case op::LoadMatch: LoadMatch(); break;
-    case op::PreMatchClock: timePreMatch = *d.GetLong(1) / 1000; break;
+    case op::PreMatchClock:
+      if (!absent({1})) timePreMatch = *d.GetLong(1) / 1000;
+      break;
     case op::PreMatchEnd:
       if (!Playing() && rooms) rooms->RandomTowers(true);
       break;
@@ -224,6 +290,7 @@ void SparkManager::OnPacketReceived(const kit::RTPacket& packet) {
       break;
     // Play.
     case op::Tower: {
+      if (absent({1, 2})) break;
       const int32_t kind = *d.GetInt(2);
       if (!res || !res->GetTower(kind)) return drop("unknown tower kind " + std::to_string(kind));
       const kit::RTVector pos = *d.GetVector(1);
@@ -231,19 +298,24 @@ void SparkManager::OnPacketReceived(const kit::RTPacket& packet) {
       break;
     }
     case op::Upgrade:
+      if (absent({1})) break;
       if (m && m->ReceiveUpgrade) m->ReceiveUpgrade(*d.GetInt(1));
       break;
     case op::Sell:
+      if (absent({1})) break;
       if (m && m->ReceiveSell) m->ReceiveSell(*d.GetInt(1));
       break;
     case op::UpgradeUltimate:
+      if (absent({1})) break;
       if (m && m->ReceiveUpgradeUltimate) m->ReceiveUpgradeUltimate(*d.GetInt(1));
       break;
     case op::UltimateUse:
+      if (absent({1})) break;
       if (m && m->UseUltimate) m->UseUltimate(*d.GetInt(1));
       break;
     case op::EquipItem:
     case op::RemoveItem: {
+      if (absent({1, 2})) break;
       const int32_t item = *d.GetInt(2);
       if (!res || !res->GetItem(item)) return drop("unknown item " + std::to_string(item));
       if (!m) break;
@@ -252,6 +324,7 @@ void SparkManager::OnPacketReceived(const kit::RTPacket& packet) {
       break;
     }
     case op::Creep: {
+      if (absent({1, 2, 3, 4})) break;
       const int32_t kind = *d.GetInt(3), level = *d.GetInt(4);
       ScriptableCreep* creep = res ? res->GetCreep(kind) : nullptr;
       if (!creep) return drop("unknown creep kind " + std::to_string(kind));
@@ -260,6 +333,7 @@ void SparkManager::OnPacketReceived(const kit::RTPacket& packet) {
       break;
     }
     case op::LifeLost:
+      if (!d.Has(1)) break;
       Guarded("packet", [&] {
         if (m && m->SetEnemyLife) m->SetEnemyLife(*d.GetInt(1));
       });
@@ -290,7 +364,8 @@ void SparkManager::OnPacketReceived(const kit::RTPacket& packet) {
       Guarded("packet", [&] {
         const std::string text = LangText(TextKey::your_opponent_is_disconnect) + " " +
                                  LangText(TextKey::please_wait_few_seconds) + ":";
-        if (screens.ShowOpponentAway) screens.ShowOpponentAway(text, static_cast<float>(*d.GetLong(1)) / 1000.0f);
+        if (d.Has(1) && screens.ShowOpponentAway)
+          screens.ShowOpponentAway(text, static_cast<float>(*d.GetLong(1)) / 1000.0f);
       });
       break;
     case op::OpponentBack:
@@ -313,20 +388,28 @@ void SparkManager::OnPacketReceived(const kit::RTPacket& packet) {
       if (screens.EnemyDontPlayAgain) screens.EnemyDontPlayAgain();
       break;
     case op::Rematch:
+      if (absent({1})) break;
       if (screens.StartPlayAgain) screens.StartPlayAgain(*d.GetString(1));
       break;
     // Chat.
     case op::Chat:
+      if (absent({1})) break;
       if (screens.ShowEnemyText) screens.ShowEnemyText(*d.GetString(1));
       break;
     case op::ChatText:
     case op::ChatEmoji:
+      if (absent({1})) break;
       if (screens.ShowEnemyChat) screens.ShowEnemyChat(packet.opCode == op::ChatEmoji, *d.GetInt(1));
       break;
     // Latency and clock.
-    case op::Time: CalculateLatency(d); break;
+    case op::Time:
+      CalculateLatency(d);
+      absent({1});
+      break;
     case op::TimeProbe: SendTime(); break;
-    case op::ClockOffset: SyncClock(d); break;
+    case op::ClockOffset:
+      if (!absent({1})) SyncClock(d);
+      break;
     default: break;  // ops 65 and 120: no client acts on them
   }
 }

@@ -66,7 +66,9 @@ void SparkManager::RegisterHandlers() {
   if (!kit_ || registered_) return;
   registered_ = true;
   engine::Ref<SparkManager> self(this);
-  kit_->AddMatchNotFoundListener([](const kit::MatchNotFoundMessage&) {});
+  kit_->AddMatchNotFoundListener([self](const kit::MatchNotFoundMessage& m) {
+    if (self) self->onMatchNotFoundMessage(m);
+  });
   kit_->AddMatchFoundListener([self](const kit::MatchFoundMessage& m) {
     if (self) self->OnMatchFound(m);
   });
@@ -266,11 +268,32 @@ void SparkManager::SendSkip() {
 void SparkManager::SendRTSessionConnect() { Send(op::SessionConnect, {}, kit::kServerPeer); }
 void SparkManager::SendRTSessionError() { SendToOpponent(op::SessionError, {}); }
 
+void SparkManager::SendPlayAgain() {
+  MatchHooks* m = Match();
+  if (Multiplayer() && m && m->gameOver && m->gameOver()) SendToOpponent(op::PlayAgain, {});
+}
+
+void SparkManager::SendDontPlayAgain() {
+  MatchHooks* m = Match();
+  if (Multiplayer() && m && m->gameOver && m->gameOver()) SendToOpponent(op::DontPlayAgain, {});
+}
+
+void SparkManager::SendReportPlayer(const std::string& reported_id) {
+  Send(op::Report, {reported_id}, kit::kServerPeer);
+}
+
+void SparkManager::CheckIfEnemyDisconnect() {
+  AppManager* app = AppManager::Instance();
+  if (!Multiplayer() || !Playing() || !app || app->gameState() == GameState::Finish) return;
+  Send(op::CheckOpponent, {}, kit::kServerPeer);
+}
+
 bool SparkManager::SendChatCustom(const std::string& message) {
   if (!ChatIntervalPassed()) return false;
   if (Multiplayer() && Playing()) SendToOpponent(op::Chat, {message});
   return true;
 }
+
 
 namespace {
 
@@ -286,7 +309,8 @@ void SearchReplied(const engine::Ref<SparkManager>& self) {
 
 }  // namespace
 
-void SparkManager::FindRoom(std::string matchShortCode, TDType type, GameMode mode, int32_t room_id) {
+void SparkManager::FindRoom(std::string matchShortCode, TDType type, GameMode mode, int32_t room_id,
+                            std::string group_id) {
   RoomManager* rooms = RoomManager::Instance();
   if (!rooms || !rooms->SetRoom(room_id, 0)) return;
   rooms->Level().matchShortCode = matchShortCode;
@@ -305,7 +329,7 @@ void SparkManager::FindRoom(std::string matchShortCode, TDType type, GameMode mo
   engine::Ref<SparkManager> self(this);
   kit_->SendEvent("Match_FindRoom",
                   {{"short_code", matchShortCode},
-                   {"match_group", ConstantsTD::match_group},
+                   {"match_group", group_id},
                    {"room_id", room_id},
                    {"td_type", tdType}},
                   [self](const kit::EventReply&) { SearchReplied(self); });
@@ -336,10 +360,55 @@ void SparkManager::CancelFindRoom(const std::string& matchShortCode) {
   if (app) app->SetGameState(GameState::Menu);
   CallHook(Flow().menuChangeState, MenuState::MainMenu);
   AnalyticsManager::LogEventName("CancelSearch");
-  // The kit has no matchmaking cancel request yet: the search is left on
-  // this side only.
-  engine::LogInfo("Search cancelled: " + matchShortCode);
-  if (app) app->searchingGame = false;
+  if (!kit_) {
+    if (app) app->searchingGame = false;
+    return;
+  }
+  kit_->MatchmakingCancel(matchShortCode, std::to_string(ConstantsTD::match_group), [](const kit::EventReply& r) {
+    engine::LogInfo("Search cancelled: " + r.scriptData.dump());
+    if (AppManager* a = AppManager::Instance()) a->searchingGame = false;
+  });
+}
+
+void SparkManager::onMatchNotFoundMessage(const kit::MatchNotFoundMessage&) {
+  engine::LogWarning("match not found");
+  // The state counts the try and sends the search again.
+  if (AppManager* app = AppManager::Instance()) app->SetGameState(GameState::MatchNotFound);
+}
+
+void SparkManager::CreateFriendRoom(const std::string& matchShortCode, const std::string& friendId, int32_t room_id) {
+  AnalyticsManager::LogEventName("SearchMatchFriend");
+  if (!kit_) return;
+  kit_->SendEvent("MatchFriend_CreateRoom", {{"short_code", matchShortCode}, {"friendId", friendId}, {"room_id", room_id}},
+                  [friendId](const kit::EventReply&) {
+                    if (RoomManager* rooms = RoomManager::Instance()) rooms->friendId = friendId;
+                  });
+}
+
+void SparkManager::JoinFriendRoom(const std::string& short_code, const std::string& groupId,
+                                  const std::string& friendId) {
+  AnalyticsManager::LogEventName("JoinMatchFriend");
+  if (kit_)
+    kit_->SendEvent("MatchFriend_JoinRoom", {{"short_code", short_code}, {"friendId", friendId}, {"groupId", groupId}},
+                    nullptr);
+}
+
+void SparkManager::DeclineFriendRoom(const std::string& friendId) {
+  AnalyticsManager::LogEventName("DeclineMatchFriend");
+  if (kit_) kit_->SendEvent("MatchFriend_RejectRoom", {{"friendId", friendId}}, nullptr);
+}
+
+void SparkManager::CancelFriendRoom(const std::string& friendId) {
+  RoomManager* rooms = RoomManager::Instance();
+  const std::string shortCode = rooms && rooms->room && rooms->LevelValid() ? rooms->Level().matchShortCode : "";
+  const std::string invited = rooms ? rooms->friendId : std::string();
+  if (rooms) rooms->friendId.clear();
+  AnalyticsManager::LogEventName("CancelMatchFriend");
+  if (!kit_) return;
+  kit_->SendEvent("MatchFriend_CancelRoom", {{"friendId", invited}}, nullptr);
+  PrefsManager* prefs = PrefsManager::Instance();
+  kit_->MatchmakingCancel(shortCode, (prefs ? prefs->UserId() : std::string()) + friendId,
+                          [](const kit::EventReply& r) { engine::LogInfo("Friend room cancelled: " + r.scriptData.dump()); });
 }
 
 void SparkManager::GetRoomPlayers() {
@@ -410,7 +479,7 @@ void SparkManager::OnPacketReceivedFake(int32_t opCode, const kit::RTData& data)
   }
   MatchHooks* m = Match();
   switch (opCode) {
-    case op::SessionConnect: SessionConnected(*data.GetInt(1)); break;
+    case op::SessionConnect: SessionConnected(data.GetInt(1)); break;
     case op::Skip: {
       const int32_t map = *data.GetInt(1);
       engine::LogInfo("SKIP mapID = " + std::to_string(map));
@@ -545,6 +614,22 @@ nlohmann::json SparkManager::Dump() const {
   };
   f.sparkConfirmReady = [] {
     if (SparkManager* spark = SparkManager::Instance()) spark->ConfirmReady();
+  };
+  f.sparkPlayAgain = [](bool again) {
+    SparkManager* spark = SparkManager::Instance();
+    if (!spark) return;
+    if (again)
+      spark->SendPlayAgain();
+    else
+      spark->SendDontPlayAgain();
+  };
+  f.sparkReportPlayer = [] {
+    SparkManager* spark = SparkManager::Instance();
+    RoomManager* rooms = RoomManager::Instance();
+    if (spark && rooms) spark->SendReportPlayer(rooms->enemyId);
+  };
+  f.sparkCheckIfEnemyDisconnect = [] {
+    if (SparkManager* spark = SparkManager::Instance()) spark->CheckIfEnemyDisconnect();
   };
   return true;
 }();

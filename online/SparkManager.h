@@ -26,6 +26,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "core/ConstantsTD.h"
 #include "core/content/ContentTypes.h"
 #include "core/enums.h"
 #include "engine/audio/audio.h"
@@ -233,18 +234,34 @@ class SparkManager : public engine::Behaviour, public engine::Singleton<SparkMan
   void SendTime();
   // Op 101 within the chat interval; false when refused by the interval.
   bool SendChatCustom(const std::string& message);
-  // The short code is taken by value: it often lives in the room this replaces.
-  void FindRoom(std::string matchShortCode, TDType type, GameMode mode, int32_t room_id);
+  // End screen: the rematch answer (ops 8, 9) after the match is over, the
+  // report of the opponent (op 12), and the question whether the paused-for
+  // opponent has left (op 94), asked by the disconnect countdown.
+  void SendPlayAgain();
+  void SendDontPlayAgain();
+  void SendReportPlayer(const std::string& reported_id);
+  void CheckIfEnemyDisconnect();
+  // The short code is taken by value: it often lives in the room this
+  // replaces. The group is "1115" but for a rematch's.
+  void FindRoom(std::string matchShortCode, TDType type, GameMode mode, int32_t room_id,
+                std::string group_id = std::to_string(ConstantsTD::match_group));
   // The quick search in room `room_id` (the main menu's online button).
   void FindRoomGeneral(std::string matchShortCode, int32_t room_id);
   // Leaves a running search: game state Menu, the main menu, "CancelSearch".
   void CancelFindRoom(const std::string& matchShortCode);
   // The per-room player counts, at most once per `timeFriends` seconds.
   void GetRoomPlayers();
+  // The kit's "no match" message: the search is sent again at once.
+  void onMatchNotFoundMessage(const kit::MatchNotFoundMessage& message);
+  // Friend rooms: the invitation, its answers and the inviter's cancel.
+  void CreateFriendRoom(const std::string& matchShortCode, const std::string& friendId, int32_t room_id);
+  void JoinFriendRoom(const std::string& short_code, const std::string& groupId, const std::string& friendId);
+  void DeclineFriendRoom(const std::string& friendId);
+  void CancelFriendRoom(const std::string& friendId);
 
   // --- real-time session ---
-  // Opens the session for a match-found message.
-  void StartNewRTSession(const kit::MatchFoundMessage& message);
+  // Opens the session for a match-found message; false with no kit.
+  bool StartNewRTSession(const kit::MatchFoundMessage& message);
   void OnRTReady(bool isReady);
   // The dispatcher: checks the packet against the op table, then acts.
   void OnPacketReceived(const kit::RTPacket& packet);
@@ -277,8 +294,9 @@ class SparkManager : public engine::Behaviour, public engine::Singleton<SparkMan
   void Cue(const SoundRef& clip);
   void RegisterHandlers();
   void SetInitialState();
-  // Ops 61 and 19 and the result fields shared by both dispatchers.
-  void SessionConnected(int32_t mapId);
+  // Ops 61 and 19 and the result fields shared by both dispatchers. Op 61
+  // without its map stops before the map is set, its earlier steps done.
+  void SessionConnected(std::optional<int32_t> mapId);
   void LoadMatch();
   void Result(int32_t opCode, const kit::RTData& data);
   void SetFakeResultFields();

@@ -111,7 +111,11 @@ void SparkManager::onScriptMessage(const kit::ScriptMessage& message) {
 void SparkManager::onSessionTerminateMessage(const kit::SessionTerminatedMessage& message) {
   engine::LogInfo("Session terminated: " + message.reason);
   PlayNotification();
-  if (AppManager* app = AppManager::Instance()) app->SetGSAuth(false);
+  SendDisconnect();
+  AppManager* app = AppManager::Instance();
+  if (app) app->searchingGame = false;
+  if (kit_) kit_->DisconnectRealtime();
+  if (app) app->SetGSAuth(false);
 }
 
 }  // namespace td

@@ -209,7 +209,9 @@ void Game::AttachDriver(engine::ScriptDriver& driver) {
                         {"playerId", k ? k->playerId() : ""},
                         {"displayName", ""},
                         {"lastRequest", k ? k->lastRequest() : ""},
-                        {"lastReply", k ? k->lastReply() : ""}};
+                        {"lastReply", k ? k->lastReply() : ""},
+                        {"realtimeReady", k && k->realtimeReady()},
+                        {"peerId", k ? k->ownPeerId() : -1}};
     if (PrefsManager* p = PrefsManager::InstanceIfAny(); p && k && !k->playerId().empty()) j["displayName"] = p->DisplayName();
     if (spark) {
       j["friends"] = spark->friendList.size();

@@ -7,6 +7,7 @@
 
 #include "online/kit/ByteCodec.h"
 #include "online/kit/OpTable.h"
+#include "online/kit/RelayFrame.h"
 #include "online/kit/WireFrame.h"
 #include "online/kit/WireProtocol.h"
 #include "server/Log.h"
@@ -20,20 +21,8 @@ namespace {
 using kit::RTData;
 
 constexpr int32_t kScript = 0;
-constexpr size_t kMaxTargets = 4;
 
 int64_t Ms(double seconds) { return static_cast<int64_t>(std::llround(seconds * 1000)); }
-
-int32_t ReadI32(const char* p) {
-  uint32_t v = 0;
-  for (int i = 3; i >= 0; --i) v = (v << 8) | static_cast<uint8_t>(p[i]);
-  return static_cast<int32_t>(v);
-}
-
-void PutI32(std::string& out, int32_t v) {
-  const auto u = static_cast<uint32_t>(v);
-  for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((u >> (8 * i)) & 0xFF));
-}
 
 bool IsChat(int32_t op) { return op == op::Chat || op == op::ChatText || op == op::ChatEmoji; }
 
@@ -82,13 +71,8 @@ int MatchSession::SlotOf(int32_t peer) const {
 void MatchSession::Send(int slot, int32_t sender, int32_t op, const RTData& data) {
   Seat& s = players_[static_cast<size_t>(slot)];
   if (!s.conn) return;
-  std::vector<uint8_t> packet;
-  if (!kit::EncodePacket(op, data, packet)) return;
   std::string body;
-  body.reserve(4 + packet.size());
-  PutI32(body, sender);
-  body.append(reinterpret_cast<const char*>(packet.data()), packet.size());
-  s.conn->SendPacket(body);
+  if (kit::EncodeRelayDelivery(sender, op, data, body)) s.conn->SendPacket(body);
 }
 
 void MatchSession::SendBoth(int32_t op, const RTData& data) {
@@ -96,14 +80,8 @@ void MatchSession::SendBoth(int32_t op, const RTData& data) {
   Send(1, kScript, op, data);
 }
 
-void MatchSession::Forward(int slot, std::string_view packet) {
-  Seat& to = other(slot);
-  if (!to.conn) return;
-  std::string body;
-  body.reserve(4 + packet.size());
-  PutI32(body, players_[static_cast<size_t>(slot)].info.peer);
-  body.append(packet);
-  to.conn->SendPacket(body);
+void MatchSession::Forward(int slot, int32_t op, const RTData& data) {
+  Send(slot == 0 ? 1 : 0, players_[static_cast<size_t>(slot)].info.peer, op, data);
 }
 
 void MatchSession::Drop(int slot, int32_t op, const std::string& why) {
@@ -179,16 +157,12 @@ void MatchSession::Packet(int slot, std::string_view body, double now) {
   Seat& s = players_[static_cast<size_t>(slot)];
   s.lastHeard = now;
   lastPacket_ = now;
-  if (body.empty()) return Drop(slot, -1, "no target count");
-  const size_t n = static_cast<uint8_t>(body[0]);
-  if (n > kMaxTargets || body.size() < 1 + 4 * n) return Drop(slot, -1, "malformed targets");
-  std::array<int32_t, kMaxTargets> targets{};
-  for (size_t i = 0; i < n; ++i) targets[i] = ReadI32(body.data() + 1 + 4 * i);
-  const std::string_view packet = body.substr(1 + 4 * n);
+  std::vector<int32_t> targets;
   int32_t op = 0;
   RTData data;
-  if (!kit::DecodePacket({reinterpret_cast<const uint8_t*>(packet.data()), packet.size()}, op, data))
-    return Drop(slot, -1, "malformed packet");
+  if (!kit::DecodeRelayRequest({reinterpret_cast<const uint8_t*>(body.data()), body.size()}, targets, op, data))
+    return Drop(slot, -1, "malformed targets or packet");
+  const size_t n = targets.size();
 
   // No target list: the script and the opponent, each as the op allows.
   bool toScript = n == 0, toOpponent = n == 0;
@@ -208,7 +182,7 @@ void MatchSession::Packet(int slot, std::string_view body, double now) {
   if (peerSpec && toOpponent) {
     std::string why;
     if (!RelayAllowed(slot, op, data, now, why)) return Drop(slot, op, why);
-    Forward(slot, packet);
+    Forward(slot, op, data);
     Observe(slot, op, data, now);
     return;
   }

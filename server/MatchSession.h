@@ -82,7 +82,8 @@ class MatchSession {
   Seat& other(int slot) { return players_[static_cast<size_t>(1 - slot)]; }
   void Send(int slot, int32_t sender, int32_t op, const kit::RTData& data = {});
   void SendBoth(int32_t op, const kit::RTData& data = {});
-  void Forward(int slot, std::string_view packet);
+  // Relays a checked op to the other player, stamped with the sender's peer id.
+  void Forward(int slot, int32_t op, const kit::RTData& data);
   void Drop(int slot, int32_t op, const std::string& why);
 
   void ToScript(int slot, int32_t op, const kit::RTData& data, double now);

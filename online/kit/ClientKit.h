@@ -121,6 +121,9 @@ class ClientKit {
 
   // --- custom events ---
   virtual void SendEvent(const std::string& eventKey, const nlohmann::json& attributes, ReplyCallback reply) = 0;
+  // Leaves the matchmaking queue of a short code and group.
+  virtual void MatchmakingCancel(const std::string& matchShortCode, const std::string& matchGroup,
+                                 ReplyCallback reply) = 0;
 
   // --- backend messages (listeners add up; none is removed) ---
   virtual void AddAvailabilityListener(std::function<void(bool)> f) = 0;

@@ -42,6 +42,7 @@ std::string LoopbackHub::MakeMatch(const std::vector<LoopbackKit*>& clients, con
   msg.matchShortCode = shortCode;
   msg.accessToken = "token-" + id;
   msg.host = "loopback";
+  msg.port = 1;  // no socket: any port the game accepts
   msg.matchData = matchData;
   for (size_t i = 0; i < clients.size(); ++i)
     msg.participants.push_back({clients[i]->userId_.empty() ? clients[i]->name() : clients[i]->userId_,
@@ -243,6 +244,12 @@ void LoopbackKit::SendEvent(const std::string& eventKey, const nlohmann::json& a
 // event handler can give the rows.
 void LoopbackKit::LeaderboardData(const std::string& shortCode, int32_t entryCount, ReplyCallback reply) {
   SendEvent(wire::kLeaderboardData, {{"shortCode", shortCode}, {"entryCount", entryCount}}, std::move(reply));
+}
+
+void LoopbackKit::MatchmakingCancel(const std::string& matchShortCode, const std::string& matchGroup,
+                                    ReplyCallback reply) {
+  SendEvent(wire::kMatchmakingCancel, {{"matchShortCode", matchShortCode}, {"matchGroup", matchGroup}},
+            std::move(reply));
 }
 
 void LoopbackKit::StartRealtimeSession(const RTSessionInfo& info, RTListener listener) {

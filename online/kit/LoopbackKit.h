@@ -90,6 +90,9 @@ class LoopbackKit final : public ListeningKit {
   void ChangeUserDetails(const UserDetailsChange& change, ReplyCallback reply) override;
   void SendEvent(const std::string& eventKey, const nlohmann::json& attributes, ReplyCallback reply) override;
   void LeaderboardData(const std::string& shortCode, int32_t entryCount, ReplyCallback reply) override;
+  // Recorded among the hub's events under the request's name.
+  void MatchmakingCancel(const std::string& matchShortCode, const std::string& matchGroup,
+                         ReplyCallback reply) override;
 
   void StartRealtimeSession(const RTSessionInfo& info, RTListener listener) override;
   bool realtimeReady() const override { return rtReady_; }

@@ -5,6 +5,7 @@
 #include <charconv>
 
 #include "online/kit/JsonRead.h"
+#include "online/kit/RelayFrame.h"
 #include "online/kit/WireFrame.h"
 #include "online/kit/WireProtocol.h"
 
@@ -21,6 +22,32 @@ EventReply ErrorReply(const char* key, const char* value) {
 }
 }  // namespace
 
+MatchFoundMessage ReadMatchFound(const nlohmann::json& data) {
+  MatchFoundMessage m;
+  m.matchId = StringOf(data, "matchId");
+  m.matchShortCode = StringOf(data, "matchShortCode");
+  m.accessToken = StringOf(data, "accessToken");
+  m.host = StringOf(data, "host");
+  if (auto port = data.find("port"); port != data.end() && port->is_number_integer()) {
+    const int64_t p = port->get<int64_t>();
+    if (p > 0 && p <= 65535) m.port = static_cast<int32_t>(p);
+  }
+  if (auto list = data.find("participants"); list != data.end() && list->is_array()) {
+    for (const auto& p : *list) {
+      MatchParticipant part;
+      part.id = StringOf(p, "id");
+      part.displayName = StringOf(p, "displayName");
+      if (p.is_object() && p.contains("peerId") && p["peerId"].is_number_integer()) {
+        const int64_t v = p["peerId"].get<int64_t>();
+        if (v >= 0 && v <= 1000) part.peerId = static_cast<int32_t>(v);
+      }
+      m.participants.push_back(std::move(part));
+    }
+  }
+  if (auto md = data.find("matchData"); md != data.end() && md->is_object()) m.matchData = *md;
+  return m;
+}
+
 bool ParseServerAddress(const std::string& text, std::string& host, uint16_t& port) {
   const auto colon = text.rfind(':');
   if (colon == std::string::npos || colon == 0 || colon + 1 >= text.size()) return false;
@@ -36,15 +63,19 @@ bool ParseServerAddress(const std::string& text, std::string& host, uint16_t& po
 
 // The connection thread: connects, reads frames into the inbox, writes the
 // queued frames. Its callbacks of an older stream are told apart by the
-// stream's generation and ignored.
+// stream's generation and ignored. The signed-in connection carries message
+// frames only and is made again after a loss; a match's real-time connection
+// also carries packet frames and, once lost, stays closed.
 class NetKit::Link : public std::enable_shared_from_this<Link> {
  public:
   struct Event {
-    enum Kind { Connected, Lost, Message } kind;
+    enum Kind { Connected, Lost, Message, Packet } kind;
     nlohmann::json msg;
+    std::string packet;
   };
 
-  explicit Link(const NetKitConfig& c) : config_(c), tls_(asio::ssl::context::tls_client), retry_(io_) {
+  Link(const NetKitConfig& c, bool realtime)
+      : config_(c), realtime_(realtime), tls_(asio::ssl::context::tls_client), retry_(io_) {
     tls_.set_options(asio::ssl::context::default_workarounds | asio::ssl::context::no_sslv2 |
                      asio::ssl::context::no_sslv3 | asio::ssl::context::no_tlsv1 | asio::ssl::context::no_tlsv1_1);
     std::error_code ec;
@@ -139,7 +170,7 @@ class NetKit::Link : public std::enable_shared_from_this<Link> {
       if (gen != self->generation_) return;
       if (ec) return self->Lose();
       self->state = kConnected;
-      self->Post({Event::Connected, {}});
+      self->Post({Event::Connected, {}, {}});
       self->Read(gen);
     });
   }
@@ -153,10 +184,15 @@ class NetKit::Link : public std::enable_shared_from_this<Link> {
       for (;;) {
         const auto st = self->decoder_.Next(frame);
         if (st == FrameDecoder::Status::NeedMore) break;
-        if (st == FrameDecoder::Status::Error || frame.kind != FrameKind::Message) return self->Lose();
+        if (st == FrameDecoder::Status::Error) return self->Lose();
+        if (frame.kind == FrameKind::Packet) {
+          if (!self->realtime_) return self->Lose();
+          self->Post({Event::Packet, {}, std::move(frame.payload)});
+          continue;
+        }
         auto msg = nlohmann::json::parse(frame.payload, nullptr, false);
         if (msg.is_discarded() || !msg.is_object()) return self->Lose();
-        self->Post({Event::Message, std::move(msg)});
+        self->Post({Event::Message, std::move(msg), {}});
       }
       self->Read(gen);
     });
@@ -190,8 +226,8 @@ class NetKit::Link : public std::enable_shared_from_this<Link> {
     const bool was = state != kOffline;
     CloseStream();
     state = kOffline;
-    if (was) Post({Event::Lost, {}});
-    if (stopped_) return;
+    if (was) Post({Event::Lost, {}, {}});
+    if (stopped_ || realtime_) return;
     retry_.expires_after(std::chrono::milliseconds(static_cast<int64_t>(config_.retrySeconds * 1000)));
     retry_.async_wait([self = shared_from_this()](const std::error_code& ec) {
       if (!ec) self->DoConnect();
@@ -199,6 +235,7 @@ class NetKit::Link : public std::enable_shared_from_this<Link> {
   }
 
   NetKitConfig config_;
+  bool realtime_;
   asio::io_context io_;
   asio::executor_work_guard<asio::io_context::executor_type> guard_ = asio::make_work_guard(io_);
   asio::ssl::context tls_;
@@ -216,12 +253,15 @@ class NetKit::Link : public std::enable_shared_from_this<Link> {
   std::deque<Event> events_;
 };
 
-NetKit::NetKit(NetKitConfig config) : config_(std::move(config)), link_(std::make_shared<Link>(config_)) {
+NetKit::NetKit(NetKitConfig config) : config_(std::move(config)), link_(std::make_shared<Link>(config_, false)) {
   link_->Start();
   link_->Connect();
 }
 
-NetKit::~NetKit() { link_->Stop(); }
+NetKit::~NetKit() {
+  if (rtLink_) rtLink_->Stop();
+  link_->Stop();
+}
 
 void NetKit::Reconnect() {
   if (link_->state == kOffline) link_->Connect();
@@ -299,10 +339,114 @@ void NetKit::LeaderboardData(const std::string& shortCode, int32_t entryCount, R
   Request(wire::kLeaderboardData, {{"shortCode", shortCode}, {"entryCount", entryCount}}, std::move(reply));
 }
 
-void NetKit::StartRealtimeSession(const RTSessionInfo&, RTListener listener) {
-  local_.push_back([listener = std::move(listener)] {
-    if (listener.onReady) listener.onReady(false);
-  });
+void NetKit::MatchmakingCancel(const std::string& matchShortCode, const std::string& matchGroup,
+                               ReplyCallback reply) {
+  Request(wire::kMatchmakingCancel, {{"matchShortCode", matchShortCode}, {"matchGroup", matchGroup}},
+          std::move(reply));
+}
+
+// --- real-time session ---
+
+void NetKit::StartRealtimeSession(const RTSessionInfo& info, RTListener listener) {
+  DisconnectRealtime();
+  rt_ = std::move(listener);
+  rtInfo_ = info;
+  NetKitConfig c = config_;
+  if (!info.host.empty()) c.host = info.host;
+  if (info.port <= 0 || info.port > 65535) {
+    local_.push_back([this, gen = rtGeneration_] {
+      if (gen == rtGeneration_) FailRealtime();
+    });
+    return;
+  }
+  c.port = static_cast<uint16_t>(info.port);
+  rtLink_ = std::make_shared<Link>(c, true);
+  rtLink_->Start();
+  rtLink_->Connect();
+}
+
+void NetKit::DisconnectRealtime() {
+  ++rtGeneration_;
+  if (rtLink_) {
+    rtLink_->Stop();
+    rtLink_.reset();
+  }
+  rtReady_ = false;
+  rtJoining_ = false;
+  ownPeer_ = kNoPeer;
+}
+
+SendResult NetKit::SendRT(int32_t opCode, const RTData& data, const std::vector<int32_t>& peers) {
+  if (!rtReady_ || !rtLink_) return SendResult::NotReady;
+  std::string payload, frame;
+  if (!EncodeRelayRequest(peers, opCode, data, payload) || !AppendFrame(FrameKind::Packet, payload, frame))
+    return SendResult::TooLarge;
+  rtLink_->Send(std::move(frame));
+  return SendResult::Ok;
+}
+
+// The join failed or the connection closed: the session is over, and its
+// owner hears once that it is not ready.
+void NetKit::FailRealtime() {
+  RTListener listener = rt_;
+  DisconnectRealtime();
+  if (listener.onReady) listener.onReady(false);
+}
+
+void NetKit::OnRealtimeMessage(const nlohmann::json& msg) {
+  if (auto push = msg.find("push"); push != msg.end() && push->is_string()) {
+    if (*push != wire::kPushRTPeer || !rtReady_) return;
+    const nlohmann::json data = msg.value("data", nlohmann::json::object());
+    const auto peer = data.find("peerId");
+    const auto connected = data.find("connected");
+    if (peer == data.end() || !peer->is_number_integer() || connected == data.end() || !connected->is_boolean()) return;
+    const auto& f = connected->get<bool>() ? rt_.onPlayerConnect : rt_.onPlayerDisconnect;
+    if (f) f(peer->get<int32_t>());
+    return;
+  }
+  if (!rtJoining_ || msg.value("id", int64_t{0}) != 1) return;
+  rtJoining_ = false;
+  const auto data = msg.find("data");
+  const bool joined = !msg.contains("errors") && data != msg.end() && data->is_object() &&
+                      data->contains("peerId") && (*data)["peerId"].is_number_integer();
+  if (!joined) {
+    FailRealtime();
+    return;
+  }
+  ownPeer_ = (*data)["peerId"].get<int32_t>();
+  rtReady_ = true;
+  if (rt_.onReady) rt_.onReady(true);
+}
+
+void NetKit::PumpRealtime() {
+  if (!rtLink_) return;
+  const uint64_t gen = rtGeneration_;
+  for (auto& e : rtLink_->Take()) {
+    switch (e.kind) {
+      case Link::Event::Connected: {
+        rtJoining_ = true;
+        std::string frame;
+        const nlohmann::json join = {{"id", 1},
+                                     {"op", wire::kRTJoin},
+                                     {"data", {{"accessToken", rtInfo_.accessToken}, {"matchId", rtInfo_.matchId}}}};
+        if (AppendFrame(FrameKind::Message, join.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace),
+                        frame))
+          rtLink_->Send(std::move(frame));
+        break;
+      }
+      case Link::Event::Lost: FailRealtime(); break;
+      case Link::Event::Message: OnRealtimeMessage(e.msg); break;
+      case Link::Event::Packet: {
+        RTPacket p;
+        const auto* bytes = reinterpret_cast<const uint8_t*>(e.packet.data());
+        if (rtReady_ && DecodeRelayDelivery({bytes, e.packet.size()}, p.sender, p.opCode, p.data) && rt_.onPacket)
+          rt_.onPacket(p);
+        break;
+      }
+    }
+    // A callback may have closed this session or opened the next one.
+    if (gen != rtGeneration_) return;
+  }
 }
 
 void NetKit::OnMessage(const nlohmann::json& msg) {
@@ -321,6 +465,9 @@ void NetKit::OnMessage(const nlohmann::json& msg) {
       for (auto& f : onMatchUpdated_) f();
     } else if (kind == wire::kPushMatchNotFound) {
       for (auto& f : onMatchNotFound_) f(MatchNotFoundMessage{str(data, "matchShortCode")});
+    } else if (kind == wire::kPushMatchFound) {
+      const MatchFoundMessage m = ReadMatchFound(data);
+      for (auto& f : onMatchFound_) f(m);
     }
     return;
   }
@@ -378,8 +525,10 @@ void NetKit::Pump() {
         break;
       case Link::Event::Lost: OnLost(); break;
       case Link::Event::Message: OnMessage(e.msg); break;
+      case Link::Event::Packet: break;
     }
   }
+  PumpRealtime();
 }
 
 }  // namespace td::kit

@@ -56,12 +56,18 @@ class NetKit final : public ListeningKit {
   void ChangeUserDetails(const UserDetailsChange& change, ReplyCallback reply) override;
   void SendEvent(const std::string& eventKey, const nlohmann::json& attributes, ReplyCallback reply) override;
   void LeaderboardData(const std::string& shortCode, int32_t entryCount, ReplyCallback reply) override;
+  void MatchmakingCancel(const std::string& matchShortCode, const std::string& matchGroup,
+                         ReplyCallback reply) override;
 
+  // A match's session is a second TLS connection to the match-found host
+  // and port, joined with the match's access token; it is ready once the
+  // server has admitted it. A refused join or a lost connection reports
+  // not ready once and ends the session.
   void StartRealtimeSession(const RTSessionInfo& info, RTListener listener) override;
-  bool realtimeReady() const override { return false; }
-  int32_t ownPeerId() const override { return kNoPeer; }
-  SendResult SendRT(int32_t, const RTData&, const std::vector<int32_t>&) override { return SendResult::NotReady; }
-  void DisconnectRealtime() override {}
+  bool realtimeReady() const override { return rtReady_; }
+  int32_t ownPeerId() const override { return ownPeer_; }
+  SendResult SendRT(int32_t opCode, const RTData& data, const std::vector<int32_t>& peers) override;
+  void DisconnectRealtime() override;
 
   void Pump() override;
 
@@ -79,6 +85,9 @@ class NetKit final : public ListeningKit {
   void OnMessage(const nlohmann::json& msg);
   void OnLost();
   void Inbox(std::function<void()> f);
+  void PumpRealtime();
+  void OnRealtimeMessage(const nlohmann::json& msg);
+  void FailRealtime();
 
   NetKitConfig config_;
   std::shared_ptr<Link> link_;
@@ -94,7 +103,20 @@ class NetKit final : public ListeningKit {
   };
   std::map<int64_t, Pending> pending_;
   std::deque<std::function<void()>> local_;  // answers made on the main thread
+  // The real-time session (main thread). The generation tells a session's
+  // pending answers from the next one's.
+  std::shared_ptr<Link> rtLink_;
+  RTListener rt_;
+  RTSessionInfo rtInfo_;
+  uint64_t rtGeneration_ = 0;
+  bool rtJoining_ = false;
+  bool rtReady_ = false;
+  int32_t ownPeer_ = kNoPeer;
 };
+
+// The "matchFound" push's data; a port or peer id that is absent or out of
+// range stays 0 or kNoPeer, which the game reads as missing.
+MatchFoundMessage ReadMatchFound(const nlohmann::json& data);
 
 // "HOST:PORT" into its parts; false when malformed.
 bool ParseServerAddress(const std::string& text, std::string& host, uint16_t& port);

@@ -24,8 +24,10 @@ inline constexpr const char* kRTJoin = "RTJoin";
 
 // Pushes.
 inline constexpr const char* kPushScript = "script";  // extCode, data
+// matchId, matchShortCode, accessToken, host, port,
+// participants [{id, displayName, peerId}], matchData {room_id, ...}
 inline constexpr const char* kPushMatchFound = "matchFound";
-inline constexpr const char* kPushMatchNotFound = "matchNotFound";
+inline constexpr const char* kPushMatchNotFound = "matchNotFound";  // matchShortCode
 inline constexpr const char* kPushMatchUpdated = "matchUpdated";
 inline constexpr const char* kPushSessionTerminated = "sessionTerminated";  // reason
 // On a match session's connection: the other peer connected or dropped.

@@ -67,7 +67,7 @@ TEST_F(AppManagerTest, StateSetterEffectsByValue) {
       EXPECT_EQ(e.eventKey, "Match_FindRoom");
       EXPECT_EQ(e.attributes["short_code"], "CODE");
       EXPECT_EQ(e.attributes["room_id"], 1);
-      EXPECT_EQ(e.attributes["match_group"], 1115);
+      EXPECT_EQ(e.attributes["match_group"], "1115");  // sent as text, as the quick search does
       EXPECT_EQ(e.attributes["td_type"], 3);  // competitive Path
     }
   }

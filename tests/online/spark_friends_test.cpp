@@ -278,11 +278,16 @@ TEST_F(SocialTest, AFriendMatchInvitationWhileSearchingCancelsTheSearchFirst) {
   s.rooms()->Level().matchShortCode = "compPath";
   s.app()->SetGameState(GameState::FindingMatch);
   s.app()->searchingGame = true;
-  engine::LogCapture log;
   const json invite = {{"senderId", "7"}, {"displayName", "Al"}, {"short_code", "path_friend"}, {"group", "37"}};
   spark().onScriptMessage({"friendMatchRequest", invite});
-  EXPECT_EQ(opened, std::vector<std::string>{"shown"});
-  EXPECT_EQ(log.Count("Search cancelled: compPath"), 1);
+  // The cancel goes out with the level's short code before the screen opens;
+  // its reply clears the searching flag.
+  EXPECT_EQ(opened, std::vector<std::string>{"shown while searching"});
+  ASSERT_EQ(Sent(wire::kMatchmakingCancel), 1);
+  EXPECT_EQ(hub.events.back().attributes.value("matchShortCode", ""), "compPath");
+  EXPECT_EQ(s.app()->gameState(), GameState::Menu);
+  Pump();
+  EXPECT_FALSE(s.app()->searchingGame);
   ASSERT_EQ(spark().matchRequestList.size(), 1u);
   EXPECT_EQ(spark().matchRequestList[0].group, "37");
   // From the same friend again: no second invitation, the screen not reopened.

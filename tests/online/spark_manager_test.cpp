@@ -373,7 +373,7 @@ TEST_F(SparkTest, BotEndCheckBySide) {
   }
 }
 
-TEST_F(SparkTest, MatchFoundWithoutAValidOpponentPeerIsIgnored) {
+TEST_F(SparkTest, MatchFoundWithoutAValidOpponentPeerOpensNoSession) {
   PrefsManager::Instance()->SetUserId("alice");
   s.spark()->SetKit(alice);
   struct Case {
@@ -383,7 +383,7 @@ TEST_F(SparkTest, MatchFoundWithoutAValidOpponentPeerIsIgnored) {
     const char* log;
   } cases[] = {
       {"server peer", {{"alice", "alice", 1}, {"bob", "bob", 0}}, {{"room_id", 1}}, "valid opponent peer"},
-      {"no peer", {{"alice", "alice", 1}, {"bob", "bob", -1}}, {{"room_id", 1}}, "valid opponent peer"},
+      {"no peer", {{"alice", "alice", 1}, {"bob", "bob", -1}}, {{"room_id", 1}}, "without a peer id"},
       {"alone", {{"alice", "alice", 1}}, {{"room_id", 1}}, "valid opponent peer"},
       {"unknown room", {{"alice", "alice", 1}, {"bob", "bob", 2}}, {{"room_id", 55}}, "Unknown room id 55"},
   };
@@ -392,11 +392,19 @@ TEST_F(SparkTest, MatchFoundWithoutAValidOpponentPeerIsIgnored) {
     kit::MatchFoundMessage m;
     m.participants = c.participants;
     m.matchData = c.data;
+    m.port = 1;
+    s.app()->SetGameState(GameState::FindingMatch);
     engine::LogCapture log;
     s.spark()->OnMatchFound(m);
     EXPECT_EQ(log.Count(c.log), 1);
     EXPECT_EQ(s.rooms()->enemyPeerId, kit::kNoPeer);
-    EXPECT_EQ(s.app()->gameState(), GameState::Menu);
+    // What came before the bad part stands: the match was found, but no
+    // session opens and no session time-out runs.
+    EXPECT_EQ(s.app()->gameState(), GameState::MatchFound);
+    EXPECT_FALSE(s.app()->searchingGame);
+    s.eng.RunFor(21);
+    EXPECT_EQ(s.app()->gameState(), GameState::MatchFound);
+    EXPECT_FALSE(alice->realtimeReady());
   }
 }
 
@@ -417,6 +425,195 @@ TEST_F(SparkTest, ChatIntervalRefusesMessagesWithinSixSeconds) {
   s.eng.RunFor(7);
   EXPECT_TRUE(sp->SendChatCustom("offline"));
   EXPECT_FALSE(sp->SendChatCustom("offline again"));
+  Pump();
+  EXPECT_EQ(bobGot.size(), 2u);
+}
+
+}  // namespace
+}  // namespace td
+
+namespace td {
+namespace {
+
+// A packet without a field it needs is left at that field: the steps before
+// it stand. Most leave an error; ops 40, 90 and 98 go silently.
+TEST_F(SparkTest, AnAbsentFieldAbandonsThePacketWhereItIsRead) {
+  OpenMatch();
+  Play(1);
+  int towerChoices = 0, awayShown = 0;
+  s.spark()->screens.ShowChooseTowerOnline = [&] { ++towerChoices; };
+  s.spark()->screens.ShowOpponentAway = [&](const std::string&, float) { ++awayShown; };
+  s.app()->match.PlayerLoseMultiplayer = [this] { calls("PlayerLoseMultiplayer"); };
+  s.rooms()->towers = {};
+
+  // Op 5 without the end reason: the result fields are kept, the match goes on.
+  engine::LogCapture log;
+  hub.SendFromServer(matchId, 1, op::Win, kit::RTData().SetInt(1, 9).SetInt(3, 1200).SetInt(4, 40).SetInt(5, 30));
+  Pump();
+  EXPECT_EQ(s.rooms()->delta_Competitive_MMR, 9);
+  EXPECT_EQ(s.rooms()->enemyNut, 30);
+  EXPECT_EQ(calls.Count("PlayerWinMultiplayer"), 0);
+  EXPECT_TRUE(log.Contains("field 6 missing"));
+  // Op 6 without field 4: fields 1 and 3 taken, nothing after.
+  hub.SendFromServer(matchId, 1, op::Lose, kit::RTData().SetInt(1, -4).SetInt(3, 900).SetInt(5, 1));
+  Pump();
+  EXPECT_EQ(s.rooms()->delta_Competitive_MMR, -4);
+  EXPECT_EQ(s.rooms()->enemyMMR, 900);
+  EXPECT_EQ(s.rooms()->enemyNut, 30);
+  EXPECT_EQ(calls.Count("PlayerLoseMultiplayer"), 0);
+
+  // Ops 40 and 90 without their field: silent; 90 still pauses.
+  log.lines.clear();
+  ASSERT_EQ(bob->SendRT(op::LifeLost, {}, {1}), kit::SendResult::Ok);
+  hub.SendFromServer(matchId, 1, op::OpponentAway, {});
+  Pump();
+  EXPECT_TRUE(log.lines.empty());
+  EXPECT_EQ(calls.Count("EnemyLife 0"), 0);
+  EXPECT_EQ(s.app()->gameState(), GameState::Paused);
+  EXPECT_EQ(engine::Time::timeScale(), 0.0f);
+  EXPECT_EQ(awayShown, 0);
+  // Op 91 needs no field.
+  hub.SendFromServer(matchId, 1, op::OpponentBack, {});
+  Pump();
+  EXPECT_EQ(s.app()->gameState(), GameState::Playing);
+  EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+
+  // Op 80 without field 1: the echo's time and the high-latency flag are
+  // taken, nothing else is (no op 85 back).
+  s.spark()->latency = 1500;
+  s.spark()->checkLatency = false;
+  s.spark()->lastTimeLatency = 0;
+  hub.serverInbox.clear();
+  hub.SendFromServer(matchId, 1, op::Time, {});
+  Pump();
+  EXPECT_EQ(s.spark()->lastTimeLatency, 10.0f);
+  EXPECT_TRUE(s.spark()->checkLatency);
+  EXPECT_EQ(s.spark()->latency, 1500);
+  EXPECT_TRUE(hub.serverInbox.empty());
+
+  // Op 61 without its map in the menus: the tower choice opens, the map stays.
+  s.app()->playing = false;
+  s.app()->SetGameState(GameState::MatchFoundWaitEnemy);
+  const int32_t map = s.rooms()->room->mapID;
+  log.lines.clear();
+  hub.SendFromServer(matchId, 1, op::SessionConnect, {});
+  Pump();
+  EXPECT_EQ(towerChoices, 1);
+  EXPECT_EQ(s.rooms()->room->mapID, map);
+  EXPECT_TRUE(log.Contains("field 1 (map id) missing"));
+}
+
+// The searches' events, the endless repeat on "no match" as a plain room
+// search in the default group, and the cancel through the matchmaking queue.
+TEST_F(SparkTest, SearchesRepeatOnNoMatchAndCancelLeavesTheQueue) {
+  PrefsManager::Instance()->SetUserId("alice");
+  s.spark()->SetKit(alice);
+  SparkManager* sp = s.spark();
+  sp->FindRoom("casual_maze", TDType::Maze, GameMode::Casual, 2, "group-77");
+  Pump();
+  ASSERT_EQ(hub.events.size(), 1u);
+  EXPECT_EQ(hub.events[0].eventKey, "Match_FindRoom");
+  EXPECT_EQ(hub.events[0].attributes["match_group"], "group-77");
+  EXPECT_EQ(hub.events[0].attributes["td_type"], 2);
+  EXPECT_EQ(s.app()->gameState(), GameState::FindingMatch);
+  EXPECT_TRUE(s.app()->searchingGame);
+  const int32_t tries = s.app()->tryFindRoom;
+  for (int i = 0; i < 3; ++i) {
+    hub.PushMatchNotFound(*alice, "casual_maze");
+    Pump();
+  }
+  ASSERT_EQ(hub.events.size(), 4u);
+  EXPECT_EQ(s.app()->tryFindRoom - tries, 3);
+  for (size_t i = 1; i < 4; ++i) {
+    EXPECT_EQ(hub.events[i].eventKey, "Match_FindRoom");
+    EXPECT_EQ(hub.events[i].attributes["short_code"], "casual_maze");
+    EXPECT_EQ(hub.events[i].attributes["match_group"], "1115");
+    EXPECT_EQ(hub.events[i].attributes["td_type"], 2);
+  }
+  EXPECT_EQ(s.app()->gameState(), GameState::FindingMatch);
+
+  sp->CancelFindRoom("casual_maze");
+  EXPECT_EQ(s.app()->gameState(), GameState::Menu);
+  EXPECT_TRUE(s.app()->searchingGame);  // until the queue answers
+  Pump();
+  EXPECT_FALSE(s.app()->searchingGame);
+  ASSERT_EQ(hub.events.size(), 5u);
+  EXPECT_EQ(hub.events[4].eventKey, "MatchmakingCancel");
+  EXPECT_EQ(hub.events[4].attributes, (nlohmann::json{{"matchShortCode", "casual_maze"}, {"matchGroup", "1115"}}));
+
+  // The inviter's cancel of a friend room leaves its own group's queue.
+  s.rooms()->friendId = "bob";
+  sp->CancelFriendRoom("bob");
+  Pump();
+  ASSERT_EQ(hub.events.size(), 7u);
+  EXPECT_EQ(hub.events[5].eventKey, "MatchFriend_CancelRoom");
+  EXPECT_EQ(hub.events[5].attributes["friendId"], "bob");
+  EXPECT_EQ(hub.events[6].attributes["matchGroup"], "alicebob");
+  EXPECT_TRUE(s.rooms()->friendId.empty());
+}
+
+// The end screen's senders: the rematch answers only after the match, the
+// report always, the opponent check while an online match is on and not
+// finished.
+TEST_F(SparkTest, EndScreenSendersByGuard) {
+  OpenMatch();
+  Play(1);
+  bool over = false;
+  s.app()->match.gameOver = [&] { return over; };
+  SparkManager* sp = s.spark();
+  struct Case {
+    const char* name;
+    bool over;
+    GameState state;
+    std::vector<int32_t> opponent, server;
+  } cases[] = {
+      {"in play", false, GameState::Playing, {}, {op::Report, op::CheckOpponent}},
+      {"paused", false, GameState::Paused, {}, {op::Report, op::CheckOpponent}},
+      {"over", true, GameState::Finish, {op::PlayAgain, op::DontPlayAgain}, {op::Report}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    over = c.over;
+    s.app()->SetGameState(c.state);
+    bobGot.clear();
+    hub.serverInbox.clear();
+    sp->SendPlayAgain();
+    sp->SendDontPlayAgain();
+    sp->SendReportPlayer("bob");
+    sp->CheckIfEnemyDisconnect();
+    Pump();
+    EXPECT_EQ(bobGot, c.opponent);
+    std::vector<int32_t> server;
+    for (const auto& p : hub.serverInbox) server.push_back(p.opCode);
+    EXPECT_EQ(server, c.server);
+  }
+  EXPECT_EQ(hub.serverInbox.front().data.GetString(1), "bob");
+}
+
+}  // namespace
+}  // namespace td
+
+namespace td {
+namespace {
+
+// Preset texts and emojis share the custom text's interval, online or not
+// (the player's own bubble is the chat layer's test).
+TEST_F(SparkTest, PresetChatSharesTheInterval) {
+  OpenMatch();
+  Play(1);
+  SparkManager* sp = s.spark();
+  s.eng.RunFor(1);
+  EXPECT_TRUE(sp->SendTextMsg(3));
+  s.eng.RunFor(5);
+  EXPECT_FALSE(sp->SendEmojiMsg(4));
+  EXPECT_FALSE(sp->SendChatCustom("hi"));
+  s.eng.RunFor(2);
+  EXPECT_TRUE(sp->SendEmojiMsg(5));
+  Pump();
+  EXPECT_EQ(bobGot, (std::vector<int32_t>{op::ChatText, op::ChatEmoji}));
+  s.rooms()->SetRoom(2, 0);  // not an online room: the bubble, no packet
+  s.eng.RunFor(7);
+  EXPECT_TRUE(sp->SendTextMsg(6));
   Pump();
   EXPECT_EQ(bobGot.size(), 2u);
 }

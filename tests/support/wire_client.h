@@ -18,6 +18,7 @@
 #include <nlohmann/json.hpp>
 
 #include "online/kit/ByteCodec.h"
+#include "online/kit/RelayFrame.h"
 #include "online/kit/RTData.h"
 #include "online/kit/WireFrame.h"
 
@@ -77,12 +78,8 @@ class WireClient {
 
   // A packet to `targets` (peer ids; 0 is the session script).
   void SendPacket(const std::vector<int32_t>& targets, int32_t op, const kit::RTData& data = {}) {
-    std::vector<uint8_t> packet;
-    kit::EncodePacket(op, data, packet);
-    std::string body(1, static_cast<char>(targets.size()));
-    for (int32_t t : targets)
-      for (int i = 0; i < 4; ++i) body.push_back(static_cast<char>((static_cast<uint32_t>(t) >> (8 * i)) & 0xFF));
-    body.append(packet.begin(), packet.end());
+    std::string body;
+    kit::EncodeRelayRequest(targets, op, data, body);
     SendFrame(kit::FrameKind::Packet, body);
   }
   void SendFrame(kit::FrameKind kind, const std::string& payload) {
@@ -143,12 +140,8 @@ class WireClient {
           continue;
         }
         kit::RTPacket p;
-        if (f.payload.size() < 4) continue;
-        uint32_t sender = 0;
-        for (int i = 3; i >= 0; --i) sender = (sender << 8) | static_cast<uint8_t>(f.payload[static_cast<size_t>(i)]);
-        p.sender = static_cast<int32_t>(sender);
-        const auto* bytes = reinterpret_cast<const uint8_t*>(f.payload.data()) + 4;
-        if (!kit::DecodePacket({bytes, f.payload.size() - 4}, p.opCode, p.data)) continue;
+        const auto* bytes = reinterpret_cast<const uint8_t*>(f.payload.data());
+        if (!kit::DecodeRelayDelivery({bytes, f.payload.size()}, p.sender, p.opCode, p.data)) continue;
         if (onPacket && onPacket(p)) continue;
         packets.push_back(std::move(p));
       }

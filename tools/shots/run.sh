@@ -7,6 +7,11 @@
 #   tools/shots/run.sh                 every script
 #   tools/shots/run.sh boxes_tower     only the named ones
 #
+# "--partner NAME" (with --with-server) runs the script NAME.txt in a second
+# td at the same time against the same server: two players of one online
+# match, each taking its own pictures. A partner script's first line is
+# "# partner of NAME"; it is not run alone.
+#
 # TD_BUILD_DIR names another build folder to take td from (build-asan).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
@@ -17,13 +22,21 @@ bin="${TD_BUILD_DIR:-build}"
 mkdir -p shots
 names=("$@")
 if [ ${#names[@]} -eq 0 ]; then
-  for f in tools/shots/*.txt; do names+=("$(basename "$f" .txt)"); done
+  for f in tools/shots/*.txt; do
+    if sed -n '1p' "$f" | grep -q '^# partner'; then continue; fi
+    names+=("$(basename "$f" .txt)")
+  done
 fi
 status=0
 for n in "${names[@]}"; do
   f="tools/shots/$n.txt"
   args="$(sed -n '1s/^# td: //p' "$f")"
   server=""
+  partner=""
+  if [[ " $args " =~ \ --partner\ ([^ ]+) ]]; then
+    partner="${BASH_REMATCH[1]}"
+    args="${args//--partner $partner/}"
+  fi
   if [[ " $args " == *" --with-server "* ]]; then
     args="${args//--with-server/}"
     sdir="$(mktemp -d)"
@@ -34,7 +47,22 @@ for n in "${names[@]}"; do
   fi
   # shellcheck disable=SC2086
   ok=0
+  pok=0
+  if [ -n "$partner" ]; then
+    "./$bin/td" --headless --data-dir "$(mktemp -d)" --script "tools/shots/$partner.txt" $args \
+      > "shots/$partner.log" 2>&1 &
+    partnerPid=$!
+  fi
   "./$bin/td" --headless --data-dir "$(mktemp -d)" --script "$f" $args > "shots/$n.log" 2>&1 || ok=$?
+  if [ -n "$partner" ]; then
+    wait "$partnerPid" || pok=$?
+    if [ $pok -ne 0 ]; then
+      echo "$partner: FAILED (see shots/$partner.log)"
+      status=1
+    else
+      echo "$partner: $(grep -o 'shots/[^ ]*\.png' "tools/shots/$partner.txt" | tr '\n' ' ')"
+    fi
+  fi
   if [ -n "$server" ]; then
     # Asked to stop, the server exits with 0; anything else (a crash, a
     # sanitizer's report) fails the script. Its log is kept beside td's.

@@ -1,0 +1,178 @@
+// Two headless games, each its own process, play each other through a real
+// td-server on 127.0.0.1: both press the main menu's online button, are
+// matched with each other, pass the tower choice when its clock runs out and
+// reach the match without further input. What one builds appears on the
+// other's copy of its board; the result the server decides reaches both end
+// screens and both accounts; a game killed mid-match pauses the other, which
+// wins after the pause; both asking for a rematch gives a new match between
+// the same two.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "tests/support/server_process.h"
+#include "tests/support/td_process.h"
+#include "tests/support/temp_dir.h"
+
+namespace td::testing {
+namespace {
+
+// Signs in, presses the online button and waits for the match to start.
+std::string ReachMatch(const std::string& name) {
+  return "pref _languageSelected 1\n"
+         "pref _tutorialCompleted 1\n"
+         "pref _confirmPlace 0\n"
+         "pref displayName str:" +
+         name +
+         "\n"
+         "wait 3\n"
+         "until 30 online.state signed-in\n"
+         "until 10 menu.state MainMenu\n"
+         "click onlineBt\n"
+         "until 120 app.gameState Playing\n"
+         "dump\n";
+}
+
+// Each of the five chosen kinds tried on a few cells that are open ground on
+// the Path maps: a free cell takes a tower of a kind the gold pays for. Each
+// command runs frames unpaced, ahead of the wall clock, so the attempts are
+// few: the server would slow a clock that runs a second ahead.
+std::string BuildTowers() {
+  std::string s = "realwait 1\nuntil 30 match.timeScale 1.0\n";
+  for (auto [x, y] : {std::pair{520, 300}, {450, 260}, {800, 260}})
+    for (int slot = 1; slot <= 5; ++slot)
+      s += "key " + std::to_string(slot) + "\ntap " + std::to_string(x) + " " + std::to_string(y) + "\n";
+  return s;
+}
+
+// Both ask for a rematch on the end screen and play the next match.
+const std::string kRematch = "click playAgainBt\nuntil 120 app.gameState Playing\nrealwait 1\ndump\n";
+
+class OnlineMatch : public ::testing::Test {
+ protected:
+  // Short choice, load and pause limits keep the runs quick.
+  ServerProcess server{"search_seconds = 60\nchoice_seconds = 3\nchoice_grace_seconds = 2\n"};
+  TempDir dirs;
+
+  std::unique_ptr<TdProcess> Start(const std::string& name, const std::string& script) {
+    const auto file = dirs.path() / (name + ".txt");
+    std::ofstream(file) << script << "quit\n";
+    return std::make_unique<TdProcess>(std::vector<std::string>{
+        "--headless", "--data-dir", (dirs.path() / name).string(), "--server", server.address(), "--server-cert",
+        server.cert(), "--script", file.string()});
+  }
+
+  // Runs to the end; every dump line, in order.
+  static std::vector<nlohmann::json> Finish(TdProcess& td, double seconds) {
+    int status = -1;
+    EXPECT_TRUE(td.WaitExit(seconds, &status)) << td.output();
+    EXPECT_EQ(status, 0) << td.output();
+    return DumpsOf(td.output());
+  }
+  static std::vector<nlohmann::json> DumpsOf(const std::string& out) {
+    std::vector<nlohmann::json> dumps;
+    std::istringstream lines(out);
+    for (std::string line; std::getline(lines, line);)
+      if (!line.empty() && line[0] == '{') dumps.push_back(nlohmann::json::parse(line, nullptr, false));
+    return dumps;
+  }
+};
+
+// Both reached the same match from their own side: each the other's opponent.
+void ExpectPaired(const nlohmann::json& a, const nlohmann::json& b) {
+  EXPECT_EQ(a["scene"], 2);
+  EXPECT_EQ(b["scene"], 2);
+  EXPECT_EQ(a["room"]["room"]["gameNetwork"], "Multiplayer");
+  EXPECT_EQ(a["room"]["matchId"], b["room"]["matchId"]);
+  EXPECT_EQ(a["room"]["room"]["mapID"], b["room"]["room"]["mapID"]);
+  EXPECT_EQ(a["room"]["enemyId"], b["online"]["playerId"]);
+  EXPECT_EQ(b["room"]["enemyId"], a["online"]["playerId"]);
+  EXPECT_EQ(a["room"]["enemyPeerId"], b["online"]["peerId"]);
+  EXPECT_EQ(b["room"]["enemyPeerId"], a["online"]["peerId"]);
+  EXPECT_EQ(a["match"]["timeScale"], 1);
+}
+
+// The towers of one side as the other side holds them: kind, level, number.
+nlohmann::json Towers(const nlohmann::json& list) {
+  nlohmann::json out = nlohmann::json::array();
+  for (const auto& t : list) out.push_back({t["kind"], t["level"], t["number"]});
+  return out;
+}
+
+TEST_F(OnlineMatch, MatchedGamesMirrorTheirBuildsEndWithOneResultAndPlayARematch) {
+  ASSERT_TRUE(server.running());
+  // Alice builds and sends creeps; Bob does nothing. Someone runs out of lives.
+  auto alice = Start("alice", ReachMatch("Alice") + BuildTowers() +
+                                  "realwait 2\ndump\n"
+                                  "key f1\nframes 2\nrealwait 4\nkey f1\nframes 2\n"
+                                  "until 400 match.gameOver true\nrealwait 3\ndump\n" + kRematch);
+  auto bob = Start("bob", ReachMatch("Bob") +
+                              "realwait 3\ndump\n"
+                              "until 400 match.gameOver true\nrealwait 3\ndump\n" + kRematch);
+  const auto a = Finish(*alice, 600);
+  const auto b = Finish(*bob, 600);
+  ASSERT_EQ(a.size(), 4u) << alice->output();
+  ASSERT_EQ(b.size(), 4u) << bob->output();
+  ExpectPaired(a[0], b[0]);
+
+  // Alice's towers stand on Bob's copy of her board, by kind, level and number.
+  const nlohmann::json built = Towers(a[1]["match"]["aliedTowers"]);
+  ASSERT_FALSE(built.empty()) << "no tower was built: " << a[1]["match"].dump() << a[1]["input"].dump();
+  EXPECT_EQ(Towers(b[1]["match"]["enemyTowers"]), built);
+  EXPECT_TRUE(b[1]["match"]["aliedTowers"].empty());
+
+  // One result on both end screens and in both accounts: whoever ran out of
+  // lives first lost, the other won, by the same rating change.
+  for (const auto* d : {&a, &b}) EXPECT_EQ((*d)[2]["app"]["gameState"], "Finish");
+  ASSERT_TRUE(a[2]["match"]["winner"].is_boolean());
+  const bool aliceWon = a[2]["match"]["winner"];
+  EXPECT_EQ(b[2]["match"]["winner"], !aliceWon);
+  const auto& winner = aliceWon ? a : b;
+  const auto& loser = aliceWon ? b : a;
+  EXPECT_EQ(loser[2]["match"]["life"], 0);
+  EXPECT_GT(winner[2]["match"]["life"], 0);
+  const int delta = winner[2]["room"]["delta_Competitive_MMR"];
+  EXPECT_GT(delta, 0);
+  EXPECT_EQ(loser[2]["room"]["delta_Competitive_MMR"], delta);
+  const char* rating = a[2]["room"]["room"]["tdType"] == "Path" ? "MMRCompetitivePath" : "MMRCompetitiveMaze";
+  EXPECT_EQ(winner[2]["prefs"][rating].get<int>() - winner[0]["prefs"][rating].get<int>(), delta);
+  EXPECT_EQ(loser[2]["prefs"][rating].get<int>() - loser[0]["prefs"][rating].get<int>(), -delta);
+  EXPECT_EQ(a[2]["room"]["enemyNut"], b[2]["room"]["playerNut"]);
+  EXPECT_EQ(b[2]["room"]["enemyNut"], a[2]["room"]["playerNut"]);
+
+  // The rematch is a new match between the same two.
+  ExpectPaired(a[3], b[3]);
+  EXPECT_NE(a[3]["room"]["matchId"], a[0]["room"]["matchId"]);
+  EXPECT_EQ(a[3]["room"]["enemyId"], a[0]["room"]["enemyId"]);
+  EXPECT_TRUE(a[3]["match"]["aliedTowers"].empty());
+}
+
+TEST_F(OnlineMatch, AGameKilledMidMatchPausesTheOtherWhichWinsAfterThePause) {
+  ASSERT_TRUE(server.running());
+  auto alice = Start("alice", ReachMatch("Alice") +
+                                  "until 30 app.gameState Paused\nrealwait 1\ndump\n"
+                                  "until 80 match.gameOver true\nrealwait 1\ndump\n");
+  auto bob = Start("bob", ReachMatch("Bob") + "realwait 600\n");
+  ASSERT_TRUE(bob->ReadUntil("\"gameState\":\"Playing\"", 240)) << bob->output();
+  bob->Signal(SIGKILL);
+  const auto a = Finish(*alice, 240);
+  ASSERT_EQ(a.size(), 3u) << alice->output();
+  // Paused while the opponent is away: the clock stopped, the countdown on.
+  EXPECT_EQ(a[1]["app"]["gameState"], "Paused");
+  EXPECT_EQ(a[1]["match"]["timeScale"], 0);
+  // Past the pause the opponent counts as gone: a win for leaving.
+  EXPECT_EQ(a[2]["app"]["gameState"], "Finish");
+  EXPECT_EQ(a[2]["match"]["winner"], true);
+  bool leave = false;
+  for (const auto& e : a[2]["analytics"]) leave = leave || e["name"] == "FinishLeave";
+  EXPECT_TRUE(leave) << a[2]["analytics"].dump();
+}
+
+}  // namespace
+}  // namespace td::testing
