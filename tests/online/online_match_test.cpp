@@ -39,13 +39,14 @@ std::string ReachMatch(const std::string& name) {
          "dump\n";
 }
 
-// Each of the five chosen kinds tried on a few cells that are open ground on
-// the Path maps: a free cell takes a tower of a kind the gold pays for. Each
+// Each of the five chosen kinds tried on a few cells: the first two are open
+// ground on every Path map (1 to 5), the third on some; a free cell takes a
+// tower of a kind the gold pays for. Each
 // command runs frames unpaced, ahead of the wall clock, so the attempts are
 // few: the server would slow a clock that runs a second ahead.
 std::string BuildTowers() {
   std::string s = "realwait 1\nuntil 30 match.timeScale 1.0\n";
-  for (auto [x, y] : {std::pair{520, 300}, {450, 260}, {800, 260}})
+  for (auto [x, y] : {std::pair{260, 450}, {520, 620}, {520, 300}})
     for (int slot = 1; slot <= 5; ++slot)
       s += "key " + std::to_string(slot) + "\ntap " + std::to_string(x) + " " + std::to_string(y) + "\n";
   return s;
