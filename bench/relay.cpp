@@ -24,8 +24,8 @@
 #include <asio.hpp>
 #include <asio/ssl.hpp>
 
-#include "online/kit/OpTable.h"
-#include "online/kit/WireProtocol.h"
+#include "kit/OpTable.h"
+#include "kit/WireProtocol.h"
 #include "server/Accounts.h"
 #include "server/Content.h"
 #include "server/Matchmaker.h"

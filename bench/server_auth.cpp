@@ -21,8 +21,8 @@
 #include <atomic>
 #include <mutex>
 
-#include "online/kit/NetKit.h"
-#include "online/kit/WireFrame.h"
+#include "kit/NetKit.h"
+#include "kit/WireFrame.h"
 #include "server/Accounts.h"
 #include "server/Server.h"
 #include "server/SqliteStorage.h"

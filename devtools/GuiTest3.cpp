@@ -10,7 +10,7 @@
 #include "menus/AdManager.h"
 #include "menus/MenuManager.h"
 #include "online/SparkManager.h"
-#include "online/kit/NetKit.h"
+#include "kit/NetKit.h"
 
 namespace td::devtools {
 

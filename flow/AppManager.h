@@ -25,7 +25,7 @@
 #include "core/enums.h"
 #include "engine/behaviour.h"
 #include "engine/singleton.h"
-#include "online/kit/ClientKit.h"
+#include "kit/ClientKit.h"
 
 namespace td {
 

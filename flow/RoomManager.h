@@ -19,7 +19,7 @@
 #include "core/content/WaveData.h"
 #include "engine/behaviour.h"
 #include "engine/singleton.h"
-#include "online/kit/ClientKit.h"
+#include "kit/ClientKit.h"
 
 namespace td {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "online/kit/ByteCodec.h"
-#include "online/kit/OpTable.h"
+#include "kit/ByteCodec.h"
+#include "kit/OpTable.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   int32_t op = 0;

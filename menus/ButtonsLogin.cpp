@@ -5,7 +5,7 @@
 #include "menus/MenuLogin.h"
 #include "menus/MenuManager.h"
 #include "online/SparkManager.h"
-#include "online/kit/WireFrame.h"
+#include "kit/WireFrame.h"
 
 namespace td {
 

@@ -5,7 +5,7 @@
 #include "match_ui/ButtonsManager.h"
 #include "online/ChatBubble.h"
 #include "online/SparkManager.h"
-#include "online/kit/WireFrame.h"
+#include "kit/WireFrame.h"
 
 namespace td {
 

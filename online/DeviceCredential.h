@@ -2,7 +2,7 @@
 // This install's device credential for the backend: a random id and secret,
 // made on the first run and kept in the protected store (readable by the
 // user alone). Whoever holds only the id cannot sign in as this install.
-#include "online/kit/NetKit.h"
+#include "kit/NetKit.h"
 
 namespace td {
 

@@ -3,7 +3,7 @@
 #include "match/MatchNetHooks.h"
 #include "online/ChatManagerFullText.h"
 #include "online/SparkManager.h"
-#include "online/kit/ClientKit.h"
+#include "kit/ClientKit.h"
 
 namespace td {
 namespace {

@@ -17,7 +17,7 @@
 #include "core/AnalyticsManager.h"
 #include "flow/FlowHooks.h"
 #include "online/SparkManager.h"
-#include "online/kit/JsonRead.h"
+#include "kit/JsonRead.h"
 
 namespace td {
 

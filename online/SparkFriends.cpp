@@ -9,7 +9,7 @@
 #include "engine/log.h"
 #include "online/SparkManager.h"
 #include "online/SparkThrottle.h"
-#include "online/kit/JsonRead.h"
+#include "kit/JsonRead.h"
 
 namespace td {
 

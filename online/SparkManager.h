@@ -34,8 +34,8 @@
 #include "engine/singleton.h"
 #include "online/FriendPlayer.h"
 #include "online/PlayerLadder.h"
-#include "online/kit/OpTable.h"
-#include "online/kit/ClientKit.h"
+#include "kit/OpTable.h"
+#include "kit/ClientKit.h"
 
 namespace td {
 

@@ -11,7 +11,7 @@
 #include "flow/FlowHooks.h"
 #include "flow/RoomManager.h"
 #include "online/SparkManager.h"
-#include "online/kit/JsonRead.h"
+#include "kit/JsonRead.h"
 
 namespace td {
 

@@ -31,7 +31,7 @@
 #include "scenes/SceneSounds.h"
 #include "online/DeviceCredential.h"
 #include "online/SparkManager.h"
-#include "online/kit/NetKit.h"
+#include "kit/NetKit.h"
 #include "scenes/Scenes.h"
 
 namespace td {

@@ -5,8 +5,8 @@
 #include <climits>
 #include <optional>
 
-#include "online/kit/WireFrame.h"
-#include "online/kit/WireProtocol.h"
+#include "kit/WireFrame.h"
+#include "kit/WireProtocol.h"
 #include "server/Connection.h"
 #include "server/Fields.h"
 #include "server/Log.h"

@@ -1,6 +1,6 @@
 #include "server/Connection.h"
 
-#include "online/kit/WireProtocol.h"
+#include "kit/WireProtocol.h"
 #include "server/Log.h"
 #include "server/Request.h"
 #include "server/Server.h"

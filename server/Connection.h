@@ -14,7 +14,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "online/kit/WireFrame.h"
+#include "kit/WireFrame.h"
 
 namespace td::server {
 

@@ -5,11 +5,11 @@
 #include <cstring>
 #include <vector>
 
-#include "online/kit/ByteCodec.h"
-#include "online/kit/OpTable.h"
-#include "online/kit/RelayFrame.h"
-#include "online/kit/WireFrame.h"
-#include "online/kit/WireProtocol.h"
+#include "kit/ByteCodec.h"
+#include "kit/OpTable.h"
+#include "kit/RelayFrame.h"
+#include "kit/WireFrame.h"
+#include "kit/WireProtocol.h"
 #include "server/Log.h"
 #include "server/MatchResult.h"
 #include "server/Server.h"

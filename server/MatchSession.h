@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-#include "online/kit/RTData.h"
+#include "kit/RTData.h"
 #include "server/Connection.h"
 #include "server/Content.h"
 #include "server/Storage.h"

@@ -5,7 +5,7 @@
 #include <memory>
 #include <unordered_set>
 
-#include "online/kit/WireProtocol.h"
+#include "kit/WireProtocol.h"
 #include "server/Log.h"
 #include "server/Relay.h"
 #include "server/Server.h"

@@ -2,7 +2,7 @@
 
 #include <sodium.h>
 
-#include "online/kit/WireProtocol.h"
+#include "kit/WireProtocol.h"
 #include "server/Log.h"
 #include "server/MatchResult.h"
 #include "server/Server.h"

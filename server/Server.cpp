@@ -3,7 +3,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "online/kit/WireProtocol.h"
+#include "kit/WireProtocol.h"
 #include "server/Certificate.h"
 #include "server/Connection.h"
 #include "server/Log.h"

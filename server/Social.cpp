@@ -3,7 +3,7 @@
 #include <map>
 #include <optional>
 
-#include "online/kit/WireProtocol.h"
+#include "kit/WireProtocol.h"
 #include "server/Connection.h"
 #include "server/Fields.h"
 #include "server/Log.h"

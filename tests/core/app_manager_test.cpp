@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "core/AnalyticsManager.h"
-#include "online/kit/LoopbackKit.h"
+#include "kit/LoopbackKit.h"
 #include "tests/core/session_fixture.h"
 
 namespace td {

@@ -11,8 +11,8 @@
 #include "engine/scene.h"
 #include "menus/AdManager.h"
 #include "online/SparkManager.h"
-#include "online/kit/NetKit.h"
-#include "online/kit/WireProtocol.h"
+#include "kit/NetKit.h"
+#include "kit/WireProtocol.h"
 #include "tests/scenario/menu_support.h"
 #include "tests/support/server_process.h"
 

@@ -6,7 +6,7 @@
 #include "engine/ui/input_field.h"
 #include "menus/ButtonsLogin.h"
 #include "menus/MenuLogin.h"
-#include "online/kit/LoopbackKit.h"
+#include "kit/LoopbackKit.h"
 #include "tests/core/session_fixture.h"
 
 namespace td {

@@ -9,7 +9,7 @@
 #include "engine/ui/graphic.h"
 #include "online/ChatManagerFullText.h"
 #include "online/ChatManagerPrefab.h"
-#include "online/kit/LoopbackKit.h"
+#include "kit/LoopbackKit.h"
 #include "tests/core/session_fixture.h"
 
 namespace td {

@@ -6,7 +6,7 @@
 #include <string>
 #include <thread>
 
-#include "online/kit/NetKit.h"
+#include "kit/NetKit.h"
 #include "tests/core/session_fixture.h"
 #include "tests/support/server_process.h"
 

@@ -7,8 +7,8 @@
 #include <set>
 #include <utility>
 
-#include "online/kit/OpTable.h"
-#include "online/kit/ByteCodec.h"
+#include "kit/OpTable.h"
+#include "kit/ByteCodec.h"
 
 namespace td {
 namespace {

@@ -1,4 +1,4 @@
-#include "online/kit/RelayFrame.h"
+#include "kit/RelayFrame.h"
 
 #include <gtest/gtest.h>
 

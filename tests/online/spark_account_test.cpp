@@ -7,8 +7,8 @@
 #include <memory>
 
 #include "core/RandomEvents.h"
-#include "online/kit/LoopbackKit.h"
-#include "online/kit/NetKit.h"
+#include "kit/LoopbackKit.h"
+#include "kit/NetKit.h"
 #include "tests/core/session_fixture.h"
 #include "tests/online/game_install.h"
 #include "tests/support/server_process.h"

@@ -9,8 +9,8 @@
 
 #include "engine/audio/audio.h"
 #include "engine/log.h"
-#include "online/kit/LoopbackKit.h"
-#include "online/kit/WireProtocol.h"
+#include "kit/LoopbackKit.h"
+#include "kit/WireProtocol.h"
 #include "tests/core/session_fixture.h"
 
 namespace td {

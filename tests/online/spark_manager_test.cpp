@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/AnalyticsManager.h"
-#include "online/kit/LoopbackKit.h"
+#include "kit/LoopbackKit.h"
 #include "tests/core/session_fixture.h"
 
 namespace td {

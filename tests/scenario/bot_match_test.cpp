@@ -19,7 +19,7 @@
 #include "match/MatchManager.h"
 #include "match_ui/UIManager.h"
 #include "online/SparkManager.h"
-#include "online/kit/LoopbackKit.h"
+#include "kit/LoopbackKit.h"
 #include "tests/support/headless_game.h"
 #include "tests/scenario/bot_watch.h"
 #include "tests/support/scripted_defence.h"

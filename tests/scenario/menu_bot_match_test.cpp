@@ -16,7 +16,7 @@
 #include "match/MatchManager.h"
 #include "match_ui/UIManager.h"
 #include "online/SparkManager.h"
-#include "online/kit/LoopbackKit.h"
+#include "kit/LoopbackKit.h"
 #include "tests/scenario/bot_watch.h"
 #include "tests/scenario/menu_support.h"
 #include "tests/support/scripted_defence.h"

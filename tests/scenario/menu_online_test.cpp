@@ -7,9 +7,9 @@
 #include <cstdlib>
 #include <memory>
 
-#include "online/kit/OpTable.h"
+#include "kit/OpTable.h"
 #include "online/SparkManager.h"
-#include "online/kit/LoopbackKit.h"
+#include "kit/LoopbackKit.h"
 #include "tests/scenario/menu_support.h"
 
 using td::testing::MenuGame;

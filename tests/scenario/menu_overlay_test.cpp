@@ -17,7 +17,7 @@
 #include "menus/GUIScript.h"
 #include "menus/MenuManager.h"
 #include "online/SparkManager.h"
-#include "online/kit/LoopbackKit.h"
+#include "kit/LoopbackKit.h"
 #include "tests/scenario/menu_support.h"
 
 namespace td::testing {

@@ -24,9 +24,9 @@
 #include "engine/log.h"
 #include "match/DragPlaceTower.h"
 #include "match/MatchManager.h"
-#include "online/kit/OpTable.h"
+#include "kit/OpTable.h"
 #include "online/SparkManager.h"
-#include "online/kit/LoopbackKit.h"
+#include "kit/LoopbackKit.h"
 #include "tests/support/headless_game.h"
 
 namespace td {

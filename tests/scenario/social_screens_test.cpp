@@ -14,7 +14,7 @@
 #include "engine/gui/gui.h"
 #include "menus/GUIScript.h"
 #include "online/SparkManager.h"
-#include "online/kit/NetKit.h"
+#include "kit/NetKit.h"
 #include "server/SqliteStorage.h"
 #include "tests/scenario/menu_support.h"
 #include "tests/server/server_fixture.h"

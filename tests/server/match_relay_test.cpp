@@ -5,8 +5,8 @@
 
 #include <memory>
 
-#include "online/kit/OpTable.h"
-#include "online/kit/WireProtocol.h"
+#include "kit/OpTable.h"
+#include "kit/WireProtocol.h"
 #include "server/SqliteStorage.h"
 #include "tests/support/server_process.h"
 #include "tests/support/wire_client.h"

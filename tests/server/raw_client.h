@@ -12,7 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "online/kit/WireFrame.h"
+#include "kit/WireFrame.h"
 #include "tests/support/server_process.h"
 
 namespace td::testing {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "online/kit/NetKit.h"
+#include "kit/NetKit.h"
 #include "tests/support/server_process.h"
 
 namespace td::testing {

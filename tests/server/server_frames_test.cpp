@@ -5,7 +5,7 @@
 
 #include <asio.hpp>
 
-#include "online/kit/WireFrame.h"
+#include "kit/WireFrame.h"
 #include "tests/server/raw_client.h"
 #include "tests/server/server_fixture.h"
 

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <map>
 
-#include "online/kit/WireProtocol.h"
+#include "kit/WireProtocol.h"
 #include "server/SqliteStorage.h"
 #include "tests/online/game_install.h"
 #include "tests/server/server_fixture.h"

@@ -17,7 +17,7 @@
 #include <thread>
 #include <vector>
 
-#include "online/kit/NetKit.h"
+#include "kit/NetKit.h"
 #include "tests/support/temp_dir.h"
 
 extern char** environ;

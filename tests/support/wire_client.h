@@ -17,10 +17,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "online/kit/ByteCodec.h"
-#include "online/kit/RelayFrame.h"
-#include "online/kit/RTData.h"
-#include "online/kit/WireFrame.h"
+#include "kit/ByteCodec.h"
+#include "kit/RelayFrame.h"
+#include "kit/RTData.h"
+#include "kit/WireFrame.h"
 
 namespace td::testing {
 

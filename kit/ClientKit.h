@@ -18,7 +18,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "online/kit/RTData.h"
+#include "kit/RTData.h"
 
 namespace td::kit {
 

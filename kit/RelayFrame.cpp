@@ -1,6 +1,6 @@
-#include "online/kit/RelayFrame.h"
+#include "kit/RelayFrame.h"
 
-#include "online/kit/ByteCodec.h"
+#include "kit/ByteCodec.h"
 
 namespace td::kit {
 

@@ -1,9 +1,9 @@
-#include "online/kit/LoopbackKit.h"
+#include "kit/LoopbackKit.h"
 
 #include <algorithm>
 
-#include "online/kit/ByteCodec.h"
-#include "online/kit/WireProtocol.h"
+#include "kit/ByteCodec.h"
+#include "kit/WireProtocol.h"
 
 namespace td::kit {
 

@@ -1,4 +1,4 @@
-#include "online/kit/WireFrame.h"
+#include "kit/WireFrame.h"
 
 namespace td::kit {
 

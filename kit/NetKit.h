@@ -20,7 +20,7 @@
 #include <string>
 #include <thread>
 
-#include "online/kit/ListeningKit.h"
+#include "kit/ListeningKit.h"
 
 namespace td::kit {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "online/kit/ClientKit.h"
+#include "kit/ClientKit.h"
 
 namespace td::kit {
 

@@ -1,13 +1,13 @@
-#include "online/kit/NetKit.h"
+#include "kit/NetKit.h"
 
 #include <asio.hpp>
 #include <asio/ssl.hpp>
 #include <charconv>
 
-#include "online/kit/JsonRead.h"
-#include "online/kit/RelayFrame.h"
-#include "online/kit/WireFrame.h"
-#include "online/kit/WireProtocol.h"
+#include "kit/JsonRead.h"
+#include "kit/RelayFrame.h"
+#include "kit/WireFrame.h"
+#include "kit/WireProtocol.h"
 
 namespace td::kit {
 

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "online/kit/RTData.h"
+#include "kit/RTData.h"
 
 namespace td::kit {
 

@@ -1,4 +1,4 @@
-#include "online/kit/OpTable.h"
+#include "kit/OpTable.h"
 
 #include <cmath>
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "online/kit/ListeningKit.h"
+#include "kit/ListeningKit.h"
 
 namespace td::kit {
 

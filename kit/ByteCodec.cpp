@@ -1,4 +1,4 @@
-#include "online/kit/ByteCodec.h"
+#include "kit/ByteCodec.h"
 
 #include <cstring>
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <variant>
 
-#include "online/kit/RTData.h"
+#include "kit/RTData.h"
 
 namespace td {
 
