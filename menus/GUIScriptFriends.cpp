@@ -17,6 +17,7 @@ using engine::TextAnchor;
 void GUIScript::DeclineAnotherMatchRequest() {
   SparkManager* spark = SparkManager::InstanceIfAny();
   if (!spark) return;
+  for (const MatchRequest& r : spark->matchRequestList) spark->DeclineFriendRoom(r.friendId);
   spark->matchRequestList.clear();
 }
 
@@ -26,7 +27,7 @@ void GUIScript::StartFriendRoom(const char* shortCode, int roomId) {
     rooms->Level().matchShortCode = shortCode;
     rooms->friendId = friendIdMatch;
   }
-  (void)roomId;
+  if (SparkManager* spark = SparkManager::InstanceIfAny()) spark->CreateFriendRoom(shortCode, friendIdMatch, roomId);
   showFriendMatchRequest = false;
   showWaitingFriendMatch = true;
   messageStatus = T(TextKey::waiting_for_your_friend);
@@ -190,6 +191,7 @@ void GUIScript::DrawFriend() {
     if (gui::Button({S(570), S(240), S(160), S(50)}, T(TextKey::cancel), button_)) {
       BackSound();
       if (AppManager* app = AppManager::InstanceIfAny()) app->SetGameState(GameState::Menu);
+      spark->CancelFriendRoom(friendIdMatch);
       showWaitingFriendMatch = false;
       showFriendList = true;
     }
@@ -211,6 +213,7 @@ void GUIScript::DrawFriend() {
         rooms->friendId = invite.friendId;
         rooms->groupId = invite.group;
       }
+      spark->JoinFriendRoom(invite.short_code, invite.group, invite.friendId);
       // The waiting dialog names the inviter, and its cancel leaves their room.
       friendIdMatch = invite.friendId;
       friendDisplayNameMatch = invite.displayName;
@@ -222,6 +225,7 @@ void GUIScript::DrawFriend() {
       DeclineAnotherMatchRequest();
     } else if (gui::Button({S(690), S(190), S(150), S(70)}, T(TextKey::decline), button_)) {
       BackSound();
+      spark->DeclineFriendRoom(invite.friendId);
       spark->matchRequestList.erase(spark->matchRequestList.begin());
     }
     showFriendList = true;
