@@ -128,8 +128,10 @@ TEST_F(OnlineMatch, MatchedGamesMirrorTheirBuildsEndWithOneResultAndPlayARematch
   EXPECT_EQ(Towers(b[1]["match"]["enemyTowers"]), built);
   EXPECT_TRUE(b[1]["match"]["aliedTowers"].empty());
 
-  // One result on both end screens and in both accounts: whoever ran out of
-  // lives first lost, the other won, by the same rating change.
+  // One result on both end screens and in both accounts: whoever the server
+  // heard run out of lives first lost, the other won, by the same rating
+  // change. (The winner's own board may run out a moment later on a slow
+  // machine: each side reports only its own lives.)
   for (const auto* d : {&a, &b}) EXPECT_EQ((*d)[2]["app"]["gameState"], "Finish");
   ASSERT_TRUE(a[2]["match"]["winner"].is_boolean());
   const bool aliceWon = a[2]["match"]["winner"];
@@ -137,7 +139,6 @@ TEST_F(OnlineMatch, MatchedGamesMirrorTheirBuildsEndWithOneResultAndPlayARematch
   const auto& winner = aliceWon ? a : b;
   const auto& loser = aliceWon ? b : a;
   EXPECT_EQ(loser[2]["match"]["life"], 0);
-  EXPECT_GT(winner[2]["match"]["life"], 0);
   const int delta = winner[2]["room"]["delta_Competitive_MMR"];
   EXPECT_GT(delta, 0);
   EXPECT_EQ(loser[2]["room"]["delta_Competitive_MMR"], delta);
