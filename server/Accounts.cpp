@@ -149,7 +149,7 @@ class Accounts {
     for (const auto& f : db().Friends(a->id))
       friends.push_back({{"friendId", PlayerId(f.friendId)},
                          {"displayName", f.displayName},
-                         {"online", server_.SessionOf(f.friendId) != nullptr},
+                         {"online", server_.IsOnline(f.friendId)},
                          {"playing", server_.inMatch && server_.inMatch(f.friendId) ? "true" : "false"}});
     json requests = json::array();
     for (const auto& r : db().FriendRequestsTo(a->id))
@@ -294,12 +294,9 @@ class Accounts {
     auto a = db().FindAccount(accountId);
     if (!a) return;
     for (const auto& f : db().Friends(accountId)) {
-      auto conn = server_.SessionOf(f.friendId);
-      if (!conn) continue;
       json data = {{"senderId", PlayerId(accountId)}};
       if (online) data["displayName"] = a->displayName;
-      conn->Push(wire::kPushScript,
-                 {{"extCode", online ? "friendOnlineMessage" : "friendOfflineMessage"}, {"data", std::move(data)}});
+      server_.PushScript(f.friendId, online ? "friendOnlineMessage" : "friendOfflineMessage", std::move(data));
     }
   }
 

@@ -1,5 +1,7 @@
 #include "server/Config.h"
 
+#include "server/Redis.h"
+
 #include <charconv>
 #include <fstream>
 #include <functional>
@@ -11,7 +13,9 @@ namespace td::server {
 
 const char* const kServerUsage =
     "usage: td-server --db FILE [--listen HOST:PORT] [--config FILE]\n"
-    "                 [--cert FILE --key FILE] [--port-file FILE] [--content DIR]\n";
+    "                 [--cert FILE --key FILE] [--port-file FILE] [--content DIR]\n"
+    "                 [--redis HOST:PORT --instance-id NAME]\n"
+    "                 [--session-host HOST --session-port PORT]\n";
 
 namespace {
 
@@ -68,6 +72,13 @@ bool Apply(Config& c, const std::string& key, const std::string& v) {
       {"content", [&] { c.contentDir = v; return !v.empty(); }},
       {"session_host", [&] { c.sessionHost = v; return true; }},
       {"session_port", [&] { return Number(v, c.sessionPort); }},
+      {"redis", [&] {
+         std::string host;
+         uint16_t port = 0;
+         c.redis = v;
+         return v.empty() || ParseRedisAddress(v, host, port);
+       }},
+      {"instance_id", [&] { c.instanceId = v; return v.size() <= 64 && v.find_first_of(" \t:") == std::string::npos; }},
       {"search_seconds", [&] { return Seconds(v, c.searchSeconds); }},
       {"token_seconds", [&] { return Seconds(v, c.tokenSeconds); }},
       {"join_seconds", [&] { return Seconds(v, c.joinSeconds); }},
@@ -144,7 +155,8 @@ std::optional<Config> ParseCommandLine(int argc, char** argv) {
   }
   static const std::map<std::string, std::string> flags = {
       {"--db", "db"}, {"--listen", "listen"}, {"--cert", "cert"}, {"--key", "key"}, {"--port-file", "port_file"},
-      {"--content", "content"}};
+      {"--content", "content"}, {"--redis", "redis"}, {"--instance-id", "instance_id"},
+      {"--session-host", "session_host"}, {"--session-port", "session_port"}};
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     if (a == "--help" || a == "-h") {

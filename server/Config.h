@@ -43,6 +43,11 @@ struct Config {
   std::string sessionHost;
   uint16_t sessionPort = 0;
 
+  // Several instances as one: Redis as "HOST:PORT" (empty: this instance
+  // alone), and this instance's name among them (empty: a random one).
+  std::string redis;
+  std::string instanceId;
+
   // Matchmaking: a search waits this long before "match not found"; a match
   // token must be used this soon.
   double searchSeconds = 45;

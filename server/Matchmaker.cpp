@@ -18,6 +18,8 @@ using nlohmann::json;
 
 constexpr const char* kPublicGroup = "1115";
 constexpr auto kTick = std::chrono::milliseconds(250);
+// A search Redis could not take ends this soon with "match not found".
+constexpr double kUnsharedSearchSeconds = 3;
 const json kInvalid = {{"DETAILS", "INVALID"}};
 const json kTooOften = {{"DETAILS", "TOO_OFTEN"}};
 const json kNotFriends = {{"FRIEND", "UNKNOWN"}};
@@ -58,7 +60,9 @@ Matchmaker::Matchmaker(Server& server, const Content& content, Relay& relay)
       relay_(relay),
       timer_(server.io()),
       searchLimit_(120, 60),
-      inviteLimit_(20, 600) {}
+      inviteLimit_(20, 600) {
+  if (Cluster* cluster = server.cluster()) shared_ = std::make_unique<SharedQueue>(cluster->link(), cluster->instance());
+}
 
 void Matchmaker::Register() {
   auto bind = [this](void (Matchmaker::*m)(const ConnPtr&, int64_t, const json&)) {
@@ -79,11 +83,53 @@ void Matchmaker::Register() {
     if (!online) Remove(id);
     pendingDirty_ = true;
   };
+  auto moved = server_.onMoved;
+  server_.onMoved = [this, moved](int64_t id) {
+    if (moved) moved(id);
+    Remove(id);
+    pendingDirty_ = true;
+  };
   Tick();
 }
 
 void Matchmaker::IssueGroup(const std::string& group, int64_t a, int64_t b, int roomId) {
+  if (shared_) {
+    if (!shared_->IssueGroup(group, {a, b, roomId})) Log("redis out of reach: group " + group + " not kept");
+    return;
+  }
   groups_[group] = {a, b, roomId};
+}
+
+std::optional<Matchmaker::Group> Matchmaker::FindGroup(const std::string& group) {
+  if (shared_) {
+    auto g = shared_->FindGroup(group);
+    if (!g) return std::nullopt;
+    return Group{g->a, g->b, g->roomId};
+  }
+  auto it = groups_.find(group);
+  if (it == groups_.end()) return std::nullopt;
+  return it->second;
+}
+
+void Matchmaker::DropGroup(const std::string& group) {
+  if (shared_) return shared_->DropGroup(group);
+  groups_.erase(group);
+}
+
+std::optional<Matchmaker::Invitation> Matchmaker::InvitationTo(int64_t invited) {
+  if (shared_) {
+    auto inv = shared_->InvitationTo(invited);
+    if (!inv) return std::nullopt;
+    return Invitation{inv->inviter, inv->group, inv->roomId};
+  }
+  auto it = invitations_.find(invited);
+  if (it == invitations_.end()) return std::nullopt;
+  return it->second;
+}
+
+void Matchmaker::DropInvitation(int64_t invited) {
+  if (shared_) return shared_->DropInvitation(invited);
+  invitations_.erase(invited);
 }
 
 void Matchmaker::FindRoomGeneral(const ConnPtr& c, int64_t id, const json& d) {
@@ -107,8 +153,8 @@ void Matchmaker::FindRoom(const ConnPtr& c, int64_t id, const json& d) {
   if (*group == kPublicGroup) {
     if (room->friendRoom) return c->ReplyError(id, kInvalid);
   } else {
-    auto g = groups_.find(*group);
-    if (g == groups_.end() || !g->second.Has(c->accountId)) return c->ReplyError(id, kInvalid);
+    auto g = FindGroup(*group);
+    if (!g || !g->Has(c->accountId)) return c->ReplyError(id, kInvalid);
   }
   Enter(c, id, {c->accountId, *group, room->id, false, server_.Now()});
 }
@@ -118,6 +164,16 @@ void Matchmaker::Enter(const ConnPtr& c, int64_t id, Search s) {
   Remove(s.accountId);
   c->Reply(id, {{"scriptData", json::object()}});
   pendingDirty_ = true;
+  if (shared_) {
+    const auto outcome = EnterShared(c, s);
+    if (outcome == SharedQueue::Outcome::Paired) return;
+    // Redis is out of reach: the game hears "match not found" after a
+    // short while and searches again, by then perhaps with Redis back.
+    if (outcome == SharedQueue::Outcome::Unreachable)
+      s.since -= std::max(0.0, server_.config().searchSeconds - kUnsharedSearchSeconds);
+    searches_.push_back(std::move(s));
+    return;
+  }
   // The first other searcher that fits.
   for (size_t i = 0; i < searches_.size(); ++i) {
     const Search& o = searches_[i];
@@ -147,21 +203,48 @@ void Matchmaker::Enter(const ConnPtr& c, int64_t id, Search s) {
   searches_.push_back(std::move(s));
 }
 
+SharedQueue::Outcome Matchmaker::EnterShared(const ConnPtr& c, Search& s) {
+  Cluster* cluster = server_.cluster();
+  SharedQueue::Search shared{s.accountId, cluster->instance() + ":" + std::to_string(nextSearch_++), s.group,
+                             s.roomId, s.quick, 0};
+  shared.deadlineSeconds =
+      std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count() +
+      server_.config().searchSeconds;
+  SharedQueue::Paired paired;
+  auto outcome = shared_->Enter(shared, true, paired);
+  if (outcome == SharedQueue::Outcome::Paired) {
+    // The pair is this instance's: the match runs here. The other
+    // searcher's instance stays silent about it at its time-out.
+    const OnlineRoom* room = content_.Room(paired.roomId);
+    if (room && relay_.CreateMatch(*room, paired.other, s.accountId)) return outcome;
+    Log("paired searcher " + std::to_string(paired.other) + " is gone; " + std::to_string(c->accountId) +
+        " searches on");
+    outcome = shared_->Enter(shared, false, paired);
+  }
+  if (outcome == SharedQueue::Outcome::Queued) s.sharedId = shared.id;
+  return outcome;
+}
+
+template <class Which>
+void Matchmaker::RemoveWhere(int64_t accountId, Which which) {
+  for (auto it = searches_.begin(); it != searches_.end();) {
+    if (it->accountId != accountId || !which(*it)) {
+      ++it;
+      continue;
+    }
+    if (shared_ && !it->sharedId.empty()) shared_->WasPaired(accountId, it->sharedId);
+    it = searches_.erase(it);
+    pendingDirty_ = true;
+  }
+}
+
 void Matchmaker::Remove(int64_t accountId) {
-  searches_.erase(std::remove_if(searches_.begin(), searches_.end(),
-                                 [&](const Search& s) { return s.accountId == accountId; }),
-                  searches_.end());
+  RemoveWhere(accountId, [](const Search&) { return true; });
 }
 
 void Matchmaker::Cancel(const ConnPtr& c, int64_t id, const json& d) {
   const auto group = GroupOf(d, "matchGroup");
-  const size_t before = searches_.size();
-  searches_.erase(std::remove_if(searches_.begin(), searches_.end(),
-                                 [&](const Search& s) {
-                                   return s.accountId == c->accountId && (!group || s.group == *group);
-                                 }),
-                  searches_.end());
-  if (searches_.size() != before) pendingDirty_ = true;
+  RemoveWhere(c->accountId, [&](const Search& s) { return !group || s.group == *group; });
   c->Reply(id, {{"scriptData", json::object()}});
 }
 
@@ -172,7 +255,7 @@ bool Matchmaker::IsFriend(int64_t a, int64_t b) {
 }
 
 void Matchmaker::Push(int64_t accountId, const char* code, json data) {
-  if (auto conn = server_.SessionOf(accountId)) conn->Push(wire::kPushScript, {{"extCode", code}, {"data", std::move(data)}});
+  server_.PushScript(accountId, code, std::move(data));
 }
 
 void Matchmaker::FriendCreate(const ConnPtr& c, int64_t id, const json& d) {
@@ -187,7 +270,10 @@ void Matchmaker::FriendCreate(const ConnPtr& c, int64_t id, const json& d) {
   auto self = server_.storage().FindAccount(c->accountId);
   const std::string group = std::to_string(c->accountId) + std::to_string(*friendId);
   IssueGroup(group, c->accountId, *friendId, room->id);
-  invitations_[*friendId] = {c->accountId, group, room->id};
+  if (shared_)
+    shared_->Invite(*friendId, {c->accountId, group, room->id});
+  else
+    invitations_[*friendId] = {c->accountId, group, room->id};
   Push(*friendId, "friendMatchRequest",
        {{"senderId", std::to_string(c->accountId)},
         {"displayName", self ? self->displayName : ""},
@@ -199,49 +285,60 @@ void Matchmaker::FriendCreate(const ConnPtr& c, int64_t id, const json& d) {
 void Matchmaker::FriendJoin(const ConnPtr& c, int64_t id, const json& d) {
   const auto friendId = Number(d, "friendId");
   const auto group = GroupOf(d, "groupId");
-  auto inv = invitations_.find(c->accountId);
-  if (!friendId || !group || inv == invitations_.end() || inv->second.inviter != *friendId ||
-      inv->second.group != *group || !IsFriend(c->accountId, *friendId))
+  const auto inv = InvitationTo(c->accountId);
+  if (!friendId || !group || !inv || inv->inviter != *friendId || inv->group != *group ||
+      !IsFriend(c->accountId, *friendId))
     return c->ReplyError(id, kInvalid);
-  const int roomId = inv->second.roomId;
+  const int roomId = inv->roomId;
   Push(*friendId, "friendMatchAccept", json::object());
   Enter(c, id, {c->accountId, *group, roomId, false, server_.Now()});
 }
 
 void Matchmaker::FriendReject(const ConnPtr& c, int64_t id, const json& d) {
   const auto friendId = Number(d, "friendId");
-  auto inv = invitations_.find(c->accountId);
-  if (!friendId || inv == invitations_.end() || inv->second.inviter != *friendId) return c->ReplyError(id, kInvalid);
+  const auto inv = InvitationTo(c->accountId);
+  if (!friendId || !inv || inv->inviter != *friendId) return c->ReplyError(id, kInvalid);
   Push(*friendId, "friendMatchDecline", json::object());
-  invitations_.erase(inv);
+  DropInvitation(c->accountId);
   c->Reply(id, {{"scriptData", json::object()}});
 }
 
 void Matchmaker::FriendCancel(const ConnPtr& c, int64_t id, const json& d) {
   const auto friendId = Number(d, "friendId");
   if (!friendId) return c->ReplyError(id, kInvalid);
-  auto inv = invitations_.find(*friendId);
-  if (inv == invitations_.end() || inv->second.inviter != c->accountId) return c->ReplyError(id, kInvalid);
-  const std::string group = inv->second.group;
-  invitations_.erase(inv);
-  groups_.erase(group);
-  searches_.erase(std::remove_if(searches_.begin(), searches_.end(),
-                                 [&](const Search& s) { return s.accountId == c->accountId && s.group == group; }),
-                  searches_.end());
+  const auto inv = InvitationTo(*friendId);
+  if (!inv || inv->inviter != c->accountId) return c->ReplyError(id, kInvalid);
+  const std::string group = inv->group;
+  DropInvitation(*friendId);
+  DropGroup(group);
+  RemoveWhere(c->accountId, [&](const Search& s) { return s.group == group; });
   Push(*friendId, "friendMatchCancel", {{"senderId", std::to_string(c->accountId)}});
   c->Reply(id, {{"scriptData", json::object()}});
 }
 
 void Matchmaker::PlayersOnline(const ConnPtr& c, int64_t id, const json&) {
   std::array<int64_t, 4> n = relay_.PlayersByKind();
-  for (const Search& s : searches_)
-    if (const OnlineRoom* r = content_.Room(s.roomId)) n[static_cast<size_t>(r->tdType() - 1)] += 1;
+  int64_t total = server_.OnlineTotal();
+  auto count = [&](int roomId, int64_t players) {
+    if (const OnlineRoom* r = content_.Room(roomId)) n[static_cast<size_t>(r->tdType() - 1)] += players;
+  };
+  std::optional<std::vector<std::pair<int, int64_t>>> waiting;
+  if (shared_) waiting = shared_->WaitingByRoom();
+  if (waiting) {
+    // Every instance's: the public queue, and the players in matches.
+    if (auto sums = server_.cluster()->Sum()) n = sums->playing;
+    for (const auto& [roomId, players] : *waiting) count(roomId, players);
+    for (const Search& s : searches_)
+      if (s.group != kPublicGroup) count(s.roomId, 1);
+  } else {
+    for (const Search& s : searches_) count(s.roomId, 1);
+  }
   c->Reply(id, {{"scriptData",
                  {{"casualPathCount", n[0]},
                   {"casualMazeCount", n[1]},
                   {"competitivePathCount", n[2]},
                   {"competitiveMazeCount", n[3]},
-                  {"total", static_cast<int64_t>(server_.sessionCount())}}}});
+                  {"total", total}}}});
 }
 
 void Matchmaker::Tick() {
@@ -257,10 +354,14 @@ void Matchmaker::Tick() {
                   searches_.end());
   for (const Search& s : expired) {
     pendingDirty_ = true;
+    // Paired by another instance meanwhile: its match found is on the way.
+    if (shared_ && !s.sharedId.empty() && shared_->WasPaired(s.accountId, s.sharedId)) continue;
     const OnlineRoom* room = content_.Room(s.roomId);
     if (auto conn = server_.SessionOf(s.accountId))
       conn->Push(wire::kPushMatchNotFound, {{"matchShortCode", room ? room->shortCode : ""}});
   }
+  // Other instances' searchers change the count too.
+  if (shared_ && ++ticks_ % 8 == 0) pendingDirty_ = true;
   if (pendingDirty_) PendingChanged();
   timer_.expires_after(kTick);
   timer_.async_wait([this](const std::error_code& ec) {
@@ -271,7 +372,13 @@ void Matchmaker::Tick() {
 void Matchmaker::PendingChanged() {
   pendingDirty_ = false;
   size_t waiting = 0;
-  for (const Search& s : searches_) waiting += s.group == kPublicGroup;
+  std::optional<std::vector<std::pair<int, int64_t>>> shared;
+  if (shared_) shared = shared_->WaitingByRoom();
+  if (shared) {
+    for (const auto& [roomId, players] : *shared) waiting += static_cast<size_t>(players);
+  } else {
+    for (const Search& s : searches_) waiting += s.group == kPublicGroup;
+  }
   if (waiting == lastPending_) return;
   lastPending_ = waiting;
   // Idle players hear how many wait for an online match.

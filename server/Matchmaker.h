@@ -5,8 +5,13 @@
 // players, pairs only those two. A search that finds nobody in the search
 // period ends with "match not found" (the game searches again at once).
 // Friend rooms: invitations between friends, accepted, declined or cancelled.
+//
+// With Redis the queues, groups and invitations are shared by every
+// instance (SharedQueue); the instance that completes a pair runs the
+// match, and this instance keeps only its own searchers' clocks.
 #include <asio.hpp>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,6 +21,7 @@
 #include "server/Connection.h"
 #include "server/Content.h"
 #include "server/RateLimiter.h"
+#include "server/SharedQueue.h"
 
 namespace td::server {
 
@@ -37,6 +43,7 @@ class Matchmaker {
     int roomId = 0;
     bool quick = false;
     double since = 0;
+    std::string sharedId;  // the shared queue's id of this search; "" when not there
   };
   struct Group {
     int64_t a = 0, b = 0;
@@ -65,6 +72,16 @@ class Matchmaker {
   void Push(int64_t accountId, const char* code, nlohmann::json data);
   void Tick();
   void PendingChanged();
+  // The shared queue's side of Enter: paired (the match runs here), queued,
+  // or Redis out of reach.
+  SharedQueue::Outcome EnterShared(const ConnPtr& c, Search& s);
+  // Takes the searches of `accountId` that `which` picks off both queues.
+  template <class Which>
+  void RemoveWhere(int64_t accountId, Which which);
+  std::optional<Group> FindGroup(const std::string& group);
+  std::optional<Invitation> InvitationTo(int64_t invited);
+  void DropInvitation(int64_t invited);
+  void DropGroup(const std::string& group);
 
   Server& server_;
   const Content& content_;
@@ -76,6 +93,9 @@ class Matchmaker {
   EventLimiter searchLimit_, inviteLimit_;
   size_t lastPending_ = 0;
   bool pendingDirty_ = false;
+  std::unique_ptr<SharedQueue> shared_;
+  uint64_t nextSearch_ = 1;
+  int ticks_ = 0;
 };
 
 // Matchmaking and the match relay on `server`, for the life of the server.

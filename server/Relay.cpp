@@ -32,12 +32,14 @@ Relay::Relay(Server& server, const Content& content) : server_(server), content_
 void Relay::Register() {
   server_.AddHandler(wire::kRTJoin, false,
                      [this](const ConnPtr& c, int64_t id, const json& d) { Join(c, id, d); });
+  server_.playingByKind = [this] { return PlayersByKind(); };
   server_.inMatch = [this](int64_t accountId) {
     for (const auto& [id, m] : matches_)
       if (m->phase() == MatchSession::Phase::Playing &&
           (m->player(0).accountId == accountId || m->player(1).accountId == accountId))
         return true;
-    return false;
+    // A match on another instance.
+    return server_.cluster() && server_.cluster()->Playing(accountId);
   };
   Tick();
 }
@@ -45,11 +47,11 @@ void Relay::Register() {
 bool Relay::CreateMatch(const OnlineRoom& room, int64_t first, int64_t second) {
   const int64_t ids[2] = {first, second};
   std::array<MatchPlayer, 2> players;
-  std::array<ConnPtr, 2> conns;
   for (size_t i = 0; i < 2; ++i) {
-    conns[i] = server_.SessionOf(ids[i]);
+    // The other player may be signed in on another instance: its match
+    // found travels as a push, and it plays here.
     auto a = server_.storage().FindAccount(ids[i]);
-    if (!conns[i] || !a) return false;
+    if (!a || !server_.IsOnline(ids[i])) return false;
     players[i] = {a->id, a->displayName, static_cast<int32_t>(i + 1), a->currencies[RatingSlot(room)],
                   a->currencies[kNutsSlot]};
   }
@@ -70,7 +72,7 @@ bool Relay::CreateMatch(const OnlineRoom& room, int64_t first, int64_t second) {
   for (size_t i = 0; i < 2; ++i) {
     const std::string token = RandomHex(24);
     tokens_[token] = {matchId, static_cast<int>(i), now + cfg.tokenSeconds, false};
-    conns[i]->Push(wire::kPushMatchFound, {{"matchId", matchId},
+    server_.Push(ids[i], wire::kPushMatchFound, {{"matchId", matchId},
                                            {"matchShortCode", room.shortCode},
                                            {"accessToken", token},
                                            {"host", host},
@@ -167,13 +169,10 @@ std::unordered_set<int64_t> Relay::PlayersInMatches() const {
 void Relay::PlayingChanged(const MatchSession& m, bool playing) {
   for (int i = 0; i < 2; ++i) {
     const int64_t who = m.player(i).accountId;
-    for (const auto& f : server_.storage().Friends(who)) {
-      auto conn = server_.SessionOf(f.friendId);
-      if (!conn) continue;
-      conn->Push(wire::kPushScript,
-                 {{"extCode", "friendPlayingMessage"},
-                  {"data", {{"senderId", std::to_string(who)}, {"playing", playing ? "true" : "false"}}}});
-    }
+    if (server_.cluster()) server_.cluster()->SetPlaying(who, playing);
+    for (const auto& f : server_.storage().Friends(who))
+      server_.PushScript(f.friendId, "friendPlayingMessage",
+                         {{"senderId", std::to_string(who)}, {"playing", playing ? "true" : "false"}});
   }
 }
 

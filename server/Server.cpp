@@ -1,5 +1,8 @@
 #include "server/Server.h"
 
+#include <sodium.h>
+#include <unistd.h>
+
 #include <fstream>
 #include <sstream>
 
@@ -28,9 +31,31 @@ Server::Server(Config config, Storage& storage)
       tls_(asio::ssl::context::tls_server),
       acceptor_(io_),
       signals_(io_),
-      workers_(static_cast<size_t>(config_.kdfThreads)) {}
+      workers_(static_cast<size_t>(config_.kdfThreads)) {
+  if (!config_.redis.empty()) {
+    std::string host;
+    uint16_t port = 0;
+    ParseRedisAddress(config_.redis, host, port);
+    if (config_.instanceId.empty()) config_.instanceId = "td-" + std::to_string(::getpid()) + "-" + std::to_string(randombytes_random());
+    cluster_ = std::make_unique<Cluster>(io_, host, port, config_.instanceId);
+    cluster_->localAccounts = [this] {
+      std::vector<int64_t> ids;
+      for (const auto& [id, weak] : sessions_)
+        if (!weak.expired()) ids.push_back(id);
+      return ids;
+    };
+    cluster_->localTotals = [this] {
+      Cluster::Totals t;
+      t.sessions = static_cast<int64_t>(sessions_.size());
+      if (playingByKind) t.playing = playingByKind();
+      return t;
+    };
+    cluster_->onMessage = [this](const nlohmann::json& m) { FromCluster(m); };
+  }
+}
 
 Server::~Server() {
+  if (cluster_) cluster_->Stop();
   workers_.join();
 }
 
@@ -77,6 +102,7 @@ bool Server::Start(std::string& error) {
   Log("td-server listening on " + config_.host + ":" + std::to_string(port_) + " (certificate " + cert + ")");
   Accept();
   WaitForSignals();
+  if (cluster_) cluster_->Start();
   return true;
 }
 
@@ -132,6 +158,7 @@ void Server::Stop() {
   for (auto& [n, weak] : connections_)
     if (auto c = weak.lock()) open.push_back(std::move(c));
   for (auto& c : open) c->Abort("");
+  if (cluster_) cluster_->Stop();
   io_.stop();
 }
 
@@ -159,6 +186,12 @@ void Server::Closed(Connection& conn) {
   auto other = it->second.lock();
   if (other && other.get() != &conn) return;
   sessions_.erase(it);
+  // Signed in on another instance meanwhile: still online, and that
+  // instance has its own session.
+  if (cluster_ && !cluster_->Release(id)) {
+    if (onMoved) onMoved(id);
+    return;
+  }
   if (onPresence) onPresence(id, false);
 }
 
@@ -204,7 +237,9 @@ void Server::SignIn(const ConnPtr& conn, int64_t accountId) {
   if (conn->accountId == accountId) return;
   if (conn->accountId != 0) {
     sessions_.erase(conn->accountId);
-    if (onPresence) onPresence(conn->accountId, false);
+    if (!cluster_ || cluster_->Release(conn->accountId)) {
+      if (onPresence) onPresence(conn->accountId, false);
+    }
   }
   if (auto old = SessionOf(accountId); old && old != conn) {
     old->accountId = 0;
@@ -212,9 +247,64 @@ void Server::SignIn(const ConnPtr& conn, int64_t accountId) {
     old->Close("session ended by a sign-in elsewhere");
   }
   conn->accountId = accountId;
-  const bool wasOnline = sessions_.count(accountId) > 0;
+  bool wasOnline = sessions_.count(accountId) > 0;
   sessions_[accountId] = conn;
+  if (cluster_) {
+    // Redis out of reach: this instance goes on alone, and its heartbeat
+    // writes the account once Redis is back.
+    const auto before = cluster_->Claim(accountId);
+    if (before && !before->empty()) {
+      wasOnline = true;
+      if (*before != cluster_->instance()) cluster_->Send(*before, {{"end", accountId}});
+    }
+  }
   if (!wasOnline && onPresence) onPresence(accountId, true);
+}
+
+void Server::FromCluster(const nlohmann::json& m) {
+  if (auto end = m.find("end"); end != m.end() && end->is_number_integer()) return EndMovedSession(end->get<int64_t>());
+  auto to = m.find("to");
+  auto kind = m.find("kind");
+  if (to == m.end() || !to->is_number_integer() || kind == m.end() || !kind->is_string()) return;
+  if (auto conn = SessionOf(to->get<int64_t>())) conn->Push(kind->get<std::string>(), m.value("data", nlohmann::json::object()));
+}
+
+void Server::EndMovedSession(int64_t accountId) {
+  auto conn = SessionOf(accountId);
+  if (!conn) return;
+  sessions_.erase(accountId);
+  conn->accountId = 0;
+  conn->Push(wire::kPushSessionTerminated, {{"reason", "signed in elsewhere"}});
+  conn->Close("session ended by a sign-in elsewhere");
+  if (onMoved) onMoved(accountId);
+}
+
+bool Server::IsOnline(int64_t accountId) {
+  if (SessionOf(accountId)) return true;
+  if (!cluster_) return false;
+  const auto holder = cluster_->Holder(accountId);
+  return holder && !holder->empty();
+}
+
+int64_t Server::OnlineTotal() {
+  if (cluster_)
+    if (auto t = cluster_->Sum()) return t->sessions;
+  return static_cast<int64_t>(sessions_.size());
+}
+
+bool Server::Push(int64_t accountId, const std::string& kind, nlohmann::json data) {
+  if (auto conn = SessionOf(accountId)) {
+    conn->Push(kind, std::move(data));
+    return true;
+  }
+  if (!cluster_) return false;
+  const auto holder = cluster_->Holder(accountId);
+  if (!holder || holder->empty() || *holder == cluster_->instance()) return false;
+  return cluster_->Send(*holder, {{"to", accountId}, {"kind", kind}, {"data", std::move(data)}});
+}
+
+bool Server::PushScript(int64_t accountId, const std::string& code, nlohmann::json data) {
+  return Push(accountId, wire::kPushScript, {{"extCode", code}, {"data", std::move(data)}});
 }
 
 ConnPtr Server::SessionOf(int64_t accountId) const {

@@ -8,6 +8,7 @@
 // ("LogEvent") dispatched again by event key through AddEvent.
 #include <asio.hpp>
 #include <asio/ssl.hpp>
+#include <array>
 #include <functional>
 #include <map>
 #include <memory>
@@ -17,6 +18,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "server/Cluster.h"
 #include "server/Config.h"
 #include "server/Passwords.h"
 #include "server/Storage.h"
@@ -57,9 +59,20 @@ class Server {
   // Binds the connection to the account. A session of the same account on
   // another connection is ended with the "session terminated" push.
   void SignIn(const ConnPtr& conn, int64_t accountId);
-  // The signed-in connection of an account, if any.
+  // The signed-in connection of an account on this instance, if any.
   ConnPtr SessionOf(int64_t accountId) const;
   size_t sessionCount() const { return sessions_.size(); }
+  // Whether the account is signed in here or, with Redis, on any instance.
+  bool IsOnline(int64_t accountId);
+  // Signed-in accounts on every instance.
+  int64_t OnlineTotal();
+  // The one way to push to an account: its connection here, else a message
+  // to the instance holding it. False when it is signed in nowhere reachable.
+  bool Push(int64_t accountId, const std::string& kind, nlohmann::json data);
+  // A script message ("extCode" and its data).
+  bool PushScript(int64_t accountId, const std::string& code, nlohmann::json data);
+  // The shared state when several instances act as one; null alone.
+  Cluster* cluster() { return cluster_.get(); }
   // Walks a copy: `f` may close connections, which takes them off the list.
   template <class F>
   void ForEachSession(F f) const {
@@ -72,6 +85,11 @@ class Server {
   std::function<void(int64_t accountId, bool online)> onPresence;
   // Whether an account is in an online match (set by the match relay).
   std::function<bool(int64_t accountId)> inMatch;
+  // An account's session here ended because it signed in on another
+  // instance: no presence change, but what it left here is dropped.
+  std::function<void(int64_t accountId)> onMoved;
+  // Players in matches on this instance by kind 1..4 (set by the match relay).
+  std::function<std::array<int64_t, 4>()> playingByKind;
 
   // Runs `work` on a worker, then `done` with its result on the loop.
   void Offload(std::function<bool()> work, std::function<void(bool)> done);
@@ -85,6 +103,10 @@ class Server {
  private:
   void Accept();
   void WaitForSignals();
+  // A message from another instance.
+  void FromCluster(const nlohmann::json& message);
+  // Ends this instance's session of an account signed in elsewhere.
+  void EndMovedSession(int64_t accountId);
   struct Entry {
     bool needsSignIn;
     Handler handler;
@@ -105,6 +127,7 @@ class Server {
   std::unordered_map<uint64_t, std::weak_ptr<Connection>> connections_;
   std::unordered_map<int64_t, std::weak_ptr<Connection>> sessions_;
   std::vector<std::shared_ptr<void>> features_;
+  std::unique_ptr<Cluster> cluster_;
 };
 
 // The error replies every client compares whole.

@@ -90,10 +90,7 @@ class Social {
  private:
   Storage& db() { return server_.storage(); }
 
-  void PushTo(int64_t accountId, const char* code, json data) {
-    if (auto conn = server_.SessionOf(accountId))
-      conn->Push(wire::kPushScript, {{"extCode", code}, {"data", std::move(data)}});
-  }
+  void PushTo(int64_t accountId, const char* code, json data) { server_.PushScript(accountId, code, std::move(data)); }
 
   void SendRequest(const ConnPtr& c, int64_t id, const json& d) {
     bool bad = false;
@@ -136,7 +133,7 @@ class Social {
         PushTo(from, "friendAcceptedMessage", {{"playerId", PlayerId(me)}, {"displayName", a->displayName}});
     }
     c->Reply(id, {{"scriptData",
-                   {{"online", server_.SessionOf(from) != nullptr},
+                   {{"online", server_.IsOnline(from)},
                     {"playing", server_.inMatch && server_.inMatch(from) ? "true" : "false"}}}});
   }
 

@@ -9,7 +9,7 @@
 #include "kit/WireProtocol.h"
 #include "server/SqliteStorage.h"
 #include "tests/support/server_process.h"
-#include "tests/support/wire_client.h"
+#include "tests/support/wire_player.h"
 
 namespace td::testing {
 namespace {
@@ -25,63 +25,10 @@ constexpr const char* kQuick =
 const json kCompetitivePath = {{"short_code", "competitive_path"}, {"match_group", "1115"}, {"room_id", 18},
                                {"td_type", 3}};
 
-struct Player {
+// A player of the one server under test.
+struct Player : WirePlayer {
   Player(const ServerProcess& server, asio::io_context& io, asio::ssl::context& tls, const std::string& name)
-      : server(server), io(io), tls(tls), main(io, tls, server.port()) {
-    const json reply = Call(main, wire::kDeviceAuthentication,
-                            {{"displayName", name},
-                             {"deviceId", "install-" + name + "-0123456789abcdef"},
-                             {"deviceSecret", "secret-of-" + name + "-0123456789abcdef0123456789"}});
-    id = reply["data"].value("userId", "");
-  }
-
-  json Call(WireClient& c, const std::string& op, const json& data) {
-    const int64_t n = c.Request(op, data);
-    std::optional<json> reply;
-    Pump(io, [&] { return (reply = c.TakeReply(n)).has_value(); });
-    EXPECT_TRUE(reply) << "no reply to " << op;
-    return reply.value_or(json::object());
-  }
-  json Event(const std::string& key, const json& attributes) {
-    return Call(main, wire::kLogEvent, {{"eventKey", key}, {"attributes", attributes}});
-  }
-  std::optional<json> WaitPush(const std::string& kind, double seconds = 5) {
-    std::optional<json> got;
-    Pump(io, [&] { return (got = main.TakePush(kind)).has_value(); }, seconds);
-    return got;
-  }
-  // The account details' currencies and counters.
-  json Details() { return Call(main, wire::kAccountDetails, {{"scriptData", {{"currentVersion", "0.1.0"}}}})["data"]; }
-
-  // Opens the match session with `token` (this player's own by default).
-  json Join(const std::string& token = "") {
-    rt = std::make_unique<WireClient>(io, tls, server.port());
-    return Call(*rt, wire::kRTJoin, {{"accessToken", token.empty() ? this->token : token}, {"matchId", matchId}});
-  }
-  void Found(const json& push) {
-    matchId = push["data"]["matchId"];
-    token = push["data"]["accessToken"];
-    for (const auto& p : push["data"]["participants"])
-      if (p["id"] == id) peer = p["peerId"];
-  }
-
-  void ToScript(int32_t op, const RTData& data = {}) { rt->SendPacket({0}, op, data); }
-  void ToPeer(int32_t peerId, int32_t op, const RTData& data = {}) { rt->SendPacket({peerId}, op, data); }
-  std::optional<kit::RTPacket> Wait(int32_t op, double seconds = 5) {
-    std::optional<kit::RTPacket> got;
-    Pump(io, [&] { return (got = rt->TakePacket(op)).has_value(); }, seconds);
-    return got;
-  }
-  // True when no packet of `op` arrives within `seconds`.
-  bool Silent(int32_t op, double seconds = 0.5) { return !Wait(op, seconds); }
-
-  const ServerProcess& server;
-  asio::io_context& io;
-  asio::ssl::context& tls;
-  WireClient main;
-  std::unique_ptr<WireClient> rt;
-  std::string id, matchId, token;
-  int32_t peer = 0;
+      : WirePlayer(server.port(), io, tls, name) {}
 };
 
 class MatchRelay : public ::testing::Test {

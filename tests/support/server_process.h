@@ -26,15 +26,19 @@ namespace td::testing {
 
 class ServerProcess {
  public:
-  // Extra lines for the config file ("key = value").
-  explicit ServerProcess(std::string extraConfig = "") : extra_(std::move(extraConfig)) { Start(); }
+  // Extra lines for the config file ("key = value"); `db`: a database file
+  // shared with other servers instead of a fresh one here.
+  explicit ServerProcess(std::string extraConfig = "", std::string db = "")
+      : extra_(std::move(extraConfig)), sharedDb_(std::move(db)) {
+    Start();
+  }
   ~ServerProcess() { Stop(); }
   ServerProcess(const ServerProcess&) = delete;
   ServerProcess& operator=(const ServerProcess&) = delete;
 
   bool running() const { return pid_ > 0; }
   uint16_t port() const { return port_; }
-  std::string db() const { return (dir_.path() / "td.db").string(); }
+  std::string db() const { return sharedDb_.empty() ? (dir_.path() / "td.db").string() : sharedDb_; }
   std::string cert() const { return db() + ".crt"; }
   std::string configFile() const { return (dir_.path() / "td-server.conf").string(); }
   std::string address() const { return "127.0.0.1:" + std::to_string(port_); }
@@ -151,6 +155,7 @@ class ServerProcess {
 
   TempDir dir_;
   std::string extra_;
+  std::string sharedDb_;
   pid_t pid_ = -1;
   uint16_t port_ = 0;
 };
