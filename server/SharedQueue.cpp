@@ -31,7 +31,8 @@ if ARGV[10] == '1' then
   for _, o in ipairs(redis.call('ZRANGE', qkey, 0, -1)) do
     local okey = 'td:search:' .. o
     local s = redis.call('HMGET', okey, 'id', 'room', 'quick', 'instance', 'deadline')
-    if not s[1] or tonumber(s[5]) < now or redis.call('EXISTS', 'td:instance:' .. s[4]) == 0 then
+    if not s[1] or tonumber(s[5]) < now or redis.call('EXISTS', 'td:instance:' .. s[4]) == 0 or
+        redis.call('GET', 'td:online:' .. o) ~= s[4] then
       redis.call('ZREM', qkey, o)
       redis.call('DEL', okey)
     elseif o ~= acct then

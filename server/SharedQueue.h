@@ -13,8 +13,8 @@
 //                        silent at its time-out); expires
 //   td:group:<group>     hash: a, b, room; expires
 //   td:invite:<account>  hash: inviter, group, room (the invited account's)
-// A search whose deadline passed, or whose instance is gone, is dropped by
-// the next pairing that meets it.
+// A search whose deadline passed, whose instance is gone or no longer holds
+// its player is dropped by the next pairing that meets it.
 #include <optional>
 #include <string>
 

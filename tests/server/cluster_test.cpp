@@ -38,15 +38,16 @@ class ServerCluster : public ::testing::Test {
  protected:
   static constexpr int kInstances = 3;
 
-  ServerCluster() {
+  explicit ServerCluster(double searchSeconds = 20) {
     for (int i = 0; i < kInstances; ++i)
-      servers.push_back(std::make_unique<ServerProcess>(Config(i), storage.db()));
+      servers.push_back(std::make_unique<ServerProcess>(Config(i, searchSeconds), storage.db()));
     tls = WireClient::Tls(servers[0]->cert());
   }
 
-  std::string Config(int i) const {
-    return "search_seconds = 20\ntoken_seconds = 10\nredis = " + redis.address() + "\ninstance_id = " +
-           std::string(1, static_cast<char>('A' + i)) + "\n" + storage.config();
+  std::string Config(int i, double searchSeconds) const {
+    return "search_seconds = " + std::to_string(searchSeconds) + "\ntoken_seconds = 10\nredis = " +
+           redis.address() + "\ninstance_id = " + std::string(1, static_cast<char>('A' + i)) + "\n" +
+           storage.config();
   }
   ServerProcess& A() { return *servers[0]; }
   ServerProcess& B() { return *servers[1]; }
@@ -264,6 +265,42 @@ TEST_F(ServerCluster, ManySearchersOverThreeInstancesEachPairExactlyOnce) {
   WirePlayer late(C().port(), io, *tls, "Late");
   ASSERT_FALSE(late.Event("Match_FindRoom", kCompetitivePath).contains("errors"));
   EXPECT_FALSE(late.WaitPush(wire::kPushMatchFound, 1));
+}
+
+TEST_F(ServerCluster, ACancelledOrAbandonedSearchNeverPairsLater) {
+  {
+    WirePlayer gone(A().port(), io, *tls, "Gone");
+    ASSERT_FALSE(gone.Event("Match_FindRoom", kCompetitivePath).contains("errors"));
+  }
+  // Its connection's close reaches A.
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  WirePlayer ann(A().port(), io, *tls, "Ann");
+  ASSERT_FALSE(ann.Event("Match_FindRoom", kCompetitivePath).contains("errors"));
+  ASSERT_FALSE(ann.Call(ann.main, wire::kMatchmakingCancel,
+                        {{"matchShortCode", "competitive_path"}, {"matchGroup", "1115"}})
+                   .contains("errors"));
+  WirePlayer bob(B().port(), io, *tls, "Bob");
+  ASSERT_FALSE(bob.Event("Match_FindRoom", kCompetitivePath).contains("errors"));
+  EXPECT_FALSE(bob.WaitPush(wire::kPushMatchFound, 1)) << "nobody left to pair with";
+  EXPECT_FALSE(ann.WaitPush(wire::kPushMatchFound, 0.1));
+}
+
+class ShortSearches : public ServerCluster {
+ protected:
+  ShortSearches() : ServerCluster(1) {}
+};
+
+TEST_F(ShortSearches, ASearchThatTimedOutLeavesNothingBehind) {
+  WirePlayer ann(A().port(), io, *tls, "Ann");
+  ASSERT_FALSE(ann.Event("Match_FindRoom", kCompetitivePath).contains("errors"));
+  ASSERT_TRUE(ann.WaitPush(wire::kPushMatchNotFound, 3));
+  WirePlayer bob(B().port(), io, *tls, "Bob");
+  ASSERT_FALSE(bob.Event("Match_FindRoom", kCompetitivePath).contains("errors"));
+  EXPECT_FALSE(bob.WaitPush(wire::kPushMatchFound, 0.5)) << "Ann's search is over";
+  // Searching again, as the game does, pairs them.
+  ASSERT_FALSE(ann.Event("Match_FindRoom", kCompetitivePath).contains("errors"));
+  ASSERT_TRUE(ann.WaitPush(wire::kPushMatchFound) && bob.WaitPush(wire::kPushMatchFound));
+  EXPECT_FALSE(bob.WaitPush(wire::kPushMatchNotFound, 1.5)) << "a paired search hears no time-out";
 }
 
 TEST_F(ServerCluster, ASearcherWhoseInstanceDiedIsNeverPaired) {
