@@ -7,8 +7,9 @@
 //  - a player's own report may only fall, except by what the life pickups of
 //    its towers' ultimates can have given back (fired, once per reload);
 //  - when the opponent's view of a player reaches 0 while the player's own
-//    report does not, the player is out once that has lasted the grace time,
-//    unless a report of 0 from either player decides the match first.
+//    report does not, the two disagree; once that has lasted the grace time
+//    (and no report of 0 from either player decided the match first) the
+//    session ends the match without a result.
 // Nothing is simulated: the tower ops tell which ultimates were fired.
 #include <array>
 #include <optional>
@@ -40,7 +41,7 @@ class LivesWatch {
 
   // The player whose own report is 0, if any.
   std::optional<int> OutByOwnReport() const;
-  // The player the opponent's view has held at 0 for `grace` seconds.
+  // The player the opponent's view alone has held at 0 for `grace` seconds.
   std::optional<int> OutByView(double now, double grace) const;
 
  private:

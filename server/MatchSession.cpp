@@ -218,7 +218,7 @@ bool MatchSession::RelayAllowed(int slot, int32_t op, const RTData& data, double
         return false;
       if (disagreement >= 0)
         Log("match " + id_ + ": player " + std::to_string(players_[static_cast<size_t>(disagreement)].info.accountId) +
-            " reports lives left, the opponent's view none; out in " +
+            " reports lives left, the opponent's view none; no result in " +
             std::to_string(server_.config().livesGraceSeconds) + " s unless a report of 0 comes first");
       break;
     }
@@ -512,10 +512,14 @@ void MatchSession::CheckLives(double now) {
   if (auto out = lives_.OutByOwnReport()) return Decide(1 - *out, 1, now);
   // A paused match waits: the player away cannot report.
   if (players_[0].away || players_[1].away) return;
+  // The two clients disagree and the server cannot tell which one lies: a
+  // hidden loss and a forged view look the same from here. Giving the match
+  // to either would reward one of the two cheats, so it ends without a result.
   if (auto out = lives_.OutByView(now, server_.config().livesGraceSeconds)) {
-    Log("match " + id_ + ": player " + std::to_string(players_[static_cast<size_t>(*out)].info.accountId) +
-        " still reports lives left; decided by the opponent's view of none");
-    Decide(1 - *out, 1, now);
+    Log("match " + id_ + ": lives disputed: player " +
+        std::to_string(players_[static_cast<size_t>(*out)].info.accountId) +
+        " still reports lives left, the opponent's view none");
+    Abandon("lives disputed");
   }
 }
 

@@ -398,12 +398,13 @@ TEST_F(MatchRelay, LivesOnlyFallExceptByWhatAFiredLifePackCanGive) {
   EXPECT_TRUE(b->Silent(op::Win, 0.3)) << "no lives at 0, no result";
 }
 
-TEST_F(MatchRelay, TheOpponentsViewOfLivesAtZeroDecidesUnlessAReportOfZeroComesFirst) {
+TEST_F(MatchRelay, AViewOfLivesAtZeroAgainstAPlayersOwnReportEndsWithoutAResultUnlessAReportOfZeroComesFirst) {
   Make();
   struct Case {
     const char* name;
     bool bobReportsZeroInTheGrace;  // then Bob's own 0 decides: Ann wins
-  } cases[] = {{"Ann hides her lost lives", false}, {"Bob's view ran ahead of his own loss", true}};
+  } cases[] = {{"Ann hides her lost lives, or Bob forges his view", false},
+               {"Bob's view ran ahead of his own loss", true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Playing();
@@ -413,12 +414,18 @@ TEST_F(MatchRelay, TheOpponentsViewOfLivesAtZeroDecidesUnlessAReportOfZeroComesF
     EXPECT_TRUE(a->Silent(op::Lose, 0.8)) << "a view above 0 decides nothing";
     b->ToPeer(a->peer, op::LifeLost, RTData().SetInt(1, 20).SetInt(2, 0));
     a->ToPeer(b->peer, op::LifeLost, RTData().SetInt(1, 35).SetInt(2, 35));
-    if (c.bobReportsZeroInTheGrace) b->ToPeer(a->peer, op::LifeLost, RTData().SetInt(1, 0).SetInt(2, 0));
-    Player& winner = c.bobReportsZeroInTheGrace ? *a : *b;
-    Player& loser = c.bobReportsZeroInTheGrace ? *b : *a;
-    auto win = winner.Wait(op::Win, 3), lose = loser.Wait(op::Lose, 3);
-    ASSERT_TRUE(win && lose);
-    EXPECT_EQ(win->data.GetInt(6), 1);
+    if (c.bobReportsZeroInTheGrace) {
+      b->ToPeer(a->peer, op::LifeLost, RTData().SetInt(1, 0).SetInt(2, 0));
+      auto win = a->Wait(op::Win, 3), lose = b->Wait(op::Lose, 3);
+      ASSERT_TRUE(win && lose);
+      EXPECT_EQ(win->data.GetInt(6), 1);
+    } else {
+      // Nobody can tell which of the two lies: no result, both sessions closed.
+      EXPECT_TRUE(Pump(io, [&] { return a->rt->closed() && b->rt->closed(); }, 4)) << "the session ends";
+      EXPECT_FALSE(a->rt->TakePacket(op::Win) || a->rt->TakePacket(op::Lose));
+      EXPECT_FALSE(b->rt->TakePacket(op::Win) || b->rt->TakePacket(op::Lose));
+      for (Player* p : {a.get(), b.get()}) EXPECT_EQ(p->Details()["scriptData"]["competitivePathMatches"], 0) << p->id;
+    }
     // The view is the script's alone: the opponent hears the lives only.
     for (auto* p : {a.get(), b.get()})
       while (auto l = p->rt->TakePacket(op::LifeLost)) EXPECT_FALSE(l->data.Has(2));
