@@ -37,6 +37,12 @@ if h and redis.call('EXISTS', 'td:instance:' .. h) == 1 then return 1 end
 return 0
 )";
 
+// ARGV: instance, seconds, the accounts playing a match there.
+const char* const kMarkPlaying = R"(
+for i = 3, #ARGV do redis.call('SET', 'td:playing:' .. ARGV[i], ARGV[1], 'EX', ARGV[2]) end
+return 1
+)";
+
 // ARGV: key, instance. 1 when it was this instance's and is gone now.
 const char* const kRelease = R"(
 if redis.call('GET', ARGV[1]) == ARGV[2] then
@@ -133,7 +139,10 @@ void Cluster::Refresh(bool presence) {
   args.push_back(presence ? "1" : "0");
   if (presence && localAccounts)
     for (int64_t id : localAccounts()) args.push_back(std::to_string(id));
-  link_.Script(kBeatScript, args);
+  if (!link_.Script(kBeatScript, args) || !presence || !localPlaying) return;
+  std::vector<std::string> playing = {instance_, std::to_string(kPlayingSeconds)};
+  for (int64_t id : localPlaying()) playing.push_back(std::to_string(id));
+  if (playing.size() > 2) link_.Script(kMarkPlaying, playing);
 }
 
 std::optional<std::string> Cluster::Claim(int64_t accountId) {

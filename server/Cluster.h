@@ -61,8 +61,10 @@ class Cluster {
   // The sums over every live instance.
   std::optional<Totals> Sum();
 
-  // Set by the server: its signed-in accounts, and its counts.
+  // Set by the server: its signed-in accounts, the accounts playing a match
+  // here, and its counts.
   std::function<std::vector<int64_t>()> localAccounts;
+  std::function<std::vector<int64_t>()> localPlaying;
   std::function<Totals()> localTotals;
   // A message from another instance, on the loop thread.
   std::function<void(const nlohmann::json&)> onMessage;

@@ -33,6 +33,16 @@ void Relay::Register() {
   server_.AddHandler(wire::kRTJoin, false,
                      [this](const ConnPtr& c, int64_t id, const json& d) { Join(c, id, d); });
   server_.playingByKind = [this] { return PlayersByKind(); };
+  if (Cluster* cluster = server_.cluster()) {
+    // Written again with the accounts, should Redis have lost them.
+    cluster->localPlaying = [this] {
+      std::vector<int64_t> ids;
+      for (const auto& [id, m] : matches_)
+        if (m->phase() == MatchSession::Phase::Playing)
+          for (int i = 0; i < 2; ++i) ids.push_back(m->player(i).accountId);
+      return ids;
+    };
+  }
   server_.inMatch = [this](int64_t accountId) {
     for (const auto& [id, m] : matches_)
       if (m->phase() == MatchSession::Phase::Playing &&
