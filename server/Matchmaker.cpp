@@ -154,7 +154,10 @@ void Matchmaker::FindRoom(const ConnPtr& c, int64_t id, const json& d) {
     if (room->friendRoom) return c->ReplyError(id, kInvalid);
   } else {
     auto g = FindGroup(*group);
-    if (!g || !g->Has(c->accountId)) return c->ReplyError(id, kInvalid);
+    // Redis out of reach: the search goes on as one that Redis could not
+    // take, which ends in "match not found" (pairing checks the group anyway).
+    const bool unknown = !g && shared_ && !server_.cluster()->link().up();
+    if (!unknown && (!g || !g->Has(c->accountId))) return c->ReplyError(id, kInvalid);
   }
   Enter(c, id, {c->accountId, *group, room->id, false, server_.Now()});
 }

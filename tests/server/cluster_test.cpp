@@ -325,6 +325,11 @@ TEST_F(ServerCluster, AfterRedisRestartsPushesAndPairingWorkAgain) {
   // Meanwhile a search fails cleanly: "match not found" soon, and the game searches again.
   ASSERT_FALSE(ann.Event("Match_FindRoom", kCompetitivePath).contains("errors"));
   EXPECT_TRUE(ann.WaitPush(wire::kPushMatchNotFound, 8));
+  // A rematch group cannot be checked now: that search ends the same way.
+  json rematch = kCompetitivePath;
+  rematch["match_group"] = "4242";
+  ASSERT_FALSE(dan.Event("Match_FindRoom", rematch).contains("errors"));
+  EXPECT_TRUE(dan.WaitPush(wire::kPushMatchNotFound, 8));
   EXPECT_EQ(ErrorText(bo->Details()), "ok") << "requests that need no Redis still work";
 
   redis.Restart();
