@@ -43,8 +43,9 @@ class SharedQueue {
   // Replaces the account's earlier search; pairs it with the first fitting
   // searcher (`pair` false: only queues it).
   Outcome Enter(const Search& s, bool pair, Paired& paired);
-  // Takes the search off the queue. Gone: whether it was no longer there
-  // because it was paired (false: taken off, lost, or Redis out of reach).
+  // Takes the search off the queue; true when it was no longer there
+  // because it was paired (false: taken off now, lost with a Redis restart,
+  // or Redis out of reach).
   bool WasPaired(int64_t accountId, const std::string& searchId);
 
   struct Group {
