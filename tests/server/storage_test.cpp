@@ -307,6 +307,22 @@ TEST(PgStorage, InstancesStartingTogetherApplyTheSchemaOnce) {
   EXPECT_EQ(ok.load(), 4);
 }
 
+// A database that is not there is the storage's own error, for the server to
+// report, and so is every request after it went away.
+TEST(PgStorage, AnUnreachableDatabaseIsAStorageError) {
+  td::testing::TempDir nowhere;
+  EXPECT_THROW(PgStorage("host=" + nowhere.path().string() + " port=1 dbname=td user=td"), StorageError);
+  td::testing::PgProcess pg;
+  PgStorage db(pg.CreateDatabase());
+  const int64_t id = db.CreateDeviceAccount("device-gone-000000", "d", "Name", {});
+  pg.Stop();
+  EXPECT_THROW(db.FindAccount(id), StorageError);
+  EXPECT_THROW(db.SetDisplayName(id, "Other"), StorageError) << "a write that could not be made is no success";
+  pg.Start();
+  db.SetDisplayName(id, "Other");
+  EXPECT_EQ(db.FindAccount(id)->displayName, "Other");
+}
+
 // PostgreSQL's text holds no NUL byte; a value with one is refused, not cut short.
 TEST(PgStorage, ATextWithANulByteIsRefusedNotCut) {
   PgStorage db(SharedPg().CreateDatabase());
