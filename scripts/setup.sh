@@ -11,7 +11,7 @@ PACKAGES=(
   libbox2d-dev libboost-graph-dev
   fonts-dejavu-core
   libssl-dev libsqlite3-dev libsodium-dev libasio-dev openssl
-  libhiredis-dev redis-server
+  libpqxx-dev postgresql postgresql-client libhiredis-dev redis-server
   clang libclang-rt-dev
 )
 missing=()

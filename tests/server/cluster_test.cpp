@@ -1,5 +1,5 @@
 // Three td-server instances acting as one through a throw-away Redis, over
-// one shared storage: presence and pushes reach a player whatever instance
+// one shared storage (PostgreSQL): presence and pushes reach a player whatever instance
 // holds it, a second sign-in elsewhere ends the first session, searchers on
 // different instances are paired exactly once and play on one instance, and
 // all of it works again after Redis restarts empty.
@@ -13,6 +13,7 @@
 #include "kit/OpTable.h"
 #include "kit/WireProtocol.h"
 #include "tests/server/server_fixture.h"
+#include "tests/support/pg_process.h"
 #include "tests/support/redis_process.h"
 #include "tests/support/server_process.h"
 #include "tests/support/wire_player.h"
@@ -23,12 +24,16 @@ namespace {
 using kit::RTData;
 using nlohmann::json;
 
-// The storage every instance shares: one database file, and any config
-// lines it needs. The one place to change for another storage.
+// The storage every instance shares, the one place that chooses it: a
+// throw-away PostgreSQL database. `db` names the file the instances keep
+// their one certificate beside (with SQLite it would be the shared database:
+// an empty config and this file).
 struct SharedStorage {
   TempDir dir;
+  PgProcess pg;
+  std::string conninfo = pg.CreateDatabase();
   std::string db() const { return (dir.path() / "td.db").string(); }
-  std::string config() const { return ""; }
+  std::string config() const { return "storage = postgres\npostgres = " + conninfo + "\n"; }
 };
 
 const json kCompetitivePath = {{"short_code", "competitive_path"}, {"match_group", "1115"}, {"room_id", 18},
