@@ -5,7 +5,8 @@
 // other's copy of its board; the result the server decides reaches both end
 // screens and both accounts; a game killed mid-match pauses the other, which
 // wins after the pause; both asking for a rematch gives a new match between
-// the same two.
+// the same two; a server killed mid-match shows both players that their
+// session ended, and once it is back they sign in again and find each other.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -174,6 +175,51 @@ TEST_F(OnlineMatch, AGameKilledMidMatchPausesTheOtherWhichWinsAfterThePause) {
   bool leave = false;
   for (const auto& e : a[2]["analytics"]) leave = leave || e["name"] == "FinishLeave";
   EXPECT_TRUE(leave) << a[2]["analytics"].dump();
+}
+
+TEST_F(OnlineMatch, AServerKilledMidMatchEndsBothSessionsAndBothRecoverWhenItIsBack) {
+  ASSERT_TRUE(server.running());
+  // In play when the server dies: the session-ended overlay at once; the
+  // match then ends as a defeat when no latency echo has come for 10 s. Once
+  // the server is back the game signs in again by itself; the player closes
+  // the overlay, leaves the end screen and searches again.
+  const std::string after =
+      "until 20 online.sessionEnded true\ndump\n"
+      "until 60 online.state signed-in\n"
+      "click disconnectedOkBt\nframes 2\n"
+      "until 60 app.gameState Finish\ndump\n"
+      "click finishExitBt\nuntil 30 menu.state MainMenu\nuntil 30 online.state signed-in\nrealwait 2\n"
+      "click onlineBt\nuntil 120 app.gameState Playing\nrealwait 1\ndump\n";
+  auto alice = Start("alice", ReachMatch("Alice") + after);
+  auto bob = Start("bob", ReachMatch("Bob") + after);
+  for (auto* td : {alice.get(), bob.get()}) ASSERT_TRUE(td->ReadUntil("\"gameState\":\"Playing\"", 240)) << td->output();
+  server.Kill();
+  for (auto* td : {alice.get(), bob.get()}) ASSERT_TRUE(td->ReadUntil("\"sessionEnded\":true", 30)) << td->output();
+  server.Restart();
+  ASSERT_TRUE(server.running());
+  const auto a = Finish(*alice, 300);
+  const auto b = Finish(*bob, 300);
+  ASSERT_EQ(a.size(), 4u) << alice->output();
+  ASSERT_EQ(b.size(), 4u) << bob->output();
+  ExpectPaired(a[0], b[0]);
+  for (const auto* d : {&a, &b}) {
+    // The overlay over the match, the session gone, the match not over yet.
+    EXPECT_EQ((*d)[1]["app"]["gameState"], "Playing");
+    EXPECT_NE((*d)[1]["online"]["state"], "signed-in");
+    EXPECT_EQ((*d)[1]["online"]["realtimeReady"], false);
+    EXPECT_EQ((*d)[1]["match"]["gameOver"], false);
+    // Signed in again; the overlay closed; the match lost for want of echoes.
+    EXPECT_EQ((*d)[2]["online"]["state"], "signed-in");
+    EXPECT_EQ((*d)[2]["online"]["sessionEnded"], false);
+    EXPECT_EQ((*d)[2]["match"]["winner"], false);
+  }
+  // The server kept no result of the match it lost: the ratings stand.
+  const char* rating = a[0]["room"]["room"]["tdType"] == "Path" ? "MMRCompetitivePath" : "MMRCompetitiveMaze";
+  EXPECT_EQ(a[3]["prefs"][rating], a[0]["prefs"][rating]);
+  EXPECT_EQ(b[3]["prefs"][rating], b[0]["prefs"][rating]);
+  // A new match between the same two.
+  ExpectPaired(a[3], b[3]);
+  EXPECT_NE(a[3]["room"]["matchId"], a[0]["room"]["matchId"]);
 }
 
 }  // namespace
