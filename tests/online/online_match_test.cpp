@@ -6,7 +6,8 @@
 // screens and both accounts; a game killed mid-match pauses the other, which
 // wins after the pause; both asking for a rematch gives a new match between
 // the same two; a server killed mid-match shows both players that their
-// session ended, and once it is back they sign in again and find each other.
+// session ended, and once it is back they sign in again and find each other;
+// a server restarted while they are in the menus is rejoined by itself.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -220,6 +221,44 @@ TEST_F(OnlineMatch, AServerKilledMidMatchEndsBothSessionsAndBothRecoverWhenItIsB
   // A new match between the same two.
   ExpectPaired(a[3], b[3]);
   EXPECT_NE(a[3]["room"]["matchId"], a[0]["room"]["matchId"]);
+}
+
+TEST_F(OnlineMatch, AServerRestartedWhileThePlayersAreInTheMenusIsRejoinedWithoutRestartingTheGame) {
+  ASSERT_TRUE(server.running());
+  // Signed in on the main menu when the server dies: the login label says
+  // it is trying to connect; once the server is back the game signs in again
+  // by itself and the online button finds a match.
+  auto script = [](const std::string& name) {
+    return "pref _languageSelected 1\npref _tutorialCompleted 1\npref displayName str:" + name +
+           "\nwait 3\nuntil 30 online.state signed-in\nuntil 10 menu.state MainMenu\nrealwait 1\ndump\n"
+           "until 20 app.GSAvaliable false\nrealwait 1\ndump\n"
+           "until 60 online.state signed-in\nrealwait 1\ndump\n"
+           "click onlineBt\nuntil 120 app.gameState Playing\nrealwait 1\ndump\n";
+  };
+  auto alice = Start("alice", script("Alice"));
+  auto bob = Start("bob", script("Bob"));
+  for (auto* td : {alice.get(), bob.get()}) ASSERT_TRUE(td->ReadUntil("\"state\":\"MainMenu\"", 60)) << td->output();
+  server.Kill();
+  for (auto* td : {alice.get(), bob.get()}) ASSERT_TRUE(td->ReadUntil("\"GSAvaliable\":false", 30)) << td->output();
+  server.Restart();
+  ASSERT_TRUE(server.running());
+  const auto a = Finish(*alice, 240);
+  const auto b = Finish(*bob, 240);
+  ASSERT_EQ(a.size(), 4u) << alice->output();
+  ASSERT_EQ(b.size(), 4u) << bob->output();
+  for (const auto* d : {&a, &b}) {
+    const std::string name = (*d)[0]["online"]["displayName"];
+    EXPECT_EQ((*d)[0]["menu"]["labels"][0], name);
+    // Away: the label says so; no session-ended overlay in the menus.
+    EXPECT_EQ((*d)[1]["menu"]["state"], "MainMenu");
+    EXPECT_EQ((*d)[1]["menu"]["labels"][0], "Trying to connect");
+    EXPECT_EQ((*d)[1]["online"]["sessionEnded"], false);
+    // Back: signed in to the same account, the name on the label again.
+    EXPECT_EQ((*d)[2]["app"]["GSAuth"], true);
+    EXPECT_EQ((*d)[2]["online"]["playerId"], (*d)[0]["online"]["playerId"]);
+    EXPECT_EQ((*d)[2]["menu"]["labels"][0], name);
+  }
+  ExpectPaired(a[3], b[3]);
 }
 
 }  // namespace
