@@ -78,6 +78,23 @@ class OnlineMatch : public ::testing::Test {
     EXPECT_EQ(status, 0) << td.output();
     return DumpsOf(td.output());
   }
+  // Alice and Bob run their scripts; once both have printed `before` the
+  // server is killed, and once both have printed `away` it starts again. Each
+  // side's four dumps.
+  void ThroughOutage(const std::string& aliceScript, const std::string& bobScript, const std::string& before,
+                     const std::string& away, std::vector<nlohmann::json>& a, std::vector<nlohmann::json>& b) {
+    auto alice = Start("alice", aliceScript);
+    auto bob = Start("bob", bobScript);
+    for (auto* td : {alice.get(), bob.get()}) ASSERT_TRUE(td->ReadUntil(before, 240)) << td->output();
+    server.Kill();
+    for (auto* td : {alice.get(), bob.get()}) ASSERT_TRUE(td->ReadUntil(away, 30)) << td->output();
+    server.Restart();
+    ASSERT_TRUE(server.running());
+    a = Finish(*alice, 300);
+    b = Finish(*bob, 300);
+    ASSERT_EQ(a.size(), 4u) << alice->output();
+    ASSERT_EQ(b.size(), 4u) << bob->output();
+  }
   static std::vector<nlohmann::json> DumpsOf(const std::string& out) {
     std::vector<nlohmann::json> dumps;
     std::istringstream lines(out);
@@ -191,17 +208,10 @@ TEST_F(OnlineMatch, AServerKilledMidMatchEndsBothSessionsAndBothRecoverWhenItIsB
       "until 60 app.gameState Finish\ndump\n"
       "click finishExitBt\nuntil 30 menu.state MainMenu\nuntil 30 online.state signed-in\nrealwait 2\n"
       "click onlineBt\nuntil 120 app.gameState Playing\nrealwait 1\ndump\n";
-  auto alice = Start("alice", ReachMatch("Alice") + after);
-  auto bob = Start("bob", ReachMatch("Bob") + after);
-  for (auto* td : {alice.get(), bob.get()}) ASSERT_TRUE(td->ReadUntil("\"gameState\":\"Playing\"", 240)) << td->output();
-  server.Kill();
-  for (auto* td : {alice.get(), bob.get()}) ASSERT_TRUE(td->ReadUntil("\"sessionEnded\":true", 30)) << td->output();
-  server.Restart();
-  ASSERT_TRUE(server.running());
-  const auto a = Finish(*alice, 300);
-  const auto b = Finish(*bob, 300);
-  ASSERT_EQ(a.size(), 4u) << alice->output();
-  ASSERT_EQ(b.size(), 4u) << bob->output();
+  std::vector<nlohmann::json> a, b;
+  ThroughOutage(ReachMatch("Alice") + after, ReachMatch("Bob") + after, "\"gameState\":\"Playing\"",
+                "\"sessionEnded\":true", a, b);
+  if (HasFatalFailure()) return;
   ExpectPaired(a[0], b[0]);
   for (const auto* d : {&a, &b}) {
     // The overlay over the match, the session gone, the match not over yet.
@@ -235,17 +245,9 @@ TEST_F(OnlineMatch, AServerRestartedWhileThePlayersAreInTheMenusIsRejoinedWithou
            "until 60 online.state signed-in\nrealwait 1\ndump\n"
            "click onlineBt\nuntil 120 app.gameState Playing\nrealwait 1\ndump\n";
   };
-  auto alice = Start("alice", script("Alice"));
-  auto bob = Start("bob", script("Bob"));
-  for (auto* td : {alice.get(), bob.get()}) ASSERT_TRUE(td->ReadUntil("\"state\":\"MainMenu\"", 60)) << td->output();
-  server.Kill();
-  for (auto* td : {alice.get(), bob.get()}) ASSERT_TRUE(td->ReadUntil("\"GSAvaliable\":false", 30)) << td->output();
-  server.Restart();
-  ASSERT_TRUE(server.running());
-  const auto a = Finish(*alice, 240);
-  const auto b = Finish(*bob, 240);
-  ASSERT_EQ(a.size(), 4u) << alice->output();
-  ASSERT_EQ(b.size(), 4u) << bob->output();
+  std::vector<nlohmann::json> a, b;
+  ThroughOutage(script("Alice"), script("Bob"), "\"state\":\"MainMenu\"", "\"GSAvaliable\":false", a, b);
+  if (HasFatalFailure()) return;
   for (const auto* d : {&a, &b}) {
     const std::string name = (*d)[0]["online"]["displayName"];
     EXPECT_EQ((*d)[0]["menu"]["labels"][0], name);
