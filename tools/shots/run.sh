@@ -63,6 +63,7 @@ for n in "${names[@]}"; do
       > "shots/$partner.log" 2>&1 &
     partnerPid=$!
   fi
+  rm -f "shots/$n.log"  # the outage waits for this run's first dump, not the last run's
   "./$bin/td" --headless --data-dir "$(mktemp -d)" --script "$f" $args > "shots/$n.log" 2>&1 &
   tdPid=$!
   if [ -n "$outage" ] && [ -n "$server" ]; then
