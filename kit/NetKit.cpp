@@ -393,6 +393,18 @@ void NetKit::FailRealtime() {
   if (listener.onReady) listener.onReady(false);
 }
 
+// The connection closed under a joined session: the match session is over
+// from the server's side (the server closed it, or is gone), and the owner
+// hears that its session was ended. Before the join it is a failed start.
+void NetKit::LoseRealtime() {
+  if (!rtReady_) {
+    FailRealtime();
+    return;
+  }
+  DisconnectRealtime();
+  for (auto& f : onTerminated_) f(SessionTerminatedMessage{"the match's connection was lost"});
+}
+
 void NetKit::OnRealtimeMessage(const nlohmann::json& msg) {
   if (auto push = msg.find("push"); push != msg.end() && push->is_string()) {
     if (*push != wire::kPushRTPeer || !rtReady_) return;
@@ -434,7 +446,7 @@ void NetKit::PumpRealtime() {
           rtLink_->Send(std::move(frame));
         break;
       }
-      case Link::Event::Lost: FailRealtime(); break;
+      case Link::Event::Lost: LoseRealtime(); break;
       case Link::Event::Message: OnRealtimeMessage(e.msg); break;
       case Link::Event::Packet: {
         RTPacket p;

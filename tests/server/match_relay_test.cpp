@@ -9,9 +9,8 @@
 #include "kit/WireProtocol.h"
 #include "server/PgStorage.h"
 #include "server/SqliteStorage.h"
+#include "tests/server/relay_player.h"
 #include "tests/support/pg_process.h"
-#include "tests/support/server_process.h"
-#include "tests/support/wire_client.h"
 
 namespace td::testing {
 namespace {
@@ -24,68 +23,6 @@ constexpr const char* kQuick =
     "search_seconds = 1\ntoken_seconds = 5\npause_seconds = 1\nchoice_seconds = 30\nprobe_seconds = 0.3\n"
     "lag_seconds = 1\nlives_grace_seconds = 0.5\n";
 
-const json kCompetitivePath = {{"short_code", "competitive_path"}, {"match_group", "1115"}, {"room_id", 18},
-                               {"td_type", 3}};
-
-struct Player {
-  Player(const ServerProcess& server, asio::io_context& io, asio::ssl::context& tls, const std::string& name)
-      : server(server), io(io), tls(tls), main(io, tls, server.port()) {
-    const json reply = Call(main, wire::kDeviceAuthentication,
-                            {{"displayName", name},
-                             {"deviceId", "install-" + name + "-0123456789abcdef"},
-                             {"deviceSecret", "secret-of-" + name + "-0123456789abcdef0123456789"}});
-    id = reply["data"].value("userId", "");
-  }
-
-  json Call(WireClient& c, const std::string& op, const json& data) {
-    const int64_t n = c.Request(op, data);
-    std::optional<json> reply;
-    Pump(io, [&] { return (reply = c.TakeReply(n)).has_value(); });
-    EXPECT_TRUE(reply) << "no reply to " << op;
-    return reply.value_or(json::object());
-  }
-  json Event(const std::string& key, const json& attributes) {
-    return Call(main, wire::kLogEvent, {{"eventKey", key}, {"attributes", attributes}});
-  }
-  std::optional<json> WaitPush(const std::string& kind, double seconds = 5) {
-    std::optional<json> got;
-    Pump(io, [&] { return (got = main.TakePush(kind)).has_value(); }, seconds);
-    return got;
-  }
-  // The account details' currencies and counters.
-  json Details() { return Call(main, wire::kAccountDetails, {{"scriptData", {{"currentVersion", "0.1.0"}}}})["data"]; }
-
-  // Opens the match session with `token` (this player's own by default).
-  json Join(const std::string& token = "") {
-    rt = std::make_unique<WireClient>(io, tls, server.port());
-    return Call(*rt, wire::kRTJoin, {{"accessToken", token.empty() ? this->token : token}, {"matchId", matchId}});
-  }
-  void Found(const json& push) {
-    matchId = push["data"]["matchId"];
-    token = push["data"]["accessToken"];
-    for (const auto& p : push["data"]["participants"])
-      if (p["id"] == id) peer = p["peerId"];
-  }
-
-  void ToScript(int32_t op, const RTData& data = {}) { rt->SendPacket({0}, op, data); }
-  void ToPeer(int32_t peerId, int32_t op, const RTData& data = {}) { rt->SendPacket({peerId}, op, data); }
-  std::optional<kit::RTPacket> Wait(int32_t op, double seconds = 5) {
-    std::optional<kit::RTPacket> got;
-    Pump(io, [&] { return (got = rt->TakePacket(op)).has_value(); }, seconds);
-    return got;
-  }
-  // True when no packet of `op` arrives within `seconds`.
-  bool Silent(int32_t op, double seconds = 0.5) { return !Wait(op, seconds); }
-
-  const ServerProcess& server;
-  asio::io_context& io;
-  asio::ssl::context& tls;
-  WireClient main;
-  std::unique_ptr<WireClient> rt;
-  std::string id, matchId, token;
-  int32_t peer = 0;
-};
-
 class MatchRelay : public ::testing::Test {
  protected:
   explicit MatchRelay(const char* config = kQuick) : server(config), tls(WireClient::Tls(server.cert())) {}
@@ -97,31 +34,13 @@ class MatchRelay : public ::testing::Test {
   // Both search the same room and are matched.
   void Matched(const json& search = kCompetitivePath) {
     if (!a) Make();
-    ASSERT_FALSE(a->Event("Match_FindRoom", search).contains("errors"));
-    ASSERT_FALSE(b->Event("Match_FindRoom", search).contains("errors"));
-    auto fa = a->WaitPush(wire::kPushMatchFound), fb = b->WaitPush(wire::kPushMatchFound);
-    ASSERT_TRUE(fa && fb);
-    a->Found(*fa);
-    b->Found(*fb);
+    MatchPair(*a, *b, search);
   }
-  void Joined() {
-    ASSERT_EQ(a->Join()["data"].value("peerId", -1), a->peer);
-    ASSERT_EQ(b->Join()["data"].value("peerId", -1), b->peer);
-  }
+  void Joined() { JoinPair(*a, *b); }
   // Through the choice and the loading into play.
   void Playing() {
-    Matched();
-    Joined();
-    a->ToScript(op::SessionConnect);
-    b->ToScript(op::SessionConnect);
-    ASSERT_TRUE(a->Wait(op::SessionConnect) && b->Wait(op::SessionConnect));
-    a->ToPeer(b->peer, op::Ready);
-    b->ToPeer(a->peer, op::Ready);
-    ASSERT_TRUE(a->Wait(op::LoadMatch) && b->Wait(op::LoadMatch));
-    a->ToScript(op::PlayerLoad, RTData().SetInt(1, 1));
-    b->ToScript(op::PlayerLoad, RTData().SetInt(1, 1));
-    ASSERT_TRUE(a->Wait(op::PlayerLoad) && b->Wait(op::PlayerLoad));
-    ASSERT_TRUE(a->Wait(op::StartAnalytics) && b->Wait(op::StartAnalytics));
+    if (!a) Make();
+    PlayingPair(*a, *b);
   }
 
   ServerProcess server;
