@@ -368,6 +368,9 @@ int main(int argc, char** argv) {
   Stats stats;
   Threads threads(s.threads, s.caFiles);
 
+  std::string command = "td_load";
+  for (int i = 1; i < argc; ++i) command += std::string(" ") + argv[i];
+  std::printf("%s\n", command.c_str());
   std::printf("td_load: %zu server(s), %d swarm threads, run tag %s\n", s.servers.size(), s.threads, s.tag.c_str());
   SignInFigures fresh, again;
   if (o.signIns > 0) {
