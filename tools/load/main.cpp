@@ -35,7 +35,8 @@ const char* const kUsage =
     "usage: td_load --servers HOST:PORT[,HOST:PORT...] --ca CERT[,CERT...]\n"
     "               [--players N] [--match-seconds S] [--run-seconds S] [--ramp S]\n"
     "               [--signins N] [--signin-concurrency N] [--threads N] [--rooms T[,T...]]\n"
-    "               [--board-op-seconds S] [--server-pid PID[,PID...]] [--content DIR] [--tag TEXT]\n";
+    "               [--board-op-seconds S] [--server-pid PID[,PID...]] [--content DIR] [--tag TEXT]\n"
+    "               [--nuts CASUAL_WIN,CASUAL_LOSS,COMPETITIVE_WIN,COMPETITIVE_LOSS]\n";
 
 std::vector<std::string> Split(const std::string& s, char by) {
   std::vector<std::string> out;
@@ -73,6 +74,14 @@ bool Parse(int argc, char** argv, Options& o) {
       else if (flag == "--signins") o.signIns = std::stoi(v);
       else if (flag == "--signin-concurrency") o.signInConcurrency = std::stoi(v);
       else if (flag == "--tag") s.tag = v;
+      else if (flag == "--nuts") {
+        const auto n = Split(v, ',');
+        if (n.size() != 4) return false;
+        s.casualWinNuts = std::stoll(n[0]);
+        s.casualLossNuts = std::stoll(n[1]);
+        s.competitiveWinNuts = std::stoll(n[2]);
+        s.competitiveLossNuts = std::stoll(n[3]);
+      }
       else if (flag == "--content") o.contentDir = v;
       else if (flag == "--server-pid") {
         o.serverPids.clear();
