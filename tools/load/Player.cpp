@@ -31,7 +31,7 @@ const char* const kChatLines[] = {"gl hf", "nice one", "wow", "that was close", 
 }  // namespace
 
 Player::Player(int index, const Settings& settings, Stats& stats, Shard& shard, Directory& directory,
-               asio::io_context& io, asio::ssl::context& tls)
+               asio::io_context& io, TlsSet& tls)
     : index_(index),
       settings_(settings),
       stats_(stats),
@@ -127,7 +127,7 @@ void Player::Retry(const std::string& error) {
 void Player::SignIn() {
   state_ = State::SigningIn;
   const auto t0 = Clock::now();
-  main_.link = std::make_shared<Link>(io_, tls_);
+  main_.link = std::make_shared<Link>(io_, tls_.For(server()));
   main_.link->onMessage = [this](json&& m) { OnMessage(main_, std::move(m)); };
   main_.link->onClosed = [this] { Retry("connection lost"); };
   main_.link->Open(server(), [this, t0](bool ok, const char* failed) {
@@ -141,7 +141,6 @@ void Player::SignIn() {
            shard_.signInMs.push_back(static_cast<float>(Ms(Clock::now() - t0)));
            ++stats_.signIns;
            id_ = r["data"].value("userId", "");
-           directory_.Add(id_, this);
            if (baselineRead_) return Search();
            // The game asks for its account details after every sign-in.
            Call(main_, wire::kAccountDetails, {{"scriptData", {{"currentVersion", "0.1.0"}}}}, [this](json&& d) {
@@ -184,11 +183,11 @@ void Player::Found(const json& data) {
     if (p.value("id", "") == id_) {
       peer_ = p.value("peerId", 0);
     } else {
-      opponentId_ = p.value("id", "");
       opponentPeer_ = p.value("peerId", 0);
     }
   }
-  opponent_ = directory_.Find(opponentId_);
+  directory_.Add(matchId_ + "/" + std::to_string(peer_), this);
+  opponent_ = nullptr;
   // One side loses, chosen by the match so that both agree.
   loser_ = peer_ == static_cast<int32_t>(1 + std::hash<std::string>{}(matchId_) % 2);
   lastLifeSent_ = resultSeen_ = highPing_ = false;
@@ -201,7 +200,7 @@ void Player::Found(const json& data) {
   const auto host = asio::ip::make_address(data.value("host", ""), ec);
   if (!ec) at = {host, static_cast<uint16_t>(data.value("port", 0))};
   rt_.waiting.clear();
-  rt_.link = std::make_shared<Link>(io_, tls_);
+  rt_.link = std::make_shared<Link>(io_, tls_.For(at));
   rt_.link->onMessage = [this](json&& m) { OnMessage(rt_, std::move(m)); };
   rt_.link->onPacket = [this](int32_t sender, int32_t op, RTData&& d) { OnPacket(sender, op, std::move(d)); };
   rt_.link->onClosed = [this] {
@@ -278,6 +277,7 @@ void Player::OnPacket(int32_t sender, int32_t op, RTData&& data) {
     case op::Sell:
       if (script) return;
       ++stats_.relayed;
+      if (!opponent_) opponent_ = directory_.Find(matchId_ + "/" + std::to_string(opponentPeer_));
       if (opponent_) {
         const int64_t at = opponent_->sentAt[static_cast<size_t>(data.GetInt(1).value_or(0)) % kRing].load();
         if (at > 0) shard_.relayMs.push_back(static_cast<float>(static_cast<double>(Ns(Clock::now()) - at) * 1e-6));

@@ -33,7 +33,7 @@ struct Standing {
 class Player {
  public:
   Player(int index, const Settings& settings, Stats& stats, Shard& shard, Directory& directory, asio::io_context& io,
-         asio::ssl::context& tls);
+         TlsSet& tls);
 
   // Signs in at `at`; from any thread.
   void Start(Clock::time_point at);
@@ -89,7 +89,7 @@ class Player {
   Shard& shard_;
   Directory& directory_;
   asio::io_context& io_;
-  asio::ssl::context& tls_;
+  TlsSet& tls_;
   asio::steady_timer timer_;
   std::mt19937 rng_;
   const Room& room_;
@@ -103,7 +103,7 @@ class Player {
   int results_ = 0, uncertain_ = 0;
 
   // The match under way.
-  std::string matchId_, opponentId_;
+  std::string matchId_;
   Player* opponent_ = nullptr;
   int32_t peer_ = 0, opponentPeer_ = 0;
   bool loser_ = false, lastLifeSent_ = false, resultSeen_ = false, highPing_ = false;

@@ -11,7 +11,7 @@ namespace td::load {
 
 using nlohmann::json;
 
-void Probe(asio::io_context& io, asio::ssl::context& tls, const asio::ip::tcp::endpoint& at, const std::string& device,
+void Probe(asio::io_context& io, TlsSet& tls, const asio::ip::tcp::endpoint& at, const std::string& device,
            const std::string& secret, bool details, std::function<void(ProbeResult&&)> done) {
   struct State {
     std::shared_ptr<Link> link;
@@ -30,7 +30,7 @@ void Probe(asio::io_context& io, asio::ssl::context& tls, const asio::ip::tcp::e
   };
   auto s = std::make_shared<State>();
   s->done = std::move(done);
-  s->link = std::make_shared<Link>(io, tls);
+  s->link = std::make_shared<Link>(io, tls.For(at));
   // The state holds the link and the link's callbacks the state: Finish breaks the cycle.
   s->link->onClosed = [s] { s->Finish("connection lost"); };
   s->link->onMessage = [s, details](json&& m) {
@@ -57,14 +57,14 @@ void Probe(asio::io_context& io, asio::ssl::context& tls, const asio::ip::tcp::e
   });
 }
 
-bool RunProbes(const std::vector<asio::io_context*>& ios, const std::vector<asio::ssl::context*>& tls, int count,
+bool RunProbes(const std::vector<asio::io_context*>& ios, const std::vector<TlsSet*>& tls, int count,
                int concurrency, double limitSeconds, const ProbeStart& start) {
   auto next = std::make_shared<std::atomic<int>>(0);
   auto finished = std::make_shared<std::atomic<int>>(0);
   // Each slot runs one probe after another on its thread.
   struct Slot : std::enable_shared_from_this<Slot> {
     asio::io_context* io;
-    asio::ssl::context* tls;
+    TlsSet* tls;
     std::shared_ptr<std::atomic<int>> next, finished;
     const ProbeStart* start;
     int count;

@@ -12,6 +12,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tools/load/Swarm.h"
+
 namespace td::load {
 
 struct ProbeResult {
@@ -20,14 +22,14 @@ struct ProbeResult {
   nlohmann::json details;
 };
 
-void Probe(asio::io_context& io, asio::ssl::context& tls, const asio::ip::tcp::endpoint& at, const std::string& device,
+void Probe(asio::io_context& io, TlsSet& tls, const asio::ip::tcp::endpoint& at, const std::string& device,
            const std::string& secret, bool details, std::function<void(ProbeResult&&)> done);
 
 // Runs `count` probes, `concurrency` at a time spread over the threads'
 // io_contexts: `start(i, io, tls, done)` begins probe i, and calls done when
 // it is over. Returns once all are done or `limitSeconds` have passed.
-using ProbeStart = std::function<void(int i, asio::io_context& io, asio::ssl::context& tls, std::function<void()> done)>;
-bool RunProbes(const std::vector<asio::io_context*>& ios, const std::vector<asio::ssl::context*>& tls, int count,
+using ProbeStart = std::function<void(int i, asio::io_context& io, TlsSet& tls, std::function<void()> done)>;
+bool RunProbes(const std::vector<asio::io_context*>& ios, const std::vector<TlsSet*>& tls, int count,
                int concurrency, double limitSeconds, const ProbeStart& start);
 
 }  // namespace td::load

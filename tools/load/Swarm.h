@@ -1,14 +1,16 @@
 #pragma once
 // What the players of the load swarm share: the run's settings, the counters
 // every thread adds to, the samples each thread keeps for itself, and the
-// directory of signed-in players by account id (to find an opponent's send
-// times when its op arrives).
+// directory of the players in each match (to find an opponent's send times
+// when its op arrives).
 #include <asio.hpp>
+#include <asio/ssl.hpp>
 
 #include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <unordered_map>
@@ -58,6 +60,34 @@ struct Settings {
   int64_t casualWinNuts = 5, casualLossNuts = 1, competitiveWinNuts = 2, competitiveLossNuts = 0;
 };
 
+// One thread's TLS settings: a context per server, each trusting that
+// server's certificate (instances that made their own certificates share a
+// subject name, which one trust store cannot tell apart), or one for all
+// when a single certificate is given.
+class TlsSet {
+ public:
+  explicit TlsSet(const Settings& s) : servers_(s.servers) {
+    for (const auto& file : s.caFiles) {
+      auto tls = std::make_unique<asio::ssl::context>(asio::ssl::context::tls_client);
+      tls->load_verify_file(file);
+      tls->set_verify_mode(asio::ssl::verify_peer);
+      // The key share the server takes at once: no retry round, and the
+      // swarm's own handshakes stay cheap enough not to be what limits it.
+      SSL_CTX_set1_groups_list(tls->native_handle(), "X25519:P-256");
+      contexts_.push_back(std::move(tls));
+    }
+  }
+  asio::ssl::context& For(const asio::ip::tcp::endpoint& at) {
+    for (size_t i = 0; i < servers_.size() && i < contexts_.size(); ++i)
+      if (servers_[i] == at) return *contexts_[i];
+    return *contexts_.front();
+  }
+
+ private:
+  const std::vector<asio::ip::tcp::endpoint>& servers_;
+  std::vector<std::unique_ptr<asio::ssl::context>> contexts_;
+};
+
 // Counters and error kinds of the whole swarm.
 class Stats {
  public:
@@ -87,7 +117,8 @@ struct Shard {
 
 class Player;
 
-// Signed-in players by account id; written at sign-in, read at match start.
+// The players of each match by match id and peer id: a match id is unique
+// across instances, where account ids of separate databases are not.
 class Directory {
  public:
   void Add(const std::string& id, Player* p) {

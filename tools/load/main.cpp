@@ -106,7 +106,9 @@ bool Parse(int argc, char** argv, Options& o) {
     if (ec || found.empty()) return false;
     s.servers.push_back(*found.begin());
   }
-  return !s.servers.empty() && !s.caFiles.empty() && s.players >= 2 && s.threads >= 1 && s.matchSeconds > 0 &&
+  // One certificate for all the servers, or one each.
+  const bool caFits = s.caFiles.size() == 1 || s.caFiles.size() == s.servers.size();
+  return !s.servers.empty() && caFits && s.players >= 2 && s.threads >= 1 && s.matchSeconds > 0 &&
          s.runSeconds > 0 && s.rampSeconds >= 0 && s.boardOpSeconds > 0 && o.signIns >= 0 && o.signInConcurrency >= 1;
 }
 
@@ -193,16 +195,10 @@ struct Meter {
 // The threads of the swarm, each with its io_context and TLS settings.
 class Threads {
  public:
-  Threads(int n, const std::vector<std::string>& caFiles) {
+  Threads(int n, const Settings& settings) {
     for (int i = 0; i < n; ++i) {
       ios_.push_back(std::make_unique<asio::io_context>());
-      auto tls = std::make_unique<asio::ssl::context>(asio::ssl::context::tls_client);
-      for (const auto& f : caFiles) tls->load_verify_file(f);
-      tls->set_verify_mode(asio::ssl::verify_peer);
-      // The key share the server takes at once: no retry round, and the
-      // swarm's own handshakes stay cheap enough not to be what limits it.
-      SSL_CTX_set1_groups_list(tls->native_handle(), "X25519:P-256");
-      tls_.push_back(std::move(tls));
+      tls_.push_back(std::make_unique<TlsSet>(settings));
       guards_.emplace_back(asio::make_work_guard(*ios_.back()));
       shards_.emplace_back();
     }
@@ -217,15 +213,15 @@ class Threads {
   }
   size_t size() const { return ios_.size(); }
   asio::io_context& io(size_t i) { return *ios_[i]; }
-  asio::ssl::context& tls(size_t i) { return *tls_[i]; }
+  TlsSet& tls(size_t i) { return *tls_[i]; }
   Shard& shard(size_t i) { return shards_[i]; }
   std::vector<asio::io_context*> ios() {
     std::vector<asio::io_context*> out;
     for (auto& io : ios_) out.push_back(io.get());
     return out;
   }
-  std::vector<asio::ssl::context*> tlss() {
-    std::vector<asio::ssl::context*> out;
+  std::vector<TlsSet*> tlss() {
+    std::vector<TlsSet*> out;
     for (auto& t : tls_) out.push_back(t.get());
     return out;
   }
@@ -236,7 +232,7 @@ class Threads {
 
  private:
   std::vector<std::unique_ptr<asio::io_context>> ios_;
-  std::vector<std::unique_ptr<asio::ssl::context>> tls_;
+  std::vector<std::unique_ptr<TlsSet>> tls_;
   std::vector<asio::executor_work_guard<asio::io_context::executor_type>> guards_;
   std::vector<Shard> shards_;
   std::vector<std::thread> threads_;
@@ -261,7 +257,7 @@ SignInFigures SignInPhase(Threads& threads, const Options& o, Stats& stats) {
   std::mutex m;
   std::vector<float> ms;
   SignInFigures f;
-  const ProbeStart start = [&](int i, asio::io_context& io, asio::ssl::context& tls, std::function<void()> done) {
+  const ProbeStart start = [&](int i, asio::io_context& io, TlsSet& tls, std::function<void()> done) {
     const std::string who = "signin" + std::to_string(i);
     Probe(io, tls, s.servers[static_cast<size_t>(i) % s.servers.size()], DeviceId(s.tag, who), DeviceSecret(s.tag, who),
           false, [&, done](ProbeResult&& r) {
@@ -335,7 +331,7 @@ Check CheckAccounts(Threads& threads, const Options& o, const std::vector<std::u
     if (p->results() > 0 || p->uncertain() > 0) played.push_back(p.get());
   Check c;
   std::mutex m;
-  const ProbeStart start = [&](int i, asio::io_context& io, asio::ssl::context& tls, std::function<void()> done) {
+  const ProbeStart start = [&](int i, asio::io_context& io, TlsSet& tls, std::function<void()> done) {
     const Player& p = *played[static_cast<size_t>(i)];
     Probe(io, tls, p.server(), DeviceId(o.settings.tag, p.who()), DeviceSecret(o.settings.tag, p.who()), true,
           [&, done](ProbeResult&& r) {
@@ -375,7 +371,7 @@ int main(int argc, char** argv) {
   if (s.tag.empty()) s.tag = std::to_string(std::random_device{}() % 1000000000u);
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
   Stats stats;
-  Threads threads(s.threads, s.caFiles);
+  Threads threads(s.threads, s);
 
   std::string command = "td_load";
   for (int i = 1; i < argc; ++i) command += std::string(" ") + argv[i];
