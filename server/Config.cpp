@@ -80,6 +80,7 @@ bool Apply(Config& c, const std::string& key, const std::string& v) {
       {"silence_seconds", [&] { return Seconds(v, c.silenceSeconds); }},
       {"high_ping_seconds", [&] { return Seconds(v, c.highPingSeconds); }},
       {"lag_seconds", [&] { return Seconds(v, c.lagSeconds); }},
+      {"lives_grace_seconds", [&] { return Seconds(v, c.livesGraceSeconds); }},
       {"idle_seconds", [&] { return Seconds(v, c.idleSeconds); }},
       {"chat_seconds", [&] { return Seconds(v, c.chatSeconds); }},
       {"emoji_count", [&] { return Number(v, c.emojiCount) && c.emojiCount >= 1; }},

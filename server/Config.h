@@ -58,6 +58,7 @@ struct Config {
   double silenceSeconds = 15;     // a player silent this long in play loses
   double highPingSeconds = 5;     // a high ping this long before leaving ends as high ping
   double lagSeconds = 60;         // a clock behind by a second or more this long loses
+  double livesGraceSeconds = 10;  // lives at 0 in the opponent's view only, this long: no result
   double idleSeconds = 300;       // a session without any packet is closed
   double chatSeconds = 6;         // one chat message per player in this time
   int emojiCount = 15;

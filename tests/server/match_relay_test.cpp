@@ -20,7 +20,7 @@ using nlohmann::json;
 // Short clocks keep the tests quick; the shipped defaults are the game's.
 constexpr const char* kQuick =
     "search_seconds = 1\ntoken_seconds = 5\npause_seconds = 1\nchoice_seconds = 30\nprobe_seconds = 0.3\n"
-    "lag_seconds = 1\n";
+    "lag_seconds = 1\nlives_grace_seconds = 0.5\n";
 
 const json kCompetitivePath = {{"short_code", "competitive_path"}, {"match_group", "1115"}, {"room_id", 18},
                                {"td_type", 3}};
@@ -249,7 +249,7 @@ TEST_F(MatchRelay, TheRelayDropsWhatAPeerMayNotSendAndStampsTheSender) {
   ASSERT_TRUE(b->Wait(op::ChatText));
   EXPECT_TRUE(b->Silent(op::Chat));
   // A real tower and a real creep send pass.
-  a->ToPeer(b->peer, op::Tower, RTData().SetVector(1, {3, 4}).SetInt(2, 1));
+  a->ToPeer(b->peer, op::Tower, RTData().SetVector(1, {3, -4}).SetInt(2, 1));
   a->ToPeer(b->peer, op::Creep, RTData().SetFloat(1, 0.5f).SetInt(2, 2).SetInt(3, 1).SetInt(4, 3));
   EXPECT_TRUE(b->Wait(op::Tower) && b->Wait(op::Creep));
 
@@ -317,6 +317,119 @@ TEST_F(MatchRelay, LivesZeroDecidesTheMatchAndBothAccountsKeepIt) {
   const json d = again.Details();
   EXPECT_EQ(d["currencies"]["6"], 10);
   EXPECT_EQ(d["scriptData"]["competitivePathWin"], 1);
+}
+
+// Every packet of `op` that arrived, in order, once a marker sent after them is in.
+std::vector<kit::RTPacket> ArrivedBefore(Player& from, Player& to, int32_t op) {
+  from.ToPeer(to.peer, op::Upgrade, RTData().SetInt(1, 99999));
+  EXPECT_TRUE(to.Wait(op::Upgrade));
+  std::vector<kit::RTPacket> out;
+  while (auto p = to.rt->TakePacket(op)) out.push_back(*p);
+  return out;
+}
+
+TEST_F(MatchRelay, ATowerIsRelayedOnlyOnTheSendersOwnBoard) {
+  Playing();
+  // Positions in the sender's own coordinates: its board runs right and down
+  // from the origin; the smallest map is 24 x 15 cells, the widest 36.
+  struct Case {
+    const char* name;
+    kit::RTVector at;
+    bool relayed;
+  } cases[] = {
+      {"the first cell", {0, 0}, true},
+      {"inside every map", {23.5f, -14.5f}, true},
+      {"on the copy of the opponent's board", {103, 97}, false},
+      {"what lands on the opponent's own board", {-97, -103}, false},
+      {"above the board", {3, 0.5f}, false},
+      {"left of the board", {-0.5f, -3}, false},
+      {"past the widest map", {40, -3}, false},
+  };
+  std::vector<kit::RTVector> expected;
+  for (const Case& c : cases) {
+    a->ToPeer(b->peer, op::Tower, RTData().SetVector(1, c.at).SetInt(2, 1));
+    if (c.relayed) expected.push_back(c.at);
+  }
+  std::vector<kit::RTVector> got;
+  for (const auto& p : ArrivedBefore(*a, *b, op::Tower)) got.push_back(*p.data.GetVector(1));
+  EXPECT_EQ(got, expected);
+}
+
+TEST_F(MatchRelay, LivesOnlyFallExceptByWhatAFiredLifePackCanGive) {
+  Playing();
+  auto lives = [](int n) { return RTData().SetInt(1, n); };
+  auto tower = [](int32_t kind) { return RTData().SetVector(1, {2, -2}).SetInt(2, kind); };
+  auto number = [](int32_t n) { return RTData().SetInt(1, n); };
+  // The Alchemist's ultimate drops a pickup of 2 to 5 lives, once a minute;
+  // the Archer's gives none.
+  constexpr int32_t kAlchemist = 8, kArcher = 1;
+  struct Step {
+    int32_t op;
+    RTData data;
+    int expectLives;  // the lives relayed for an op 40, or -1 when dropped / another op
+  } steps[] = {
+      {op::LifeLost, lives(36), -1},  // above the room's start
+      {op::LifeLost, lives(35), 35},
+      {op::LifeLost, lives(30), 30},
+      {op::LifeLost, lives(31), -1},  // no pickup yet
+      {op::Tower, tower(kArcher), -1},
+      {op::UpgradeUltimate, number(1), -1},
+      {op::UltimateUse, number(1), -1},
+      {op::LifeLost, lives(31), -1},  // an Archer gives no lives
+      {op::Tower, tower(kAlchemist), -1},
+      {op::UltimateUse, number(2), -1},  // not its ultimate yet
+      {op::LifeLost, lives(31), -1},
+      {op::UpgradeUltimate, number(2), -1},
+      {op::UltimateUse, number(2), -1},
+      {op::LifeLost, lives(34), 34},  // 4 of the 5 it may give
+      {op::UltimateUse, number(2), -1},  // still reloading: nothing more
+      {op::LifeLost, lives(36), -1},
+      {op::LifeLost, lives(35), 35},  // the last one
+      {op::LifeLost, lives(20), 20},
+  };
+  std::vector<int> expected;
+  for (const Step& st : steps) {
+    a->ToPeer(b->peer, st.op, st.data);
+    if (st.expectLives >= 0) expected.push_back(st.expectLives);
+  }
+  std::vector<int> got;
+  for (const auto& p : ArrivedBefore(*a, *b, op::LifeLost)) got.push_back(p.data.GetInt(1).value_or(-1));
+  EXPECT_EQ(got, expected);
+  EXPECT_TRUE(b->Silent(op::Win, 0.3)) << "no lives at 0, no result";
+}
+
+TEST_F(MatchRelay, AViewOfLivesAtZeroAgainstAPlayersOwnReportEndsWithoutAResultUnlessAReportOfZeroComesFirst) {
+  Make();
+  struct Case {
+    const char* name;
+    bool bobReportsZeroInTheGrace;  // then Bob's own 0 decides: Ann wins
+  } cases[] = {{"Ann hides her lost lives, or Bob forges his view", false},
+               {"Bob's view ran ahead of his own loss", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Playing();
+    // Ann keeps reporting lives; Bob's copy of her board sees none left.
+    a->ToPeer(b->peer, op::LifeLost, RTData().SetInt(1, 35).SetInt(2, 35));
+    b->ToPeer(a->peer, op::LifeLost, RTData().SetInt(1, 20).SetInt(2, 10));
+    EXPECT_TRUE(a->Silent(op::Lose, 0.8)) << "a view above 0 decides nothing";
+    b->ToPeer(a->peer, op::LifeLost, RTData().SetInt(1, 20).SetInt(2, 0));
+    a->ToPeer(b->peer, op::LifeLost, RTData().SetInt(1, 35).SetInt(2, 35));
+    if (c.bobReportsZeroInTheGrace) {
+      b->ToPeer(a->peer, op::LifeLost, RTData().SetInt(1, 0).SetInt(2, 0));
+      auto win = a->Wait(op::Win, 3), lose = b->Wait(op::Lose, 3);
+      ASSERT_TRUE(win && lose);
+      EXPECT_EQ(win->data.GetInt(6), 1);
+    } else {
+      // Nobody can tell which of the two lies: no result, both sessions closed.
+      EXPECT_TRUE(Pump(io, [&] { return a->rt->closed() && b->rt->closed(); }, 4)) << "the session ends";
+      EXPECT_FALSE(a->rt->TakePacket(op::Win) || a->rt->TakePacket(op::Lose));
+      EXPECT_FALSE(b->rt->TakePacket(op::Win) || b->rt->TakePacket(op::Lose));
+      for (Player* p : {a.get(), b.get()}) EXPECT_EQ(p->Details()["scriptData"]["competitivePathMatches"], 0) << p->id;
+    }
+    // The view is the script's alone: the opponent hears the lives only.
+    for (auto* p : {a.get(), b.get()})
+      while (auto l = p->rt->TakePacket(op::LifeLost)) EXPECT_FALSE(l->data.Has(2));
+  }
 }
 
 TEST_F(MatchRelay, LeavingForfeitsAndADropPausesUntilTheCountdownEnds) {
