@@ -191,7 +191,8 @@ void Player::Found(const json& data) {
   // One side loses, chosen by the match so that both agree.
   loser_ = peer_ == static_cast<int32_t>(1 + std::hash<std::string>{}(matchId_) % 2);
   lastLifeSent_ = resultSeen_ = highPing_ = false;
-  lives_ = 20;
+  lives_ = room_.startLives;
+  opponentLives_.reset();
   towersBuilt_ = 0;
 
   // The session may run on another instance than the one signed in to.
@@ -244,6 +245,7 @@ void Player::OnPacket(int32_t sender, int32_t op, RTData&& data) {
     case op::SessionConnect:
     case op::Skip:
       // A map (again): choose the towers, then say ready.
+      if (script) map_ = data.GetInt(1).value_or(0);
       if (script && state_ == State::Choosing)
         After(settings_.choiceSeconds * std::uniform_real_distribution<double>(0.5, 1.5)(rng_),
               [this] { ToOpponent(op::Ready); });
@@ -283,9 +285,13 @@ void Player::OnPacket(int32_t sender, int32_t op, RTData&& data) {
         if (at > 0) shard_.relayMs.push_back(static_cast<float>(static_cast<double>(Ns(Clock::now()) - at) * 1e-6));
       }
       return;
+    case op::LifeLost:
+      if (script) return;
+      ++stats_.relayed;
+      opponentLives_ = data.GetInt(1);
+      return;
     case op::Tower:
     case op::Creep:
-    case op::LifeLost:
     case op::Chat:
     case op::ChatText:
     case op::ChatEmoji:
@@ -327,7 +333,7 @@ void Player::Tick() {
   if (now >= matchEnd_) {
     if (loser_ && !lastLifeSent_) {
       lastLifeSent_ = true;
-      ToOpponent(op::LifeLost, RTData().SetInt(1, 0));
+      ToOpponent(op::LifeLost, Lives(0));
     }
     if (now >= matchEnd_ + std::chrono::seconds(static_cast<int>(kResultSeconds))) {
       stats_.Error("no result after the last life");
@@ -341,7 +347,7 @@ void Player::Tick() {
   if (now >= nextLives_) {
     nextLives_ = In(Jitter(settings_.livesSeconds));
     lives_ = std::max(1, lives_ - std::uniform_int_distribution<int>(1, 2)(rng_));
-    ToOpponent(op::LifeLost, RTData().SetInt(1, lives_));
+    ToOpponent(op::LifeLost, Lives(lives_));
   }
   if (now >= nextChat_) {
     nextChat_ = In(std::max(settings_.chatSeconds, 7.0) * std::uniform_real_distribution<double>(0.8, 1.5)(rng_));
@@ -366,8 +372,11 @@ void Player::BoardOp() {
   if (roll < 30 || towersBuilt_ == 0) {
     ++towersBuilt_;
     const int kind = settings_.towers[static_cast<size_t>(roll) % settings_.towers.size()];
-    const float x = static_cast<float>(std::uniform_int_distribution<int>(0, 15)(rng_));
-    const float y = static_cast<float>(std::uniform_int_distribution<int>(0, 9)(rng_));
+    // A cell of the sender's own board: x rightward from 0, y downward from 0.
+    const auto board = settings_.boards.find(map_);
+    const auto [w, h] = board == settings_.boards.end() ? std::pair<int, int>{1, 1} : board->second;
+    const float x = static_cast<float>(std::uniform_int_distribution<int>(0, w - 1)(rng_));
+    const float y = -static_cast<float>(std::uniform_int_distribution<int>(0, h - 1)(rng_));
     return ToOpponent(op::Tower, RTData().SetVector(1, {x, y}).SetInt(2, kind));
   }
   if (roll < 75) {
@@ -382,6 +391,14 @@ void Player::BoardOp() {
                             .SetInt(2, std::uniform_int_distribution<int>(1, std::min(most, 5))(rng_))
                             .SetInt(3, kind)
                             .SetInt(4, std::uniform_int_distribution<int>(1, 3)(rng_)));
+}
+
+// The op 40 report: own lives, and the opponent's as this side has seen them.
+RTData Player::Lives(int own) const {
+  RTData d;
+  d.SetInt(1, own);
+  if (opponentLives_) d.SetInt(2, *opponentLives_);
+  return d;
 }
 
 void Player::Result(bool won, const RTData& data) {

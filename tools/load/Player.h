@@ -13,6 +13,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 
@@ -73,6 +74,7 @@ class Player {
   void StartPlay();
   void Tick();
   void BoardOp();
+  kit::RTData Lives(int own) const;
   void Result(bool won, const kit::RTData& data);
   void LeaveMatch();
   void SignOut();
@@ -108,7 +110,8 @@ class Player {
   int32_t peer_ = 0, opponentPeer_ = 0;
   bool loser_ = false, lastLifeSent_ = false, resultSeen_ = false, highPing_ = false;
   Clock::time_point playStart_, matchEnd_, nextLives_, nextChat_;
-  int lives_ = 20, seq_ = 0, towersBuilt_ = 0;
+  int lives_ = 20, seq_ = 0, towersBuilt_ = 0, map_ = 0;
+  std::optional<int> opponentLives_;  // as its own reports said
 };
 
 }  // namespace td::load

@@ -30,6 +30,7 @@ struct Room {
   int id = 0;
   std::string shortCode;
   int tdType = 0;  // 1 casual Path, 2 casual Maze, 3 competitive Path, 4 competitive Maze
+  int startLives = 20;
   bool competitive() const { return tdType >= 3; }
   bool maze() const { return tdType % 2 == 0; }
   // The account details' counter names of this kind.
@@ -56,6 +57,7 @@ struct Settings {
   std::vector<Room> rooms;
   std::vector<int> towers;
   std::vector<std::pair<int, int>> creeps;  // kind, most per send
+  std::map<int, std::pair<int, int>> boards;  // map id -> width, height in cells
   // The nuts a result gives, as td-server ships them.
   int64_t casualWinNuts = 5, casualLossNuts = 1, competitiveWinNuts = 2, competitiveLossNuts = 0;
 };

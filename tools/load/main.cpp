@@ -122,9 +122,10 @@ bool ReadContent(Options& o, std::string& error) {
       error = "no public room of kind " + std::to_string(t);
       return false;
     }
-    o.settings.rooms.push_back({room->id, room->shortCode, t});
+    o.settings.rooms.push_back({room->id, room->shortCode, t, room->startLives > 0 ? room->startLives : 20});
   }
   o.settings.towers.assign(content.towers.begin(), content.towers.end());
+  o.settings.boards = content.boards;
   for (const auto& [kind, most] : content.creepStock) o.settings.creeps.emplace_back(kind, most);
   if (o.settings.towers.empty() || o.settings.creeps.empty()) {
     error = "the content names no tower or no creep";
