@@ -7,7 +7,9 @@
 
 #include "kit/OpTable.h"
 #include "kit/WireProtocol.h"
+#include "server/PgStorage.h"
 #include "server/SqliteStorage.h"
+#include "tests/support/pg_process.h"
 #include "tests/support/server_process.h"
 #include "tests/support/wire_client.h"
 
@@ -678,6 +680,85 @@ TEST_F(MatchRelay, BotResultsAreClampedAndLimited) {
   ASSERT_GE(results.size(), 2u);
   EXPECT_EQ(results[0], 5);
   EXPECT_EQ(results[1], -4);
+}
+
+// The same server on a PostgreSQL database of its own.
+struct WithPostgres {
+  WithPostgres() : conninfo(pg.CreateDatabase()), config(std::string(kQuick) + "storage = postgres\npostgres = " + conninfo + "\n") {}
+  PgProcess pg;
+  std::string conninfo, config;
+};
+
+class MatchRelayOnPostgres : protected WithPostgres, public MatchRelay {
+ protected:
+  MatchRelayOnPostgres() : MatchRelay(config.c_str()) {}
+
+  // Both players' accounts as the database holds them.
+  std::pair<td::server::Account, td::server::Account> Stored() {
+    td::server::PgStorage db(conninfo);
+    return {*db.FindAccount(std::stoll(a->id)), *db.FindAccount(std::stoll(b->id))};
+  }
+};
+
+TEST_F(MatchRelayOnPostgres, SignInPlayAndTheResultIsInBothAccounts) {
+  ASSERT_TRUE(server.running()) << server.Log();
+  Playing();
+  a->ToPeer(b->peer, op::LifeLost, RTData().SetInt(1, 0));
+  ASSERT_TRUE(a->Wait(op::Lose) && b->Wait(op::Win));
+  EXPECT_EQ(b->Details()["scriptData"]["competitivePathWin"], 1);
+  const auto [sa, sb] = Stored();
+  EXPECT_EQ(sa.currencies[3], -10);
+  EXPECT_EQ(sb.currencies[3], 10);
+  EXPECT_EQ(sa.counters[6], 1);
+  EXPECT_EQ(sb.counters[7], 1);
+  td::server::PgStorage db(conninfo);
+  const auto m = db.FindMatch(a->matchId);
+  ASSERT_TRUE(m.has_value());
+  EXPECT_EQ(m->winnerId, std::stoll(b->id));
+
+  // A restarted server signs the same install in to the same account.
+  server.Restart();
+  Player again(server, io, *tls, "Bob");
+  EXPECT_EQ(again.id, b->id);
+  EXPECT_EQ(again.Details()["currencies"]["6"], 10);
+}
+
+// PostgreSQL restarted under a running server: requests fail cleanly while
+// it is away, a match decided then leaves both accounts as they were, and
+// once it is back the next requests and matches work on new connections.
+TEST_F(MatchRelayOnPostgres, ADatabaseRestartFailsRequestsCleanlyAndLosesNothing) {
+  Playing();
+  pg.Stop();
+  const json refused = a->Call(a->main, wire::kAccountDetails, {{"scriptData", {{"currentVersion", "0.1.0"}}}});
+  EXPECT_NE(refused.dump().find("SERVER"), std::string::npos) << "answered with an error, not success: " << refused;
+  a->ToPeer(b->peer, op::LifeLost, RTData().SetInt(1, 0));  // decided while the database is away
+  a->Wait(op::Lose, 2);
+  pg.Start();
+  ASSERT_TRUE(pg.running());
+  ASSERT_TRUE(server.running());
+
+  const json d = b->Details();
+  EXPECT_EQ(d["scriptData"]["competitivePathMatches"], 0) << "the result was not taken as stored";
+  const auto [sa, sb] = Stored();
+  EXPECT_EQ(sa.counters, (std::array<int64_t, 8>{})) << "neither account half-written";
+  EXPECT_EQ(sb.counters, (std::array<int64_t, 8>{}));
+  EXPECT_EQ(td::server::PgStorage(conninfo).FindMatch(a->matchId), std::nullopt);
+
+  // Working again: a new match is recorded in both accounts.
+  a->rt.reset();
+  b->rt.reset();
+  Playing();
+  a->ToPeer(b->peer, op::LifeLost, RTData().SetInt(1, 0));
+  ASSERT_TRUE(a->Wait(op::Lose) && b->Wait(op::Win));
+  EXPECT_EQ(b->Details()["scriptData"]["competitivePathWin"], 1);
+  EXPECT_EQ(a->Details()["scriptData"]["competitivePathMatches"], 1);
+  EXPECT_NE(server.Log().find("unreachable"), std::string::npos) << server.Log();
+
+  // Restarted between two requests: the stale connection is replaced and
+  // the next request succeeds at once.
+  pg.Stop();
+  pg.Start();
+  EXPECT_EQ(a->Details()["scriptData"]["competitivePathMatches"], 1);
 }
 
 }  // namespace
