@@ -6,6 +6,7 @@
 
 #include "kit/JsonRead.h"
 #include "kit/RelayFrame.h"
+#include "kit/TlsGroups.h"
 #include "kit/WireFrame.h"
 #include "kit/WireProtocol.h"
 
@@ -78,6 +79,7 @@ class NetKit::Link : public std::enable_shared_from_this<Link> {
       : config_(c), realtime_(realtime), tls_(asio::ssl::context::tls_client), retry_(io_) {
     tls_.set_options(asio::ssl::context::default_workarounds | asio::ssl::context::no_sslv2 |
                      asio::ssl::context::no_sslv3 | asio::ssl::context::no_tlsv1 | asio::ssl::context::no_tlsv1_1);
+    UseFastKeyExchange(tls_.native_handle());
     std::error_code ec;
     if (config_.caFile.empty()) {
       tls_.set_default_verify_paths(ec);

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "kit/TlsGroups.h"
 #include "kit/WireProtocol.h"
 #include "server/Certificate.h"
 #include "server/Connection.h"
@@ -48,10 +49,7 @@ bool Server::Start(std::string& error) {
   std::error_code ec;
   tls_.set_options(asio::ssl::context::default_workarounds | asio::ssl::context::no_sslv2 |
                    asio::ssl::context::no_sslv3 | asio::ssl::context::no_tlsv1 | asio::ssl::context::no_tlsv1_1);
-  // Key exchange on X25519 or P-256, which every TLS 1.3 client has. A system
-  // default list may put P-384 first, whose generic arithmetic makes each
-  // handshake cost about ten times as much CPU.
-  SSL_CTX_set1_groups_list(tls_.native_handle(), "X25519:P-256");
+  kit::UseFastKeyExchange(tls_.native_handle());
   tls_.use_certificate_chain_file(cert, ec);
   if (!ec) tls_.use_private_key_file(key, asio::ssl::context::pem, ec);
   if (ec) {

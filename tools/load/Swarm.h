@@ -16,6 +16,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "kit/TlsGroups.h"
+
 namespace td::load {
 
 using Clock = std::chrono::steady_clock;
@@ -73,9 +75,8 @@ class TlsSet {
       auto tls = std::make_unique<asio::ssl::context>(asio::ssl::context::tls_client);
       tls->load_verify_file(file);
       tls->set_verify_mode(asio::ssl::verify_peer);
-      // The key share the server takes at once: no retry round, and the
-      // swarm's own handshakes stay cheap enough not to be what limits it.
-      SSL_CTX_set1_groups_list(tls->native_handle(), "X25519:P-256");
+      // The swarm's own handshakes stay cheap enough not to be what limits it.
+      kit::UseFastKeyExchange(tls->native_handle());
       contexts_.push_back(std::move(tls));
     }
   }
