@@ -6,6 +6,7 @@
 
 #include "kit/JsonRead.h"
 #include "kit/RelayFrame.h"
+#include "kit/TlsGroups.h"
 #include "kit/WireFrame.h"
 #include "kit/WireProtocol.h"
 
@@ -78,6 +79,7 @@ class NetKit::Link : public std::enable_shared_from_this<Link> {
       : config_(c), realtime_(realtime), tls_(asio::ssl::context::tls_client), retry_(io_) {
     tls_.set_options(asio::ssl::context::default_workarounds | asio::ssl::context::no_sslv2 |
                      asio::ssl::context::no_sslv3 | asio::ssl::context::no_tlsv1 | asio::ssl::context::no_tlsv1_1);
+    UseFastKeyExchange(tls_.native_handle());
     std::error_code ec;
     if (config_.caFile.empty()) {
       tls_.set_default_verify_paths(ec);
@@ -393,6 +395,18 @@ void NetKit::FailRealtime() {
   if (listener.onReady) listener.onReady(false);
 }
 
+// The connection closed under a joined session: the match session is over
+// from the server's side (the server closed it, or is gone), and the owner
+// hears that its session was ended. Before the join it is a failed start.
+void NetKit::LoseRealtime() {
+  if (!rtReady_) {
+    FailRealtime();
+    return;
+  }
+  DisconnectRealtime();
+  for (auto& f : onTerminated_) f(SessionTerminatedMessage{"the match's connection was lost"});
+}
+
 void NetKit::OnRealtimeMessage(const nlohmann::json& msg) {
   if (auto push = msg.find("push"); push != msg.end() && push->is_string()) {
     if (*push != wire::kPushRTPeer || !rtReady_) return;
@@ -434,7 +448,7 @@ void NetKit::PumpRealtime() {
           rtLink_->Send(std::move(frame));
         break;
       }
-      case Link::Event::Lost: FailRealtime(); break;
+      case Link::Event::Lost: LoseRealtime(); break;
       case Link::Event::Message: OnRealtimeMessage(e.msg); break;
       case Link::Event::Packet: {
         RTPacket p;

@@ -88,6 +88,7 @@ class NetKit final : public ListeningKit {
   void PumpRealtime();
   void OnRealtimeMessage(const nlohmann::json& msg);
   void FailRealtime();
+  void LoseRealtime();
 
   NetKitConfig config_;
   std::shared_ptr<Link> link_;

@@ -8,10 +8,12 @@
 #include "flow/AppManager.h"
 #include "core/HookCalls.h"
 #include "engine/log.h"
+#include "engine/object.h"
 #include "flow/FlowHooks.h"
 #include "flow/RoomManager.h"
 #include "online/SparkManager.h"
 #include "kit/JsonRead.h"
+#include "match_ui/Learn.h"
 
 namespace td {
 
@@ -115,7 +117,9 @@ void SparkManager::onSessionTerminateMessage(const kit::SessionTerminatedMessage
   AppManager* app = AppManager::Instance();
   if (app) app->searchingGame = false;
   if (kit_) kit_->DisconnectRealtime();
-  if (app) app->SetGSAuth(false);
+  // The persistent overlay of the help panel's object, over either scene.
+  Learn* learn = Learn::InstanceIfAny();
+  if (learn && learn->disconnectedCanvas) learn->disconnectedCanvas->SetActive(true);
 }
 
 }  // namespace td

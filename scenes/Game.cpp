@@ -17,6 +17,7 @@
 #include "flow/RoomManager.h"
 #include "match/MatchManager.h"
 #include "match/InputManager.h"
+#include "match_ui/Learn.h"
 #include "match_ui/UIManagerDump.h"
 #include "online/SparkManager.h"
 #include "menus/AdManager.h"
@@ -213,6 +214,8 @@ void Game::AttachDriver(engine::ScriptDriver& driver) {
                         {"realtimeReady", k && k->realtimeReady()},
                         {"peerId", k ? k->ownPeerId() : -1}};
     if (PrefsManager* p = PrefsManager::InstanceIfAny(); p && k && !k->playerId().empty()) j["displayName"] = p->DisplayName();
+    Learn* learn = Learn::InstanceIfAny();
+    j["sessionEnded"] = learn && learn->disconnectedCanvas && learn->disconnectedCanvas->activeInHierarchy();
     if (spark) {
       j["friends"] = spark->friendList.size();
       j["signingIn"] = spark->SigningIn();

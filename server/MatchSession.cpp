@@ -495,14 +495,17 @@ void MatchSession::Decide(int winner, int reason, double now) {
         .SetInt(5, static_cast<int32_t>(opp.nuts))
         .SetInt(6, reason);
   };
-  Send(winner, kScript, op::Win, fields(w, l));
-  Send(loser, kScript, op::Lose, fields(l, w));
+  // The result is kept before either player hears it: a server that dies in
+  // between leaves a match nobody was told the end of, never a result told
+  // and lost.
   auto wa = server_.storage().FindAccount(w.accountId);
   auto la = server_.storage().FindAccount(l.accountId);
   if (wa && la) {
     ApplyResult(room_, server_.config(), delta, *wa, *la);
     server_.storage().RecordMatch({id_, room_.id, w.accountId, l.accountId, reason, delta}, *wa, *la);
   }
+  Send(winner, kScript, op::Win, fields(w, l));
+  Send(loser, kScript, op::Lose, fields(l, w));
   Log("match " + id_ + ": player " + std::to_string(w.accountId) + " won (reason " + std::to_string(reason) +
       ", rating change " + std::to_string(delta) + ")");
 }

@@ -12,6 +12,7 @@ namespace td::server {
 namespace {
 using nlohmann::json;
 constexpr auto kTick = std::chrono::milliseconds(50);
+constexpr int kTicksPerSweep = 20;
 const json kRefused = {{"RTJOIN", "REFUSED"}};
 }  // namespace
 
@@ -146,6 +147,10 @@ void Relay::Tick() {
       ++it;
     }
   }
+  // A token of a closed match is refused at once anyway; they go once a
+  // second, not on every tick (two lookups per match, twenty times a second).
+  if (++ticksSinceSweep_ < kTicksPerSweep) return Again();
+  ticksSinceSweep_ = 0;
   for (auto it = tokens_.begin(); it != tokens_.end();) {
     if (!matches_.count(it->second.matchId)) {
       it = tokens_.erase(it);
@@ -153,6 +158,10 @@ void Relay::Tick() {
       ++it;
     }
   }
+  Again();
+}
+
+void Relay::Again() {
   timer_.expires_after(kTick);
   timer_.async_wait([this](const std::error_code& ec) {
     if (!ec) Tick();

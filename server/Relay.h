@@ -45,6 +45,7 @@ class Relay {
   };
   void Join(const ConnPtr& conn, int64_t id, const nlohmann::json& data);
   void Tick();
+  void Again();  // the next tick
   void PlayingChanged(const MatchSession& m, bool playing);
 
   Server& server_;
@@ -52,6 +53,7 @@ class Relay {
   asio::steady_timer timer_;
   std::unordered_map<std::string, std::unique_ptr<MatchSession>> matches_;
   std::unordered_map<std::string, Token> tokens_;
+  int ticksSinceSweep_ = 0;
 };
 
 // A random id of `bytes` bytes in hex.

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "kit/TlsGroups.h"
 #include "kit/WireProtocol.h"
 #include "server/Certificate.h"
 #include "server/Connection.h"
@@ -73,6 +74,7 @@ bool Server::Start(std::string& error) {
   std::error_code ec;
   tls_.set_options(asio::ssl::context::default_workarounds | asio::ssl::context::no_sslv2 |
                    asio::ssl::context::no_sslv3 | asio::ssl::context::no_tlsv1 | asio::ssl::context::no_tlsv1_1);
+  kit::UseFastKeyExchange(tls_.native_handle());
   tls_.use_certificate_chain_file(cert, ec);
   if (!ec) tls_.use_private_key_file(key, asio::ssl::context::pem, ec);
   if (ec) {

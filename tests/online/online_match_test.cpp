@@ -5,7 +5,9 @@
 // other's copy of its board; the result the server decides reaches both end
 // screens and both accounts; a game killed mid-match pauses the other, which
 // wins after the pause; both asking for a rematch gives a new match between
-// the same two.
+// the same two; a server killed mid-match shows both players that their
+// session ended, and once it is back they sign in again and find each other;
+// a server restarted while they are in the menus is rejoined by itself.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -75,6 +77,23 @@ class OnlineMatch : public ::testing::Test {
     EXPECT_TRUE(td.WaitExit(seconds, &status)) << td.output();
     EXPECT_EQ(status, 0) << td.output();
     return DumpsOf(td.output());
+  }
+  // Alice and Bob run their scripts; once both have printed `before` the
+  // server is killed, and once both have printed `away` it starts again. Each
+  // side's four dumps.
+  void ThroughOutage(const std::string& aliceScript, const std::string& bobScript, const std::string& before,
+                     const std::string& away, std::vector<nlohmann::json>& a, std::vector<nlohmann::json>& b) {
+    auto alice = Start("alice", aliceScript);
+    auto bob = Start("bob", bobScript);
+    for (auto* td : {alice.get(), bob.get()}) ASSERT_TRUE(td->ReadUntil(before, 240)) << td->output();
+    server.Kill();
+    for (auto* td : {alice.get(), bob.get()}) ASSERT_TRUE(td->ReadUntil(away, 30)) << td->output();
+    server.Restart();
+    ASSERT_TRUE(server.running());
+    a = Finish(*alice, 300);
+    b = Finish(*bob, 300);
+    ASSERT_EQ(a.size(), 4u) << alice->output();
+    ASSERT_EQ(b.size(), 4u) << bob->output();
   }
   static std::vector<nlohmann::json> DumpsOf(const std::string& out) {
     std::vector<nlohmann::json> dumps;
@@ -174,6 +193,74 @@ TEST_F(OnlineMatch, AGameKilledMidMatchPausesTheOtherWhichWinsAfterThePause) {
   bool leave = false;
   for (const auto& e : a[2]["analytics"]) leave = leave || e["name"] == "FinishLeave";
   EXPECT_TRUE(leave) << a[2]["analytics"].dump();
+}
+
+TEST_F(OnlineMatch, AServerKilledMidMatchEndsBothSessionsAndBothRecoverWhenItIsBack) {
+  ASSERT_TRUE(server.running());
+  // In play when the server dies: the session-ended overlay at once; the
+  // match then ends as a defeat when no latency echo has come for 10 s. Once
+  // the server is back the game signs in again by itself; the player closes
+  // the overlay, leaves the end screen and searches again.
+  const std::string after =
+      "until 20 online.sessionEnded true\ndump\n"
+      "until 60 online.state signed-in\n"
+      "click disconnectedOkBt\nframes 2\n"
+      "until 60 app.gameState Finish\ndump\n"
+      "click finishExitBt\nuntil 30 menu.state MainMenu\nuntil 30 online.state signed-in\nrealwait 2\n"
+      "click onlineBt\nuntil 120 app.gameState Playing\nrealwait 1\ndump\n";
+  std::vector<nlohmann::json> a, b;
+  ThroughOutage(ReachMatch("Alice") + after, ReachMatch("Bob") + after, "\"gameState\":\"Playing\"",
+                "\"sessionEnded\":true", a, b);
+  if (HasFatalFailure()) return;
+  ExpectPaired(a[0], b[0]);
+  for (const auto* d : {&a, &b}) {
+    // The overlay over the match, the session gone, the match not over yet.
+    EXPECT_EQ((*d)[1]["app"]["gameState"], "Playing");
+    EXPECT_NE((*d)[1]["online"]["state"], "signed-in");
+    EXPECT_EQ((*d)[1]["online"]["realtimeReady"], false);
+    EXPECT_EQ((*d)[1]["match"]["gameOver"], false);
+    // Signed in again; the overlay closed; the match lost for want of echoes.
+    EXPECT_EQ((*d)[2]["online"]["state"], "signed-in");
+    EXPECT_EQ((*d)[2]["online"]["sessionEnded"], false);
+    EXPECT_EQ((*d)[2]["match"]["winner"], false);
+  }
+  // The server kept no result of the match it lost: the ratings stand.
+  const char* rating = a[0]["room"]["room"]["tdType"] == "Path" ? "MMRCompetitivePath" : "MMRCompetitiveMaze";
+  EXPECT_EQ(a[3]["prefs"][rating], a[0]["prefs"][rating]);
+  EXPECT_EQ(b[3]["prefs"][rating], b[0]["prefs"][rating]);
+  // A new match between the same two.
+  ExpectPaired(a[3], b[3]);
+  EXPECT_NE(a[3]["room"]["matchId"], a[0]["room"]["matchId"]);
+}
+
+TEST_F(OnlineMatch, AServerRestartedWhileThePlayersAreInTheMenusIsRejoinedWithoutRestartingTheGame) {
+  ASSERT_TRUE(server.running());
+  // Signed in on the main menu when the server dies: the login label says
+  // it is trying to connect; once the server is back the game signs in again
+  // by itself and the online button finds a match.
+  auto script = [](const std::string& name) {
+    return "pref _languageSelected 1\npref _tutorialCompleted 1\npref displayName str:" + name +
+           "\nwait 3\nuntil 30 online.state signed-in\nuntil 10 menu.state MainMenu\nrealwait 1\ndump\n"
+           "until 20 app.GSAvaliable false\nrealwait 1\ndump\n"
+           "until 60 online.state signed-in\nrealwait 1\ndump\n"
+           "click onlineBt\nuntil 120 app.gameState Playing\nrealwait 1\ndump\n";
+  };
+  std::vector<nlohmann::json> a, b;
+  ThroughOutage(script("Alice"), script("Bob"), "\"state\":\"MainMenu\"", "\"GSAvaliable\":false", a, b);
+  if (HasFatalFailure()) return;
+  for (const auto* d : {&a, &b}) {
+    const std::string name = (*d)[0]["online"]["displayName"];
+    EXPECT_EQ((*d)[0]["menu"]["labels"][0], name);
+    // Away: the label says so; no session-ended overlay in the menus.
+    EXPECT_EQ((*d)[1]["menu"]["state"], "MainMenu");
+    EXPECT_EQ((*d)[1]["menu"]["labels"][0], "Trying to connect");
+    EXPECT_EQ((*d)[1]["online"]["sessionEnded"], false);
+    // Back: signed in to the same account, the name on the label again.
+    EXPECT_EQ((*d)[2]["app"]["GSAuth"], true);
+    EXPECT_EQ((*d)[2]["online"]["playerId"], (*d)[0]["online"]["playerId"]);
+    EXPECT_EQ((*d)[2]["menu"]["labels"][0], name);
+  }
+  ExpectPaired(a[3], b[3]);
 }
 
 }  // namespace

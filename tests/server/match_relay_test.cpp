@@ -9,9 +9,8 @@
 #include "kit/WireProtocol.h"
 #include "server/PgStorage.h"
 #include "server/SqliteStorage.h"
+#include "tests/server/relay_player.h"
 #include "tests/support/pg_process.h"
-#include "tests/support/server_process.h"
-#include "tests/support/wire_player.h"
 
 namespace td::testing {
 namespace {
@@ -24,15 +23,6 @@ constexpr const char* kQuick =
     "search_seconds = 1\ntoken_seconds = 5\npause_seconds = 1\nchoice_seconds = 30\nprobe_seconds = 0.3\n"
     "lag_seconds = 1\nlives_grace_seconds = 0.5\n";
 
-const json kCompetitivePath = {{"short_code", "competitive_path"}, {"match_group", "1115"}, {"room_id", 18},
-                               {"td_type", 3}};
-
-// A player of the one server under test.
-struct Player : WirePlayer {
-  Player(const ServerProcess& server, asio::io_context& io, asio::ssl::context& tls, const std::string& name)
-      : WirePlayer(server.port(), io, tls, name) {}
-};
-
 class MatchRelay : public ::testing::Test {
  protected:
   explicit MatchRelay(const char* config = kQuick) : server(config), tls(WireClient::Tls(server.cert())) {}
@@ -44,31 +34,13 @@ class MatchRelay : public ::testing::Test {
   // Both search the same room and are matched.
   void Matched(const json& search = kCompetitivePath) {
     if (!a) Make();
-    ASSERT_FALSE(a->Event("Match_FindRoom", search).contains("errors"));
-    ASSERT_FALSE(b->Event("Match_FindRoom", search).contains("errors"));
-    auto fa = a->WaitPush(wire::kPushMatchFound), fb = b->WaitPush(wire::kPushMatchFound);
-    ASSERT_TRUE(fa && fb);
-    a->Found(*fa);
-    b->Found(*fb);
+    MatchPair(*a, *b, search);
   }
-  void Joined() {
-    ASSERT_EQ(a->Join()["data"].value("peerId", -1), a->peer);
-    ASSERT_EQ(b->Join()["data"].value("peerId", -1), b->peer);
-  }
+  void Joined() { JoinPair(*a, *b); }
   // Through the choice and the loading into play.
   void Playing() {
-    Matched();
-    Joined();
-    a->ToScript(op::SessionConnect);
-    b->ToScript(op::SessionConnect);
-    ASSERT_TRUE(a->Wait(op::SessionConnect) && b->Wait(op::SessionConnect));
-    a->ToPeer(b->peer, op::Ready);
-    b->ToPeer(a->peer, op::Ready);
-    ASSERT_TRUE(a->Wait(op::LoadMatch) && b->Wait(op::LoadMatch));
-    a->ToScript(op::PlayerLoad, RTData().SetInt(1, 1));
-    b->ToScript(op::PlayerLoad, RTData().SetInt(1, 1));
-    ASSERT_TRUE(a->Wait(op::PlayerLoad) && b->Wait(op::PlayerLoad));
-    ASSERT_TRUE(a->Wait(op::StartAnalytics) && b->Wait(op::StartAnalytics));
+    if (!a) Make();
+    PlayingPair(*a, *b);
   }
 
   ServerProcess server;

@@ -12,6 +12,10 @@
 # match, each taking its own pictures. A partner script's first line is
 # "# partner of NAME"; it is not run alone.
 #
+# "--server-outage SECONDS" (with --with-server) kills the server with
+# SIGKILL when the script first dumps its state, and starts it again on the
+# same database and port SECONDS later.
+#
 # TD_BUILD_DIR names another build folder to take td from (build-asan).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
@@ -37,13 +41,19 @@ for n in "${names[@]}"; do
     partner="${BASH_REMATCH[1]}"
     args="${args//--partner $partner/}"
   fi
+  outage=""
+  if [[ " $args " =~ \ --server-outage\ ([^ ]+) ]]; then
+    outage="${BASH_REMATCH[1]}"
+    args="${args//--server-outage $outage/}"
+  fi
   if [[ " $args " == *" --with-server "* ]]; then
     args="${args//--with-server/}"
     sdir="$(mktemp -d)"
     "./$bin/td-server" --db "$sdir/td.db" --listen 127.0.0.1:0 --port-file "$sdir/port" >/dev/null 2>"$sdir/log" &
     server=$!
     for _ in $(seq 1 200); do [ -s "$sdir/port" ] && break; sleep 0.05; done
-    args="$args --server 127.0.0.1:$(cat "$sdir/port") --server-cert $sdir/td.db.crt"
+    port="$(cat "$sdir/port")"
+    args="$args --server 127.0.0.1:$port --server-cert $sdir/td.db.crt"
   fi
   # shellcheck disable=SC2086
   ok=0
@@ -53,7 +63,18 @@ for n in "${names[@]}"; do
       > "shots/$partner.log" 2>&1 &
     partnerPid=$!
   fi
-  "./$bin/td" --headless --data-dir "$(mktemp -d)" --script "$f" $args > "shots/$n.log" 2>&1 || ok=$?
+  rm -f "shots/$n.log"  # the outage waits for this run's first dump, not the last run's
+  "./$bin/td" --headless --data-dir "$(mktemp -d)" --script "$f" $args > "shots/$n.log" 2>&1 &
+  tdPid=$!
+  if [ -n "$outage" ] && [ -n "$server" ]; then
+    while kill -0 "$tdPid" 2>/dev/null && ! grep -qs '^{' "shots/$n.log"; do sleep 0.05; done
+    kill -KILL "$server" 2>/dev/null || true
+    wait "$server" 2>/dev/null || true
+    sleep "$outage"
+    "./$bin/td-server" --db "$sdir/td.db" --listen "127.0.0.1:$port" >/dev/null 2>>"$sdir/log" &
+    server=$!
+  fi
+  wait "$tdPid" || ok=$?
   if [ -n "$partner" ]; then
     wait "$partnerPid" || pok=$?
     if [ $pok -ne 0 ]; then
