@@ -12,6 +12,7 @@
 
 #include "kit/OpTable.h"
 #include "kit/WireProtocol.h"
+#include "tests/server/relay_player.h"
 #include "tests/server/server_fixture.h"
 #include "tests/support/pg_process.h"
 #include "tests/support/redis_process.h"
@@ -35,9 +36,6 @@ struct SharedStorage {
   std::string db() const { return (dir.path() / "td.db").string(); }
   std::string config() const { return "storage = postgres\npostgres = " + conninfo + "\n"; }
 };
-
-const json kCompetitivePath = {{"short_code", "competitive_path"}, {"match_group", "1115"}, {"room_id", 18},
-                               {"td_type", 3}};
 
 class ServerCluster : public ::testing::Test {
  protected:
@@ -88,12 +86,7 @@ class ServerCluster : public ::testing::Test {
 
   // Both search; both must hear the same match at one address.
   void Paired(WirePlayer& a, WirePlayer& b, const json& search = kCompetitivePath) {
-    ASSERT_FALSE(a.Event("Match_FindRoom", search).contains("errors"));
-    ASSERT_FALSE(b.Event("Match_FindRoom", search).contains("errors"));
-    auto fa = a.WaitPush(wire::kPushMatchFound), fb = b.WaitPush(wire::kPushMatchFound);
-    ASSERT_TRUE(fa && fb);
-    a.Found(*fa);
-    b.Found(*fb);
+    MatchPair(a, b, search);
     EXPECT_EQ(a.found["matchId"], b.found["matchId"]);
     EXPECT_EQ(a.found["port"], b.found["port"]);
     EXPECT_EQ(a.found["host"], b.found["host"]);

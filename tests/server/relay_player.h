@@ -27,7 +27,7 @@ struct Player : WirePlayer {
 };
 
 // Both search with `search` and are matched with each other.
-inline void MatchPair(Player &a, Player &b, const nlohmann::json &search = kCompetitivePath) {
+inline void MatchPair(WirePlayer &a, WirePlayer &b, const nlohmann::json &search = kCompetitivePath) {
   ASSERT_FALSE(a.Event("Match_FindRoom", search).contains("errors"));
   ASSERT_FALSE(b.Event("Match_FindRoom", search).contains("errors"));
   auto fa = a.WaitPush(wire::kPushMatchFound), fb = b.WaitPush(wire::kPushMatchFound);
