@@ -8,14 +8,13 @@
 // the same two.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "tests/support/online_td.h"
 #include "tests/support/server_process.h"
 #include "tests/support/td_process.h"
 #include "tests/support/temp_dir.h"
@@ -24,20 +23,7 @@ namespace td::testing {
 namespace {
 
 // Signs in, presses the online button and waits for the match to start.
-std::string ReachMatch(const std::string& name) {
-  return "pref _languageSelected 1\n"
-         "pref _tutorialCompleted 1\n"
-         "pref _confirmPlace 0\n"
-         "pref displayName str:" +
-         name +
-         "\n"
-         "wait 3\n"
-         "until 30 online.state signed-in\n"
-         "until 10 menu.state MainMenu\n"
-         "click onlineBt\n"
-         "until 120 app.gameState Playing\n"
-         "dump\n";
-}
+std::string ReachMatch(const std::string& name) { return SearchOnline(name) + "until 120 app.gameState Playing\ndump\n"; }
 
 // Each of the five chosen kinds tried on a few cells: the first two are open
 // ground on every Path map (1 to 5), the third on some; a free cell takes a
@@ -62,11 +48,7 @@ class OnlineMatch : public ::testing::Test {
   TempDir dirs;
 
   std::unique_ptr<TdProcess> Start(const std::string& name, const std::string& script) {
-    const auto file = dirs.path() / (name + ".txt");
-    std::ofstream(file) << script << "quit\n";
-    return std::make_unique<TdProcess>(std::vector<std::string>{
-        "--headless", "--data-dir", (dirs.path() / name).string(), "--server", server.address(), "--server-cert",
-        server.cert(), "--script", file.string()});
+    return StartOnlineTd(server, dirs.path(), name, script);
   }
 
   // Runs to the end; every dump line, in order.
@@ -75,13 +57,6 @@ class OnlineMatch : public ::testing::Test {
     EXPECT_TRUE(td.WaitExit(seconds, &status)) << td.output();
     EXPECT_EQ(status, 0) << td.output();
     return DumpsOf(td.output());
-  }
-  static std::vector<nlohmann::json> DumpsOf(const std::string& out) {
-    std::vector<nlohmann::json> dumps;
-    std::istringstream lines(out);
-    for (std::string line; std::getline(lines, line);)
-      if (!line.empty() && line[0] == '{') dumps.push_back(nlohmann::json::parse(line, nullptr, false));
-    return dumps;
   }
 };
 
