@@ -9,11 +9,10 @@
 // kills) are not kept. What is kept holds whatever the timing: the map, the
 // towers each side chose and built (kind, level, number, cell) and the copy
 // the other side holds of them, the gold after building, the income and
-// food at the end, the ops each side received from the other
-// by kind, the server's result and both accounts' counters after it. Every
-// move is paid for by the gold the start and the income ticks give, never
-// by a kill, and each side waits for the other's last op before the match
-// ends. README.md here says what the run fixes and what it cannot.
+// food at the end, the ops each side received from the other by kind, the
+// server's result and both accounts' counters after it. Every move is paid
+// for by the gold the start and the income ticks give, never by a kill, and
+// Bob waits for Alice's last move before he leaves. README.md here says what the run fixes and what it cannot.
 #include <gtest/gtest.h>
 
 #include <filesystem>
