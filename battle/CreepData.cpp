@@ -240,6 +240,8 @@ void CreepData::DieEndPath() {
       CallHook(h.takeLives, lost);
     else if (ReadHook<bool>(h.isBotRoom, false))
       CallHook(h.takeEnemyLives, lost);
+    else
+      CallHook(h.seeEnemyLives, lost);
   }
   gameObject()->SetActive(false);
 }

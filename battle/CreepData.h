@@ -60,6 +60,9 @@ struct CreepMatchHooks {
   // match): the player's lives, and `enemyLife` in a bot room.
   std::function<void(int32_t)> takeLives;
   std::function<void(int32_t)> takeEnemyLives;
+  // Online: the lives a creep took on this client's copy of the opponent's
+  // board (the opponent itself reports its real lives).
+  std::function<void(int32_t)> seeEnemyLives;
   // Removes the creep's movement from `MatchManager.enemiesInMap`.
   std::function<void(CreepData&)> removeFromEnemiesInMap;
   // `SelectManager.DeselectCreep`.

@@ -6,6 +6,12 @@
 // a new TCP connection, the TLS handshake and a device sign-in, from N
 // client threads.
 // Goal: at least 900 sign-ins per second without the KDF, p99 under 50 ms.
+//
+//   bench_server_auth [SECONDS] [CONNINFO] [--tiny-kdf]
+//
+// CONNINFO (a libpq connection string to an empty database) runs the server
+// on PostgreSQL instead of a fresh SQLite file; --tiny-kdf hashes with the
+// smallest argon2id limits, so that the user-name row measures the storage.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -25,6 +31,7 @@
 #include "kit/WireFrame.h"
 #include "server/Accounts.h"
 #include "server/Server.h"
+#include "server/PgStorage.h"
 #include "server/SqliteStorage.h"
 
 namespace {
@@ -138,7 +145,18 @@ void Once(NetKit& k, Send send) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const double seconds = argc > 1 ? std::atof(argv[1]) : 3.0;
+  double seconds = 3.0;
+  std::string conninfo;
+  bool tinyKdf = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    if (a == "--tiny-kdf")
+      tinyKdf = true;
+    else if (a.find('=') != std::string::npos)
+      conninfo = a;
+    else
+      seconds = std::atof(argv[i]);
+  }
   namespace fs = std::filesystem;
   std::random_device rd;
   const fs::path dir = fs::temp_directory_path() / ("td-bench-auth-" + std::to_string(rd()));
@@ -148,7 +166,15 @@ int main(int argc, char** argv) {
   config.db = (dir / "td.db").string();
   config.kdfThreads = 1;
   config.failuresPerAddress = 1 << 30;
-  std::unique_ptr<td::server::SqliteStorage> storage = std::make_unique<td::server::SqliteStorage>(config.db);
+  if (tinyKdf) {
+    config.kdfOps = 1;
+    config.kdfMemKiB = 8;
+  }
+  std::unique_ptr<td::server::Storage> storage;
+  if (conninfo.empty())
+    storage = std::make_unique<td::server::SqliteStorage>(config.db);
+  else
+    storage = std::make_unique<td::server::PgStorage>(conninfo);
   td::server::Server server(config, *storage);
   td::server::AddAccountHandlers(server);
   std::string error;
@@ -158,7 +184,9 @@ int main(int argc, char** argv) {
   }
   std::thread loop([&] { server.Run(); });
 
-  std::printf("td-server sign-ins, one event-loop thread, loopback TLS, %.0f s per row\n", seconds);
+  std::printf("td-server sign-ins on %s, one event-loop thread, loopback TLS, %.0f s per row\n",
+              conninfo.empty() ? "SQLite" : "PostgreSQL", seconds);
+  const char* userRow = tinyKdf ? "user name (tiny argon2id, 1 worker)" : "user name (argon2id, 1 worker)";
   std::printf("%-34s %8s %12s %9s %9s\n", "kind", "clients", "sign-ins/s", "p50 ms", "p99 ms");
   for (int n : {1, 8, 32}) {
     std::vector<std::unique_ptr<NetKit>> clients;
@@ -187,7 +215,7 @@ int main(int argc, char** argv) {
     const Result user = Drive(clients, seconds, [n](NetKit& k, size_t i, auto cb) {
       k.Authentication("bench" + std::to_string(n) + "x" + std::to_string(i), "bench-password", cb);
     });
-    std::printf("%-34s %8d %12.1f %9.2f %9.2f%s\n", "user name (argon2id, 1 worker)", n, user.perSecond, user.p50,
+    std::printf("%-34s %8d %12.1f %9.2f %9.2f%s\n", userRow, n, user.perSecond, user.p50,
                 user.p99, user.errors ? "  (errors!)" : "");
     const Result login = Logins(server.port(), config.db + ".crt", n, seconds);
     std::printf("%-34s %8d %12.0f %9.2f %9.2f%s\n", "connect + TLS + device sign-in", n, login.perSecond, login.p50,

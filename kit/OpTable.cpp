@@ -65,7 +65,11 @@ constexpr std::array kTable{
     Op(op::RemoveItem, D::ClientToOpponent, "remove item", kTowerNumber, I(2, 1, kIdMax, "item id")),
     Op(op::Creep, D::ClientToOpponent, "creep", F(1, 0, 60, "spacing"), I(2, 1, 1000, "quantity"),
        I(3, 1, kIdMax, "creep kind"), I(4, 1, 3, "creep level")),
-    Op(op::LifeLost, D::ClientToOpponent, "lives", I(1, 0, 1000, "lives")),
+    // Field 2 is for the relay, which keeps it from the opponent: the
+    // opponent's lives less what this client saw creeps take, pickups not
+    // counted, so it may fall below 0.
+    Op(op::LifeLost, D::ClientToOpponent, "lives", I(1, 0, 1000, "lives"),
+       I(2, -1000000, 1000, "opponent's lives seen", false)),
     // Pause and disconnection.
     Op(op::Minimize, D::ClientToServer, "minimize"),
     Op(op::Maximize, D::ClientToServer, "maximize"),
@@ -169,7 +173,11 @@ bool CheckPayload(const OpSpec& spec, const kit::RTData& data, std::string* why)
 }
 
 std::optional<kit::RTData> PackOp(const OpSpec& spec, std::span<const FieldValue> values, std::string* why) {
-  if (values.size() != static_cast<size_t>(spec.fieldCount)) {
+  // The values fill the fields in order; optional fields at the end may be left out.
+  size_t needed = 0;
+  for (int i = 0; i < spec.fieldCount; ++i)
+    if (spec.fields[static_cast<size_t>(i)].required) needed = static_cast<size_t>(i) + 1;
+  if (values.size() < needed || values.size() > static_cast<size_t>(spec.fieldCount)) {
     if (why) *why = "expected " + std::to_string(spec.fieldCount) + " values";
     return std::nullopt;
   }

@@ -85,6 +85,9 @@ std::shared_ptr<CreepMatchHooks> RunningCreepHooks() {
   h->takeEnemyLives = [](int32_t lives) {
     if (MatchManager* m = MatchManager::Instance()) m->SetEnemyLife(m->EnemyLife() - lives);
   };
+  h->seeEnemyLives = [](int32_t lives) {
+    if (MatchManager* m = MatchManager::Instance()) m->SeeEnemyLivesLost(lives);
+  };
   h->deselectCreep = [](CreepData&) {
     if (SelectManager* select = SelectManager::InstanceIfAny()) select->DeselectCreep();
   };

@@ -1,6 +1,7 @@
 #include "match/MatchManager.h"
 #include "match/MatchBattleSetup.h"
 
+#include <algorithm>
 #include <cmath>
 #include <nlohmann/json.hpp>
 
@@ -117,6 +118,7 @@ void MatchManager::InitValues() {
   SetWood(roomLevel.startWood);
   CallHook(MatchBot().startEconomy, roomLevel);
   maxLifes = roomLevel.maxLifes;
+  enemyLifeSeen_ = maxLifes;
   SetLife(maxLifes);
   SetEnemyLife(maxLifes);
   WaveData* waves = rm ? rm->GetWaveData() : nullptr;
@@ -401,7 +403,7 @@ void MatchManager::SetWood(int32_t v) {
 void MatchManager::SetLife(int32_t v) {
   life_ = v > 999 ? 1000 : (v < 0 ? 0 : v);
   if (!gameOver)
-    CallHook(MatchNet().sendLifeLost, life_);
+    CallHook(MatchNet().sendLifeLost, life_, enemyLifeSeen_);
   EconomyChanged.Raise(*this, Economy::Life);
   if (life_ <= 0 && NetworkIs(room, GameNetwork::Singleplayer) && !gameOver && running) {
     life_ = 0;
@@ -414,6 +416,12 @@ void MatchManager::SizeHealthBar(engine::GameObject* bar, int32_t lives) const {
   auto& s = bar->transform().localScale;
   s = {originalWidthBar * static_cast<float>(std::min(lives, maxLifes)) / static_cast<float>(maxLifes),
        originalHeightBar, s.z};
+}
+
+void MatchManager::SeeEnemyLivesLost(int32_t lost) {
+  if (lost <= 0) return;
+  enemyLifeSeen_ = std::max(enemyLifeSeen_ - lost, -1'000'000);
+  if (!gameOver && NetworkIs(room, GameNetwork::Multiplayer)) CallHook(MatchNet().sendLifeLost, life_, enemyLifeSeen_);
 }
 
 void MatchManager::SetEnemyLife(int32_t v) {

@@ -103,6 +103,13 @@ class MatchManager : public engine::Behaviour, public engine::Singleton<MatchMan
   void SetLife(int32_t v);
   int32_t EnemyLife() const { return enemyLife_; }
   void SetEnemyLife(int32_t v);
+  // The opponent's lives as this client's copy of its board shows them: the
+  // start lives less what the creeps that reached its road's end took, with
+  // no pickups (it may fall below 0). The server checks the opponent's own
+  // reports against it; online it goes out with the player's lives, and
+  // again whenever it falls.
+  int32_t EnemyLifeSeen() const { return enemyLifeSeen_; }
+  void SeeEnemyLivesLost(int32_t lost);
   int32_t WaveNumber() const { return wave_; }
   void SetWaveNumber(int32_t v);
   const std::string& StageName() const { return stageName; }
@@ -159,7 +166,7 @@ class MatchManager : public engine::Behaviour, public engine::Singleton<MatchMan
   void InstallHooks();
 
   int64_t gold_ = 0, income_ = 0;
-  int32_t food_ = 0, wood_ = 0, life_ = 0, enemyLife_ = 0, wave_ = 0, creepLevel_ = 1;
+  int32_t food_ = 0, wood_ = 0, life_ = 0, enemyLife_ = 0, enemyLifeSeen_ = 0, wave_ = 0, creepLevel_ = 1;
   bool startGameCalled_ = false;
   engine::RoutineHandle incomeRoutine_, syncRoutine_;
 };

@@ -33,7 +33,8 @@ struct MatchNetHooks {
   std::function<std::optional<float>()> lastTimeLatency;
   std::function<float()> timeSync;  // seconds of slow play after a sync
   // The player's moves.
-  std::function<void(int32_t currentLife)> sendLifeLost;
+  // The player's lives, with the opponent's lives as this client sees them.
+  std::function<void(int32_t currentLife, int32_t enemyLifeSeen)> sendLifeLost;
   std::function<void(int32_t currentLife, bool alied)> sendLifeLostFake;
   std::function<void(float timeSpaw, int32_t quantity, int32_t creepID, int32_t level)> sendCreep;
   std::function<void(float x, float y, int32_t prefabID)> sendTower;

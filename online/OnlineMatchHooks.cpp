@@ -43,7 +43,9 @@ void InstallOnlineMatchHooks() {
     return s ? s->timeSync : 0.f;
   };
   // The player's moves.
-  h.sendLifeLost = [](int32_t life) { OnSpark([life](SparkManager& s) { s.SendLifeLost(life); }); };
+  h.sendLifeLost = [](int32_t life, int32_t seen) {
+    OnSpark([life, seen](SparkManager& s) { s.SendLifeLost(life, seen); });
+  };
   h.sendLifeLostFake = [](int32_t life, bool alied) {
     OnSpark([&](SparkManager& s) { s.SendLifeLostFake(life, alied); });
   };

@@ -198,13 +198,17 @@ void SparkManager::SendCreep(float timeSpaw, int32_t quantity, int32_t creepID, 
   if (net == GameNetwork::Multiplayer) SendToOpponent(op::Creep, {timeSpaw, quantity, creepID, level});
 }
 
-void SparkManager::SendLifeLost(int32_t currentLife) {
+void SparkManager::SendLifeLost(int32_t currentLife, std::optional<int32_t> enemyLifeSeen) {
   RoomManager* rooms = RoomManager::Instance();
   if (!rooms || !rooms->room) return;
-  if (rooms->room->gameNetwork == GameNetwork::Multiplayer)
-    SendToOpponent(op::LifeLost, {currentLife});
-  else if (rooms->room->gameNetwork == GameNetwork::Fake)
+  if (rooms->room->gameNetwork == GameNetwork::Multiplayer) {
+    if (enemyLifeSeen)
+      SendToOpponent(op::LifeLost, {currentLife, *enemyLifeSeen});
+    else
+      SendToOpponent(op::LifeLost, {currentLife});
+  } else if (rooms->room->gameNetwork == GameNetwork::Fake) {
     SendLifeLostFake(currentLife, true);
+  }
 }
 
 void SparkManager::ConfirmPlayerLoad(int32_t value) {

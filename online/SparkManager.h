@@ -21,6 +21,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -224,7 +225,8 @@ class SparkManager : public engine::Behaviour, public engine::Singleton<SparkMan
   void SendEquipItem(int32_t instanceId, int32_t itemId);
   void SendRemoveItem(int32_t instanceId, int32_t itemId);
   void SendCreep(float timeSpaw, int32_t quantity, int32_t creepID, int32_t level);
-  void SendLifeLost(int32_t currentLife);
+  // Online, `enemyLifeSeen` goes with the lives for the server's check.
+  void SendLifeLost(int32_t currentLife, std::optional<int32_t> enemyLifeSeen = std::nullopt);
   void ConfirmPlayerLoad(int32_t value);
   void SendDisconnect();
   void CancelRTSession();

@@ -11,6 +11,7 @@ PACKAGES=(
   libbox2d-dev libboost-graph-dev
   fonts-dejavu-core
   libssl-dev libsqlite3-dev libsodium-dev libasio-dev openssl
+  libpqxx-dev postgresql postgresql-client redis-server
   clang libclang-rt-dev
 )
 missing=()

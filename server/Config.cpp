@@ -11,7 +11,14 @@ namespace td::server {
 
 const char* const kServerUsage =
     "usage: td-server --db FILE [--listen HOST:PORT] [--config FILE]\n"
-    "                 [--cert FILE --key FILE] [--port-file FILE] [--content DIR]\n";
+    "                 [--cert FILE --key FILE] [--port-file FILE] [--content DIR]\n"
+    "                 [--storage sqlite|postgres] [--postgres CONNINFO]\n"
+    "  --storage sqlite     accounts and results in the SQLite file --db (the default)\n"
+    "  --storage postgres   in the PostgreSQL database --postgres names, a libpq\n"
+    "                       connection string such as \"host=/tmp/pg port=5433 dbname=td user=td\";\n"
+    "                       --db still names the file the certificate is kept beside\n"
+    "Every flag is also a config-file key: storage = postgres, postgres = ... (a password,\n"
+    "if one is needed, goes there, in a file outside the repository, or in PGPASSFILE).\n";
 
 namespace {
 
@@ -66,6 +73,8 @@ bool Apply(Config& c, const std::string& key, const std::string& v) {
       {"frame_seconds", [&] { return Number(v, c.frameSeconds) && c.frameSeconds >= 1; }},
       {"send_queue_kib", [&] { return Number(v, c.sendQueueKiB) && c.sendQueueKiB >= 1; }},
       {"content", [&] { c.contentDir = v; return !v.empty(); }},
+      {"storage", [&] { c.storage = v; return v == "sqlite" || v == "postgres"; }},
+      {"postgres", [&] { c.postgres = v; return !v.empty(); }},
       {"session_host", [&] { c.sessionHost = v; return true; }},
       {"session_port", [&] { return Number(v, c.sessionPort); }},
       {"search_seconds", [&] { return Seconds(v, c.searchSeconds); }},
@@ -80,6 +89,7 @@ bool Apply(Config& c, const std::string& key, const std::string& v) {
       {"silence_seconds", [&] { return Seconds(v, c.silenceSeconds); }},
       {"high_ping_seconds", [&] { return Seconds(v, c.highPingSeconds); }},
       {"lag_seconds", [&] { return Seconds(v, c.lagSeconds); }},
+      {"lives_grace_seconds", [&] { return Seconds(v, c.livesGraceSeconds); }},
       {"idle_seconds", [&] { return Seconds(v, c.idleSeconds); }},
       {"chat_seconds", [&] { return Seconds(v, c.chatSeconds); }},
       {"emoji_count", [&] { return Number(v, c.emojiCount) && c.emojiCount >= 1; }},
@@ -144,7 +154,7 @@ std::optional<Config> ParseCommandLine(int argc, char** argv) {
   }
   static const std::map<std::string, std::string> flags = {
       {"--db", "db"}, {"--listen", "listen"}, {"--cert", "cert"}, {"--key", "key"}, {"--port-file", "port_file"},
-      {"--content", "content"}};
+      {"--content", "content"}, {"--storage", "storage"}, {"--postgres", "postgres"}};
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     if (a == "--help" || a == "-h") {
@@ -166,6 +176,10 @@ std::optional<Config> ParseCommandLine(int argc, char** argv) {
   }
   if (c.db.empty()) {
     std::cerr << "--db FILE is required\n" << kServerUsage;
+    return std::nullopt;
+  }
+  if (c.storage == "postgres" && c.postgres.empty()) {
+    std::cerr << "--storage postgres needs --postgres CONNINFO\n" << kServerUsage;
     return std::nullopt;
   }
   if (c.certFile.empty() != c.keyFile.empty()) {

@@ -11,7 +11,13 @@
 namespace td::server {
 
 struct Config {
-  std::string db;                     // database file
+  std::string db;                     // database file (and beside it the certificate)
+  // Where accounts and results are kept: "sqlite" (the file `db`) or
+  // "postgres" (the server `postgres` names, a libpq connection string; a
+  // password, if one is needed, comes in it from the config file or from
+  // PGPASSFILE, never from here).
+  std::string storage = "sqlite";
+  std::string postgres;
   std::string host = "127.0.0.1";     // listen address
   uint16_t port = 0;                  // 0: any free port (printed at start)
   std::string certFile, keyFile;      // empty: <db>.crt / <db>.key, made when missing
@@ -58,6 +64,7 @@ struct Config {
   double silenceSeconds = 15;     // a player silent this long in play loses
   double highPingSeconds = 5;     // a high ping this long before leaving ends as high ping
   double lagSeconds = 60;         // a clock behind by a second or more this long loses
+  double livesGraceSeconds = 10;  // lives at 0 in the opponent's view only, this long: no result
   double idleSeconds = 300;       // a session without any packet is closed
   double chatSeconds = 6;         // one chat message per player in this time
   int emojiCount = 15;

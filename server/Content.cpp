@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <sstream>
 
 #include <nlohmann/json.hpp>
 
@@ -53,6 +54,30 @@ std::string TextOf(const json& j, const char* key) {
   return it != j.end() && it->is_string() ? it->get<std::string>() : std::string();
 }
 
+double NumberOf(const json& j, const char* key) {
+  auto it = j.find(key);
+  return it != j.end() && it->is_number() ? it->get<double>() : 0;
+}
+
+// "26,15" -> (26, 15); (0, 0) for anything else.
+std::pair<int, int> PairOf(const std::string& text) {
+  int x = 0, y = 0;
+  char comma = 0;
+  std::istringstream in(text);
+  if (in >> x >> comma >> y && comma == ',') return {x, y};
+  return {0, 0};
+}
+
+// The life pickup of a skill record: the game draws its lives from
+// [minHealthGain, maxHealthGain), or takes minHealthGain when the range is empty.
+void AddLifePack(const json& skill, LifePack& pack) {
+  if (!skill.is_object() || TextOf(skill, "skilltype") != "LifePack") return;
+  const int lo = IntOf(skill, "minHealthGain"), hi = IntOf(skill, "maxHealthGain");
+  pack.lives = std::max(pack.lives, hi > lo ? hi - 1 : lo);
+  const double cooldown = NumberOf(skill, "cooldown");
+  pack.cooldown = pack.cooldown > 0 ? std::min(pack.cooldown, cooldown) : cooldown;
+}
+
 bool Disabled(const json& j) {
   auto it = j.find("disabled");
   return it != j.end() && it->is_boolean() && it->get<bool>();
@@ -64,6 +89,12 @@ const OnlineRoom* Content::Room(int id) const {
   for (const auto& r : rooms)
     if (r.id == id) return &r;
   return nullptr;
+}
+
+bool Content::OnBoard(int map, double x, double y) const {
+  auto it = boards.find(map);
+  if (it == boards.end()) return false;
+  return x >= 0 && x < it->second.first && y <= 0 && y > -it->second.second;
 }
 
 const OnlineRoom* Content::RoomOfType(int tdType) const {
@@ -90,8 +121,10 @@ bool Content::Load(const std::string& dir, Content& out, std::string& error) {
     room.id = IntOf(r, "prefabID");
     room.competitive = mode == "Competitive";
     room.maze = TextOf(r, "tdType") == "Maze";
-    if (r.contains("levels") && r["levels"].is_array() && !r["levels"].empty())
+    if (r.contains("levels") && r["levels"].is_array() && !r["levels"].empty()) {
       room.shortCode = TextOf(r["levels"][0], "matchShortCode");
+      for (const auto& l : r["levels"]) room.startLives = std::max(room.startLives, IntOf(l, "maxLifes"));
+    }
     // A friend room is played by invitation only.
     room.friendRoom = room.shortCode.size() > 7 && room.shortCode.ends_with("_friend");
     if (room.id > 0 && !room.shortCode.empty()) out.rooms.push_back(room);
@@ -100,23 +133,41 @@ bool Content::Load(const std::string& dir, Content& out, std::string& error) {
   for (const auto& m : maps) {
     int id = 0;
     std::string type;
+    std::pair<int, int> dimension;
     bool disabled = false;
     if (m.contains("properties") && m["properties"].is_array())
       for (const auto& p : m["properties"]) {
         const std::string name = TextOf(p, "name");
         if (name == "mapID") id = IntOf(p, "value");
         if (name == "mapType") type = TextOf(p, "value");
+        // "x,y", or the two halves as their own properties.
+        if (name == "dimension") dimension = PairOf(TextOf(p, "value"));
+        if (name == "dimensionX") dimension.first = IntOf(p, "value");
+        if (name == "dimensionY") dimension.second = IntOf(p, "value");
         if (name == "disabled" && p.contains("value") && p["value"].is_boolean()) disabled = p["value"].get<bool>();
       }
     if (id <= 0 || disabled) continue;
+    if (dimension.first > 0 && dimension.second > 0) out.boards[id] = dimension;
     if (type == "Path") out.pathMaps.push_back(id);
     if (type == "Maze") out.mazeMaps.push_back(id);
   }
   std::sort(out.pathMaps.begin(), out.pathMaps.end());
   std::sort(out.mazeMaps.begin(), out.mazeMaps.end());
 
-  for (const auto& t : towers)
-    if (const int id = IntOf(t, "prefabID"); id > 0) out.towers.insert(id);
+  for (const auto& t : towers) {
+    const int id = IntOf(t, "prefabID");
+    if (id <= 0) continue;
+    out.towers.insert(id);
+    // The ultimate's record: the tower's own, and the skill of the level that
+    // gives it, which is the one the game fires.
+    LifePack pack;
+    if (t.contains("ultimateSkill")) AddLifePack(t["ultimateSkill"], pack);
+    if (t.contains("levels") && t["levels"].is_array())
+      for (const auto& l : t["levels"])
+        if (l.contains("skills") && l["skills"].is_array())
+          for (const auto& s : l["skills"]) AddLifePack(s, pack);
+    if (pack.lives > 0) out.lifePacks[id] = pack;
+  }
   for (const auto& c : creeps) {
     const int id = IntOf(c, "prefabID");
     if (id <= 0) continue;

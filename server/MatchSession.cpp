@@ -54,6 +54,7 @@ MatchSession::MatchSession(Server& server, const Content& content, Hooks hooks, 
       hooks_(std::move(hooks)),
       id_(std::move(id)),
       room_(room),
+      lives_(content, room.startLives),
       rng_(std::random_device{}()),
       created_(now),
       lastPacket_(now) {
@@ -182,7 +183,8 @@ void MatchSession::Packet(int slot, std::string_view body, double now) {
   if (peerSpec && toOpponent) {
     std::string why;
     if (!RelayAllowed(slot, op, data, now, why)) return Drop(slot, op, why);
-    Forward(slot, op, data);
+    // The view of the opponent's lives is for this script alone.
+    Forward(slot, op, op == op::LifeLost ? RTData().SetInt(1, *data.GetInt(1)) : data);
     Observe(slot, op, data, now);
     return;
   }
@@ -201,9 +203,25 @@ bool MatchSession::RelayAllowed(int slot, int32_t op, const RTData& data, double
     if (phase_ != Phase::Playing) return fail("only while playing");
   }
   switch (op) {
-    case op::Tower:
+    case op::Tower: {
       if (!content_.towers.count(*data.GetInt(2))) return fail("unknown tower kind");
+      // In the sender's own coordinates: its board lies at the origin.
+      const kit::RTVector at = *data.GetVector(1);
+      if (!content_.OnBoard(map_, at.x, at.y)) return fail("a position off the sender's board");
       break;
+    }
+    case op::LifeLost: {
+      const auto seen = data.GetInt(2);
+      int disagreement = -1;
+      if (!lives_.Report(slot, *data.GetInt(1), seen ? std::optional<int>(*seen) : std::nullopt, now, why,
+                         &disagreement))
+        return false;
+      if (disagreement >= 0)
+        Log("match " + id_ + ": player " + std::to_string(players_[static_cast<size_t>(disagreement)].info.accountId) +
+            " reports lives left, the opponent's view none; no result in " +
+            std::to_string(server_.config().livesGraceSeconds) + " s unless a report of 0 comes first");
+      break;
+    }
     case op::EquipItem:
     case op::RemoveItem:
       if (!content_.items.count(*data.GetInt(2))) return fail("unknown item");
@@ -322,7 +340,19 @@ void MatchSession::Observe(int slot, int32_t op, const RTData& data, double now)
       if (players_[0].ready && players_[1].ready) StartLoading(now);
       return;
     case op::LifeLost:
-      if (*data.GetInt(1) == 0) Decide(1 - slot, 1, now);
+      CheckLives(now);
+      return;
+    case op::Tower:
+      lives_.TowerBuilt(slot, *data.GetInt(2));
+      return;
+    case op::Sell:
+      lives_.TowerSold(slot, *data.GetInt(1));
+      return;
+    case op::UpgradeUltimate:
+      lives_.UltimateUpgraded(slot, *data.GetInt(1), now);
+      return;
+    case op::UltimateUse:
+      lives_.UltimateUsed(slot, *data.GetInt(1), now);
       return;
     case op::Disconnect:
     case op::SessionError:
@@ -477,6 +507,22 @@ void MatchSession::Decide(int winner, int reason, double now) {
       ", rating change " + std::to_string(delta) + ")");
 }
 
+void MatchSession::CheckLives(double now) {
+  if (phase_ != Phase::Playing) return;
+  if (auto out = lives_.OutByOwnReport()) return Decide(1 - *out, 1, now);
+  // A paused match waits: the player away cannot report.
+  if (players_[0].away || players_[1].away) return;
+  // The two clients disagree and the server cannot tell which one lies: a
+  // hidden loss and a forged view look the same from here. Giving the match
+  // to either would reward one of the two cheats, so it ends without a result.
+  if (auto out = lives_.OutByView(now, server_.config().livesGraceSeconds)) {
+    Log("match " + id_ + ": lives disputed: player " +
+        std::to_string(players_[static_cast<size_t>(*out)].info.accountId) +
+        " still reports lives left, the opponent's view none");
+    Abandon("lives disputed");
+  }
+}
+
 void MatchSession::Tick(double now) {
   const Config& cfg = server_.config();
   if (phase_ == Phase::Closed) return;
@@ -529,6 +575,8 @@ void MatchSession::Tick(double now) {
         if (s.away && now - s.awaySince >= cfg.pauseSeconds) return OpponentGone(1 - i, now);
       }
       if (players_[0].away || players_[1].away) return;
+      CheckLives(now);
+      if (phase_ != Phase::Playing) return;
       for (int i = 0; i < 2; ++i) {
         // A client that stopped answering gives up by itself; decide here too.
         if (now - players_[static_cast<size_t>(i)].lastHeard >= cfg.silenceSeconds) return Decide(1 - i, 3, now);

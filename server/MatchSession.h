@@ -16,6 +16,7 @@
 #include "kit/RTData.h"
 #include "server/Connection.h"
 #include "server/Content.h"
+#include "server/LivesWatch.h"
 #include "server/Storage.h"
 
 namespace td::server {
@@ -100,6 +101,8 @@ class MatchSession {
   // Tells `stayer` its opponent is gone and gives it the match.
   void OpponentGone(int stayer, double now);
   void Decide(int winner, int reason, double now);
+  // Ends the match when a player's lives have run out.
+  void CheckLives(double now);
   void Abandon(const std::string& why);
 
   Server& server_;
@@ -108,6 +111,7 @@ class MatchSession {
   std::string id_;
   OnlineRoom room_;
   std::array<Seat, 2> players_;
+  LivesWatch lives_;
   std::mt19937 rng_;
   Phase phase_ = Phase::Joining;
   double created_, phaseStart_ = 0, lastClock_ = 0, lastProbe_ = 0, lastPacket_;

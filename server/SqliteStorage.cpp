@@ -413,19 +413,6 @@ bool SqliteStorage::DeleteFriendRequest(int64_t requestId) {
   return sqlite3_changes(db_) > 0;
 }
 
-namespace {
-// A LIKE pattern that finds `text` anywhere, a backslash escaping the
-// pattern's own characters.
-std::string Contains(const std::string& text) {
-  std::string p = "%";
-  for (char c : text) {
-    if (c == '%' || c == '_' || c == '\\') p += '\\';
-    p += c;
-  }
-  return p + "%";
-}
-}  // namespace
-
 std::vector<Account> SqliteStorage::FindPlayers(const PlayerQuery& q, int limit) {
   // One text for every query: an absent part matches everything.
   static const std::string sql = std::string("SELECT ") + kAccountColumns +
@@ -433,9 +420,9 @@ std::vector<Account> SqliteStorage::FindPlayers(const PlayerQuery& q, int limit)
                                  " AND (?2 IS NULL OR country = ?2)"
                                  " AND (?3 IS NULL OR city LIKE ?3 ESCAPE '\\') ORDER BY id LIMIT ?4";
   auto& st = Prepared(sql.c_str());
-  if (q.displayName) st.Bind(1, Contains(*q.displayName));
+  if (q.displayName) st.Bind(1, LikeContains(*q.displayName));
   if (q.country) st.Bind(2, *q.country);
-  if (q.city) st.Bind(3, Contains(*q.city));
+  if (q.city) st.Bind(3, LikeContains(*q.city));
   st.Bind(4, static_cast<int64_t>(limit));
   ResetOnExit reset{st};
   std::vector<Account> out;

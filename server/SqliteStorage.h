@@ -3,7 +3,6 @@
 // statements only. The schema's versions are applied in order when the file
 // is opened, each in its own transaction.
 #include <memory>
-#include <stdexcept>
 #include <string>
 
 #include "server/Storage.h"
@@ -12,10 +11,6 @@ struct sqlite3;
 struct sqlite3_stmt;
 
 namespace td::server {
-
-struct StorageError : std::runtime_error {
-  using std::runtime_error::runtime_error;
-};
 
 class SqliteStorage final : public Storage {
  public:

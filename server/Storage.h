@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,17 @@ struct PlayerQuery {
   std::optional<std::string> displayName, country, city;
 };
 
+// A LIKE pattern (escape character a backslash) that finds `text` anywhere,
+// the pattern's own characters in it matching only themselves.
+inline std::string LikeContains(const std::string& text) {
+  std::string p = "%";
+  for (char c : text) {
+    if (c == '%' || c == '_' || c == '\\') p += '\\';
+    p += c;
+  }
+  return p + "%";
+}
+
 struct LadderRow {
   int64_t accountId = 0;
   std::string displayName, country;
@@ -68,6 +80,12 @@ struct MatchRecord {
 struct DeviceRecord {
   int64_t accountId = 0;
   std::string secretHash;
+};
+
+// A storage that could not do what it was asked: the database is unreachable
+// or refused the statement. A write that throws it is not to be taken as made.
+struct StorageError : std::runtime_error {
+  using std::runtime_error::runtime_error;
 };
 
 class Storage {

@@ -1,11 +1,13 @@
 // td-server: the game's backend service.
 #include <iostream>
+#include <memory>
 
 #include "server/Accounts.h"
 #include "server/Config.h"
 #include "server/Content.h"
 #include "server/Log.h"
 #include "server/Matchmaker.h"
+#include "server/PgStorage.h"
 #include "server/Server.h"
 #include "server/Social.h"
 #include "server/SqliteStorage.h"
@@ -25,8 +27,12 @@ int main(int argc, char** argv) {
       Log("cannot read the game's content: " + contentError);
       return 1;
     }
-    SqliteStorage storage(config->db);
-    Server server(*config, storage);
+    std::unique_ptr<Storage> storage;
+    if (config->storage == "postgres")
+      storage = std::make_unique<PgStorage>(config->postgres);
+    else
+      storage = std::make_unique<SqliteStorage>(config->db);
+    Server server(*config, *storage);
     AddAccountHandlers(server);
     AddSocialHandlers(server);
     AddMatchHandlers(server, content);
@@ -36,7 +42,16 @@ int main(int argc, char** argv) {
       return 1;
     }
     std::cout << "listening " << server.port() << std::endl;
-    server.Run();
+    // A storage failure outside a request (a match result when the database
+    // is gone) is logged and the server carries on.
+    for (;;) {
+      try {
+        server.Run();
+        break;
+      } catch (const StorageError& e) {
+        Log(std::string("storage: ") + e.what());
+      }
+    }
   } catch (const std::exception& e) {
     Log(e.what());
     return 1;

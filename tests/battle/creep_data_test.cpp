@@ -28,6 +28,7 @@ struct FakeMatch {
   int64_t botGold = 0;
   int32_t lives = 20;
   int32_t enemyLives = 20;
+  int32_t enemyLivesSeen = 20;  // online: the opponent's lives as this copy of its board shows them
   int deaths = 0;
   int lifeSounds = 0;
   int removedFromList = 0;
@@ -50,6 +51,7 @@ struct FakeMatch {
     h->addBotGold = [this](int64_t g) { botGold += g; };
     h->takeLives = [this](int32_t n) { lives -= n; };
     h->takeEnemyLives = [this](int32_t n) { enemyLives -= n; };
+    h->seeEnemyLives = [this](int32_t n) { enemyLivesSeen -= n; };
     h->removeFromEnemiesInMap = [this](CreepData&) { ++removedFromList; };
     h->playCreepDie = [this] { ++deaths; };
     h->playLifeLost = [this] { ++lifeSounds; };
@@ -281,11 +283,11 @@ TEST_F(CreepDataTest, RegenHealsOnlyBelowMaxAndStopsAtIt) {
 TEST_F(CreepDataTest, RoadEndTakesTheDefendersLivesOnce) {
   struct Case {
     bool alied, bot, enemyCam;
-    int32_t lives, enemyLives;
+    int32_t lives, enemyLives, enemyLivesSeen;
     int sounds;
   };
-  for (const Case& k : {Case{false, false, false, 18, 20, 1}, Case{false, true, true, 18, 20, 0},
-                        Case{true, false, true, 20, 20, 1}, Case{true, true, false, 20, 18, 0}}) {
+  for (const Case& k : {Case{false, false, false, 18, 20, 20, 1}, Case{false, true, true, 18, 20, 20, 0},
+                        Case{true, false, true, 20, 20, 18, 1}, Case{true, true, false, 20, 18, 20, 0}}) {
     match = FakeMatch{};
     match.creeps[7] = def;
     match.bot = k.bot;
@@ -296,6 +298,7 @@ TEST_F(CreepDataTest, RoadEndTakesTheDefendersLivesOnce) {
     SCOPED_TRACE(testing::Message() << k.alied << k.bot << k.enemyCam);
     EXPECT_EQ(match.lives, k.lives);
     EXPECT_EQ(match.enemyLives, k.enemyLives);
+    EXPECT_EQ(match.enemyLivesSeen, k.enemyLivesSeen);
     EXPECT_EQ(match.lifeSounds, k.sounds);
     EXPECT_EQ(match.removedFromList, 1);
     EXPECT_FALSE(c->dead);

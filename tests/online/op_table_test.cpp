@@ -99,6 +99,9 @@ TEST(OpTable, PayloadChecksRejectBadFields) {
   // Packing checks the same rules and the value count.
   const FieldValue tooFew[] = {0.5f};
   EXPECT_FALSE(PackOp(creep, tooFew));
+  // Optional fields at the end may be left out: lives without the view of the opponent's.
+  const FieldValue livesOnly[] = {int32_t{35}};
+  EXPECT_TRUE(PackOp(*FindOutbound(op::LifeLost), livesOnly));
   const FieldValue outOfRange[] = {0.5f, int32_t{2}, int32_t{1}, int32_t{9}};
   EXPECT_FALSE(PackOp(creep, outOfRange));
 }

@@ -107,12 +107,13 @@ TEST_F(SparkTest, PacketsReachTheOpponentsDispatcherAndTheRightReceiver) {
   s.spark()->SendEquipItem(7, 1);
   s.spark()->SendCreep(0.5f, 3, 1, 2);
   s.spark()->SendLifeLost(12);
+  s.spark()->SendLifeLost(11, -3);  // with this client's view of the opponent, which a peer passes over
   EXPECT_EQ(calls.log, std::vector<std::string>{"CreepAlied 3"});  // queued locally at once
   Pump();
-  EXPECT_EQ(bobGot, (std::vector<int32_t>{20, 21, 30, 23, 40}));
+  EXPECT_EQ(bobGot, (std::vector<int32_t>{20, 21, 30, 23, 40, 40}));
   EXPECT_EQ(calls.log, (std::vector<std::string>{"CreepAlied 3", "ReceiveTower 3.500000 -2.000000 4",
                                                  "ReceiveUpgrade 7", "AddItem 7 1", "CreepEnemy 0.500000 3 1 2",
-                                                 "EnemyLife 12"}));
+                                                 "EnemyLife 12", "EnemyLife 11"}));
   EXPECT_TRUE(hub.serverInbox.empty());
   EXPECT_EQ(alice->pending(), 0u);
 

@@ -7,7 +7,9 @@
 
 #include "kit/OpTable.h"
 #include "kit/WireProtocol.h"
+#include "server/PgStorage.h"
 #include "server/SqliteStorage.h"
+#include "tests/support/pg_process.h"
 #include "tests/support/server_process.h"
 #include "tests/support/wire_client.h"
 
@@ -20,7 +22,7 @@ using nlohmann::json;
 // Short clocks keep the tests quick; the shipped defaults are the game's.
 constexpr const char* kQuick =
     "search_seconds = 1\ntoken_seconds = 5\npause_seconds = 1\nchoice_seconds = 30\nprobe_seconds = 0.3\n"
-    "lag_seconds = 1\n";
+    "lag_seconds = 1\nlives_grace_seconds = 0.5\n";
 
 const json kCompetitivePath = {{"short_code", "competitive_path"}, {"match_group", "1115"}, {"room_id", 18},
                                {"td_type", 3}};
@@ -249,7 +251,7 @@ TEST_F(MatchRelay, TheRelayDropsWhatAPeerMayNotSendAndStampsTheSender) {
   ASSERT_TRUE(b->Wait(op::ChatText));
   EXPECT_TRUE(b->Silent(op::Chat));
   // A real tower and a real creep send pass.
-  a->ToPeer(b->peer, op::Tower, RTData().SetVector(1, {3, 4}).SetInt(2, 1));
+  a->ToPeer(b->peer, op::Tower, RTData().SetVector(1, {3, -4}).SetInt(2, 1));
   a->ToPeer(b->peer, op::Creep, RTData().SetFloat(1, 0.5f).SetInt(2, 2).SetInt(3, 1).SetInt(4, 3));
   EXPECT_TRUE(b->Wait(op::Tower) && b->Wait(op::Creep));
 
@@ -317,6 +319,119 @@ TEST_F(MatchRelay, LivesZeroDecidesTheMatchAndBothAccountsKeepIt) {
   const json d = again.Details();
   EXPECT_EQ(d["currencies"]["6"], 10);
   EXPECT_EQ(d["scriptData"]["competitivePathWin"], 1);
+}
+
+// Every packet of `op` that arrived, in order, once a marker sent after them is in.
+std::vector<kit::RTPacket> ArrivedBefore(Player& from, Player& to, int32_t op) {
+  from.ToPeer(to.peer, op::Upgrade, RTData().SetInt(1, 99999));
+  EXPECT_TRUE(to.Wait(op::Upgrade));
+  std::vector<kit::RTPacket> out;
+  while (auto p = to.rt->TakePacket(op)) out.push_back(*p);
+  return out;
+}
+
+TEST_F(MatchRelay, ATowerIsRelayedOnlyOnTheSendersOwnBoard) {
+  Playing();
+  // Positions in the sender's own coordinates: its board runs right and down
+  // from the origin; the smallest map is 24 x 15 cells, the widest 36.
+  struct Case {
+    const char* name;
+    kit::RTVector at;
+    bool relayed;
+  } cases[] = {
+      {"the first cell", {0, 0}, true},
+      {"inside every map", {23.5f, -14.5f}, true},
+      {"on the copy of the opponent's board", {103, 97}, false},
+      {"what lands on the opponent's own board", {-97, -103}, false},
+      {"above the board", {3, 0.5f}, false},
+      {"left of the board", {-0.5f, -3}, false},
+      {"past the widest map", {40, -3}, false},
+  };
+  std::vector<kit::RTVector> expected;
+  for (const Case& c : cases) {
+    a->ToPeer(b->peer, op::Tower, RTData().SetVector(1, c.at).SetInt(2, 1));
+    if (c.relayed) expected.push_back(c.at);
+  }
+  std::vector<kit::RTVector> got;
+  for (const auto& p : ArrivedBefore(*a, *b, op::Tower)) got.push_back(*p.data.GetVector(1));
+  EXPECT_EQ(got, expected);
+}
+
+TEST_F(MatchRelay, LivesOnlyFallExceptByWhatAFiredLifePackCanGive) {
+  Playing();
+  auto lives = [](int n) { return RTData().SetInt(1, n); };
+  auto tower = [](int32_t kind) { return RTData().SetVector(1, {2, -2}).SetInt(2, kind); };
+  auto number = [](int32_t n) { return RTData().SetInt(1, n); };
+  // The Alchemist's ultimate drops a pickup of 2 to 5 lives, once a minute;
+  // the Archer's gives none.
+  constexpr int32_t kAlchemist = 8, kArcher = 1;
+  struct Step {
+    int32_t op;
+    RTData data;
+    int expectLives;  // the lives relayed for an op 40, or -1 when dropped / another op
+  } steps[] = {
+      {op::LifeLost, lives(36), -1},  // above the room's start
+      {op::LifeLost, lives(35), 35},
+      {op::LifeLost, lives(30), 30},
+      {op::LifeLost, lives(31), -1},  // no pickup yet
+      {op::Tower, tower(kArcher), -1},
+      {op::UpgradeUltimate, number(1), -1},
+      {op::UltimateUse, number(1), -1},
+      {op::LifeLost, lives(31), -1},  // an Archer gives no lives
+      {op::Tower, tower(kAlchemist), -1},
+      {op::UltimateUse, number(2), -1},  // not its ultimate yet
+      {op::LifeLost, lives(31), -1},
+      {op::UpgradeUltimate, number(2), -1},
+      {op::UltimateUse, number(2), -1},
+      {op::LifeLost, lives(34), 34},  // 4 of the 5 it may give
+      {op::UltimateUse, number(2), -1},  // still reloading: nothing more
+      {op::LifeLost, lives(36), -1},
+      {op::LifeLost, lives(35), 35},  // the last one
+      {op::LifeLost, lives(20), 20},
+  };
+  std::vector<int> expected;
+  for (const Step& st : steps) {
+    a->ToPeer(b->peer, st.op, st.data);
+    if (st.expectLives >= 0) expected.push_back(st.expectLives);
+  }
+  std::vector<int> got;
+  for (const auto& p : ArrivedBefore(*a, *b, op::LifeLost)) got.push_back(p.data.GetInt(1).value_or(-1));
+  EXPECT_EQ(got, expected);
+  EXPECT_TRUE(b->Silent(op::Win, 0.3)) << "no lives at 0, no result";
+}
+
+TEST_F(MatchRelay, AViewOfLivesAtZeroAgainstAPlayersOwnReportEndsWithoutAResultUnlessAReportOfZeroComesFirst) {
+  Make();
+  struct Case {
+    const char* name;
+    bool bobReportsZeroInTheGrace;  // then Bob's own 0 decides: Ann wins
+  } cases[] = {{"Ann hides her lost lives, or Bob forges his view", false},
+               {"Bob's view ran ahead of his own loss", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Playing();
+    // Ann keeps reporting lives; Bob's copy of her board sees none left.
+    a->ToPeer(b->peer, op::LifeLost, RTData().SetInt(1, 35).SetInt(2, 35));
+    b->ToPeer(a->peer, op::LifeLost, RTData().SetInt(1, 20).SetInt(2, 10));
+    EXPECT_TRUE(a->Silent(op::Lose, 0.8)) << "a view above 0 decides nothing";
+    b->ToPeer(a->peer, op::LifeLost, RTData().SetInt(1, 20).SetInt(2, 0));
+    a->ToPeer(b->peer, op::LifeLost, RTData().SetInt(1, 35).SetInt(2, 35));
+    if (c.bobReportsZeroInTheGrace) {
+      b->ToPeer(a->peer, op::LifeLost, RTData().SetInt(1, 0).SetInt(2, 0));
+      auto win = a->Wait(op::Win, 3), lose = b->Wait(op::Lose, 3);
+      ASSERT_TRUE(win && lose);
+      EXPECT_EQ(win->data.GetInt(6), 1);
+    } else {
+      // Nobody can tell which of the two lies: no result, both sessions closed.
+      EXPECT_TRUE(Pump(io, [&] { return a->rt->closed() && b->rt->closed(); }, 4)) << "the session ends";
+      EXPECT_FALSE(a->rt->TakePacket(op::Win) || a->rt->TakePacket(op::Lose));
+      EXPECT_FALSE(b->rt->TakePacket(op::Win) || b->rt->TakePacket(op::Lose));
+      for (Player* p : {a.get(), b.get()}) EXPECT_EQ(p->Details()["scriptData"]["competitivePathMatches"], 0) << p->id;
+    }
+    // The view is the script's alone: the opponent hears the lives only.
+    for (auto* p : {a.get(), b.get()})
+      while (auto l = p->rt->TakePacket(op::LifeLost)) EXPECT_FALSE(l->data.Has(2));
+  }
 }
 
 TEST_F(MatchRelay, LeavingForfeitsAndADropPausesUntilTheCountdownEnds) {
@@ -565,6 +680,85 @@ TEST_F(MatchRelay, BotResultsAreClampedAndLimited) {
   ASSERT_GE(results.size(), 2u);
   EXPECT_EQ(results[0], 5);
   EXPECT_EQ(results[1], -4);
+}
+
+// The same server on a PostgreSQL database of its own.
+struct WithPostgres {
+  WithPostgres() : conninfo(pg.CreateDatabase()), config(std::string(kQuick) + "storage = postgres\npostgres = " + conninfo + "\n") {}
+  PgProcess pg;
+  std::string conninfo, config;
+};
+
+class MatchRelayOnPostgres : protected WithPostgres, public MatchRelay {
+ protected:
+  MatchRelayOnPostgres() : MatchRelay(config.c_str()) {}
+
+  // Both players' accounts as the database holds them.
+  std::pair<td::server::Account, td::server::Account> Stored() {
+    td::server::PgStorage db(conninfo);
+    return {*db.FindAccount(std::stoll(a->id)), *db.FindAccount(std::stoll(b->id))};
+  }
+};
+
+TEST_F(MatchRelayOnPostgres, SignInPlayAndTheResultIsInBothAccounts) {
+  ASSERT_TRUE(server.running()) << server.Log();
+  Playing();
+  a->ToPeer(b->peer, op::LifeLost, RTData().SetInt(1, 0));
+  ASSERT_TRUE(a->Wait(op::Lose) && b->Wait(op::Win));
+  EXPECT_EQ(b->Details()["scriptData"]["competitivePathWin"], 1);
+  const auto [sa, sb] = Stored();
+  EXPECT_EQ(sa.currencies[3], -10);
+  EXPECT_EQ(sb.currencies[3], 10);
+  EXPECT_EQ(sa.counters[6], 1);
+  EXPECT_EQ(sb.counters[7], 1);
+  td::server::PgStorage db(conninfo);
+  const auto m = db.FindMatch(a->matchId);
+  ASSERT_TRUE(m.has_value());
+  EXPECT_EQ(m->winnerId, std::stoll(b->id));
+
+  // A restarted server signs the same install in to the same account.
+  server.Restart();
+  Player again(server, io, *tls, "Bob");
+  EXPECT_EQ(again.id, b->id);
+  EXPECT_EQ(again.Details()["currencies"]["6"], 10);
+}
+
+// PostgreSQL restarted under a running server: requests fail cleanly while
+// it is away, a match decided then leaves both accounts as they were, and
+// once it is back the next requests and matches work on new connections.
+TEST_F(MatchRelayOnPostgres, ADatabaseRestartFailsRequestsCleanlyAndLosesNothing) {
+  Playing();
+  pg.Stop();
+  const json refused = a->Call(a->main, wire::kAccountDetails, {{"scriptData", {{"currentVersion", "0.1.0"}}}});
+  EXPECT_NE(refused.dump().find("SERVER"), std::string::npos) << "answered with an error, not success: " << refused;
+  a->ToPeer(b->peer, op::LifeLost, RTData().SetInt(1, 0));  // decided while the database is away
+  a->Wait(op::Lose, 2);
+  pg.Start();
+  ASSERT_TRUE(pg.running());
+  ASSERT_TRUE(server.running());
+
+  const json d = b->Details();
+  EXPECT_EQ(d["scriptData"]["competitivePathMatches"], 0) << "the result was not taken as stored";
+  const auto [sa, sb] = Stored();
+  EXPECT_EQ(sa.counters, (std::array<int64_t, 8>{})) << "neither account half-written";
+  EXPECT_EQ(sb.counters, (std::array<int64_t, 8>{}));
+  EXPECT_EQ(td::server::PgStorage(conninfo).FindMatch(a->matchId), std::nullopt);
+
+  // Working again: a new match is recorded in both accounts.
+  a->rt.reset();
+  b->rt.reset();
+  Playing();
+  a->ToPeer(b->peer, op::LifeLost, RTData().SetInt(1, 0));
+  ASSERT_TRUE(a->Wait(op::Lose) && b->Wait(op::Win));
+  EXPECT_EQ(b->Details()["scriptData"]["competitivePathWin"], 1);
+  EXPECT_EQ(a->Details()["scriptData"]["competitivePathMatches"], 1);
+  EXPECT_NE(server.Log().find("unreachable"), std::string::npos) << server.Log();
+
+  // Restarted between two requests: the stale connection is replaced and
+  // the next request succeeds at once.
+  pg.Stop();
+  pg.Start();
+  EXPECT_EQ(a->Details()["scriptData"]["competitivePathMatches"], 1);
 }
 
 }  // namespace
