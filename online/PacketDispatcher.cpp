@@ -126,6 +126,7 @@ bool SparkManager::StartNewRTSession(const kit::MatchFoundMessage& message) {
   };
   // One session at a time: the last match's is left first.
   kit_->DisconnectRealtime();
+  opponentOps.clear();
   kit_->StartRealtimeSession(info, std::move(listener));
   return true;
 }
@@ -228,6 +229,7 @@ void SparkManager::OnPacketReceived(const kit::RTPacket& packet) {
     engine::LogWarning("Packet op " + std::to_string(packet.opCode) + " dropped: " + why);
     return;
   }
+  if (packet.sender != kit::kServerPeer) ++opponentOps[spec->name];
   auto absent = [&](std::initializer_list<int> indexes) {
     for (int index : indexes) {
       if (d.Has(index)) continue;

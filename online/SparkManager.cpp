@@ -586,7 +586,8 @@ nlohmann::json SparkManager::Dump() const {
           {"realtimeReady", kit_ && kit_->realtimeReady()},
           {"firstTry", firstTry},       {"friends", friendList.size()},   {"onlineFriends", onlineFriendList.size()},
           {"pendingFriends", pendingFriendList.size()},                  {"matchRequests", matchRequestList.size()},
-          {"roomOnlinePlayers", roomOnlinePlayers}};
+          {"roomOnlinePlayers", roomOnlinePlayers},
+          {"opponentOps", opponentOps}};
 }
 
 // The session managers' ways to the backend client.

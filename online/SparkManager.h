@@ -54,6 +54,9 @@ class SparkManager : public engine::Behaviour, public engine::Singleton<SparkMan
   float lastTimeLatency = 0;
   float timeSync = 0;
   int64_t timePreMatch = 0;
+  // The ops the opponent relayed in this session and the client took, by op
+  // name (shown in the dump).
+  std::map<std::string, int32_t> opponentOps;
   float timeMessage = 6;
   float lastTimeMessage = 0;
 

@@ -220,6 +220,7 @@ void Game::AttachDriver(engine::ScriptDriver& driver) {
       j["friends"] = spark->friendList.size();
       j["signingIn"] = spark->SigningIn();
       j["signIns"] = spark->SignInsSent();
+      j["opponentOps"] = spark->opponentOps;
     }
     return j;
   });

@@ -4,11 +4,7 @@
 // file (TD_GOLDEN_UPDATE=1, see README.md here) and says why.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <functional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -20,6 +16,7 @@
 #include "match/ItemManager.h"
 #include "match/MatchManager.h"
 #include "match/MenuGenerator.h"
+#include "tests/golden/golden_file.h"
 #include "tests/support/end_state.h"
 #include "tests/support/headless_game.h"
 #include "tests/support/match_load.h"
@@ -29,33 +26,8 @@ namespace td {
 namespace {
 
 using testing::EndState;
+using testing::ExpectGolden;
 using testing::HeadlessGame;
-
-std::filesystem::path GoldenFile(const std::string& name) {
-  return std::filesystem::path(TD_TEST_FIXTURES).parent_path() / "golden" / (name + ".txt");
-}
-
-std::string ReadFile(const std::filesystem::path& p) {
-  std::ifstream in(p);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-// Compares the run's end state with the kept one, or rewrites the kept one
-// when TD_GOLDEN_UPDATE is set.
-void ExpectGolden(const std::string& name, const EndState& state) {
-  const std::filesystem::path file = GoldenFile(name);
-  const std::string got = state.Text();
-  const char* update = std::getenv("TD_GOLDEN_UPDATE");
-  if (update && *update && std::string(update) != "0") {
-    std::ofstream(file) << got;
-    std::printf("golden %s rewritten:\n%s", name.c_str(), got.c_str());
-    return;
-  }
-  ASSERT_TRUE(std::filesystem::exists(file)) << file << " is missing; TD_GOLDEN_UPDATE=1 writes it:\n" << got;
-  EXPECT_EQ(got, ReadFile(file)) << "the end state of golden run " << name << " changed";
-}
 
 // --- the player's moves of a scripted training match ---
 
@@ -158,7 +130,7 @@ class GoldenTraining : public ::testing::TestWithParam<TrainingRun> {};
 
 TEST_P(GoldenTraining, EndStateIsTheKeptOne) {
   const TrainingRun& run = GetParam();
-  ExpectGolden(run.name, PlayTraining(run));
+  ExpectGolden(run.name, PlayTraining(run).Text());
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, GoldenTraining, ::testing::ValuesIn(kTrainingRuns),
@@ -179,7 +151,7 @@ TEST(GoldenRuns, MatchBenchmarkLoad) {
     simT += testing::MatchLoad::kFrame * engine::Time::timeScale();
   }
   for (int i = 0; i < 240; ++i) load.Step(eng);
-  ExpectGolden("match_benchmark", testing::ReadEndState(eng));
+  ExpectGolden("match_benchmark", testing::ReadEndState(eng).Text());
 }
 
 }  // namespace

@@ -10,14 +10,13 @@
 // a server restarted while they are in the menus is rejoined by itself.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "tests/support/online_td.h"
 #include "tests/support/server_process.h"
 #include "tests/support/td_process.h"
 #include "tests/support/temp_dir.h"
@@ -26,32 +25,21 @@ namespace td::testing {
 namespace {
 
 // Signs in, presses the online button and waits for the match to start.
-std::string ReachMatch(const std::string& name) {
-  return "pref _languageSelected 1\n"
-         "pref _tutorialCompleted 1\n"
-         "pref _confirmPlace 0\n"
-         "pref displayName str:" +
-         name +
-         "\n"
-         "wait 3\n"
-         "until 30 online.state signed-in\n"
-         "until 10 menu.state MainMenu\n"
-         "click onlineBt\n"
-         "until 120 app.gameState Playing\n"
-         "dump\n";
-}
+std::string ReachMatch(const std::string& name) { return SearchOnline(name) + "until 120 app.gameState Playing\ndump\n"; }
 
 // Each of the five chosen kinds tried on a few cells: the first two are open
 // ground on every Path map (1 to 5), the third on some; a free cell takes a
-// tower of a kind the gold pays for. Each
-// command runs frames unpaced, ahead of the wall clock, so the attempts are
-// few: the server would slow a clock that runs a second ahead.
+// tower of a kind the gold pays for. Each command runs frames unpaced, ahead
+// of the wall clock, so the attempts are few: the server would slow a clock
+// that runs a second ahead. On a busy machine the first round can come too
+// early for the board to take it, so a second round follows; on a cell that
+// already holds a tower it only selects that tower.
 std::string BuildTowers() {
-  std::string s = "realwait 1\nuntil 30 match.timeScale 1.0\n";
+  std::string round;
   for (auto [x, y] : {std::pair{260, 450}, {520, 620}, {520, 300}})
     for (int slot = 1; slot <= 5; ++slot)
-      s += "key " + std::to_string(slot) + "\ntap " + std::to_string(x) + " " + std::to_string(y) + "\n";
-  return s;
+      round += "key " + std::to_string(slot) + "\ntap " + std::to_string(x) + " " + std::to_string(y) + "\n";
+  return "realwait 1\nuntil 30 match.timeScale 1.0\n" + round + "realwait 2\n" + round;
 }
 
 // Both ask for a rematch on the end screen and play the next match.
@@ -64,11 +52,7 @@ class OnlineMatch : public ::testing::Test {
   TempDir dirs;
 
   std::unique_ptr<TdProcess> Start(const std::string& name, const std::string& script) {
-    const auto file = dirs.path() / (name + ".txt");
-    std::ofstream(file) << script << "quit\n";
-    return std::make_unique<TdProcess>(std::vector<std::string>{
-        "--headless", "--data-dir", (dirs.path() / name).string(), "--server", server.address(), "--server-cert",
-        server.cert(), "--script", file.string()});
+    return StartOnlineTd(server, dirs.path(), name, script);
   }
 
   // Runs to the end; every dump line, in order.
@@ -94,13 +78,6 @@ class OnlineMatch : public ::testing::Test {
     b = Finish(*bob, 300);
     ASSERT_EQ(a.size(), 4u) << alice->output();
     ASSERT_EQ(b.size(), 4u) << bob->output();
-  }
-  static std::vector<nlohmann::json> DumpsOf(const std::string& out) {
-    std::vector<nlohmann::json> dumps;
-    std::istringstream lines(out);
-    for (std::string line; std::getline(lines, line);)
-      if (!line.empty() && line[0] == '{') dumps.push_back(nlohmann::json::parse(line, nullptr, false));
-    return dumps;
   }
 };
 
