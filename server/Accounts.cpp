@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <climits>
+#include <memory>
 #include <optional>
 
 #include "kit/WireFrame.h"
@@ -110,10 +111,22 @@ class Accounts {
     Account initial;
     const auto& cfg = server_.config();
     initial.currencies = {cfg.startCookies, cfg.startNuts, cfg.startRatingMaze, cfg.startRatingPath};
-    const int64_t accountId = db().CreateDeviceAccount(*device, digest, *name, initial);
-    Log("new device account " + PlayerId(accountId));
-    auto a = db().FindAccount(accountId);
-    SignedIn(c, id, *a, true);
+    // The new account's commit runs on the storage writer; the reply waits
+    // for it, so a player signed in always has an account kept.
+    auto made = std::make_shared<std::optional<Account>>();
+    server_.writer().Write(
+        [made, device = *device, digest, name = *name, initial](Storage& db) {
+          *made = db.FindAccount(db.CreateDeviceAccount(device, digest, name, initial));
+        },
+        [this, c, id, made](const std::optional<std::string>& error) {
+          if (!c->open()) return;
+          if (error || !*made) {
+            Log("new device account not stored: " + error.value_or("not found after its write"));
+            return c->ReplyError(id, kUnrecognised);
+          }
+          Log("new device account " + PlayerId((*made)->id));
+          SignedIn(c, id, **made, true);
+        });
   }
 
   void Authentication(const ConnPtr& c, int64_t id, const json& d) {

@@ -497,17 +497,31 @@ void MatchSession::Decide(int winner, int reason, double now) {
   };
   // The result is kept before either player hears it: a server that dies in
   // between leaves a match nobody was told the end of, never a result told
-  // and lost.
-  auto wa = server_.storage().FindAccount(w.accountId);
-  auto la = server_.storage().FindAccount(l.accountId);
-  if (wa && la) {
-    ApplyResult(room_, server_.config(), delta, *wa, *la);
-    server_.storage().RecordMatch({id_, room_.id, w.accountId, l.accountId, reason, delta}, *wa, *la);
-  }
-  Send(winner, kScript, op::Win, fields(w, l));
-  Send(loser, kScript, op::Lose, fields(l, w));
-  Log("match " + id_ + ": player " + std::to_string(w.accountId) + " won (reason " + std::to_string(reason) +
-      ", rating change " + std::to_string(delta) + ")");
+  // and lost. The commit runs on the storage writer, so the other matches on
+  // this loop go on meanwhile; the accounts are read there too, after any
+  // earlier result of the same players.
+  const MatchRecord record{id_, room_.id, w.accountId, l.accountId, reason, delta};
+  server_.writer().Write(
+      [record, room = room_, config = server_.config()](Storage& db) {
+        auto wa = db.FindAccount(record.winnerId);
+        auto la = db.FindAccount(record.loserId);
+        if (!wa || !la) return;
+        ApplyResult(room, config, record.delta, *wa, *la);
+        db.RecordMatch(record, *wa, *la);
+      },
+      [this, life = std::weak_ptr<char>(life_), winner, loser, won = fields(w, l), lost = fields(l, w),
+       record](const std::optional<std::string>& error) {
+        // A session closed meanwhile tells nobody; the result stands or not all the same.
+        if (life.expired() || phase_ != Phase::Ended) return;
+        if (error) {
+          Log("match " + id_ + ": the result could not be stored: " + *error);
+          return Close("result not stored");
+        }
+        Send(winner, kScript, op::Win, won);
+        Send(loser, kScript, op::Lose, lost);
+        Log("match " + id_ + ": player " + std::to_string(record.winnerId) + " won (reason " +
+            std::to_string(record.reason) + ", rating change " + std::to_string(record.delta) + ")");
+      });
 }
 
 void MatchSession::CheckLives(double now) {

@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <random>
 #include <string>
 #include <string_view>
@@ -120,6 +121,8 @@ class MatchSession {
   double lagSince_ = 0;
   double timeUpAt_ = 0;
   int map_ = 0;
+  // Expires with the session: a write's outcome arriving later finds it gone.
+  std::shared_ptr<char> life_ = std::make_shared<char>();
 };
 
 }  // namespace td::server

@@ -25,14 +25,15 @@ KdfLimits LimitsOf(const Config& c) {
 }
 }  // namespace
 
-Server::Server(Config config, Storage& storage)
+Server::Server(Config config, Storage& storage, std::unique_ptr<Storage> writerStorage)
     : config_(std::move(config)),
       storage_(storage),
       passwords_(LimitsOf(config_)),
       tls_(asio::ssl::context::tls_server),
       acceptor_(io_),
       signals_(io_),
-      workers_(static_cast<size_t>(config_.kdfThreads)) {
+      workers_(static_cast<size_t>(config_.kdfThreads)),
+      writer_(std::make_unique<StorageWriter>(io_, storage_, std::move(writerStorage))) {
   if (!config_.redis.empty()) {
     std::string host;
     uint16_t port = 0;
@@ -58,6 +59,7 @@ Server::Server(Config config, Storage& storage)
 Server::~Server() {
   if (cluster_) cluster_->Stop();
   workers_.join();
+  writer_->Stop();
 }
 
 double Server::Now() const {

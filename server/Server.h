@@ -22,6 +22,7 @@
 #include "server/Config.h"
 #include "server/Passwords.h"
 #include "server/Storage.h"
+#include "server/StorageWriter.h"
 
 namespace td::server {
 
@@ -30,7 +31,9 @@ using ConnPtr = std::shared_ptr<Connection>;
 
 class Server {
  public:
-  Server(Config config, Storage& storage);
+  // `writerStorage`, when given, is a second connection to the same storage
+  // for the durable writes, which then leave the loop's thread.
+  Server(Config config, Storage& storage, std::unique_ptr<Storage> writerStorage = nullptr);
   ~Server();
 
   // Makes or loads the certificate and binds the listener; false with `error`.
@@ -42,6 +45,8 @@ class Server {
 
   asio::io_context& io() { return io_; }
   Storage& storage() { return storage_; }
+  // The writes whose commit must not hold up the loop (see StorageWriter).
+  StorageWriter& writer() { return *writer_; }
   const Config& config() const { return config_; }
   const Passwords& passwords() const { return passwords_; }
   // Seconds on a steady clock, for the rate limits.
@@ -120,6 +125,7 @@ class Server {
   asio::ip::tcp::acceptor acceptor_;
   asio::signal_set signals_;
   asio::thread_pool workers_;
+  std::unique_ptr<StorageWriter> writer_;
   uint16_t port_ = 0;
   uint64_t nextConnection_ = 1;
   std::map<std::string, Entry> handlers_;

@@ -27,12 +27,16 @@ int main(int argc, char** argv) {
       Log("cannot read the game's content: " + contentError);
       return 1;
     }
-    std::unique_ptr<Storage> storage;
-    if (config->storage == "postgres")
+    // On PostgreSQL the durable writes get a connection and a thread of
+    // their own; the SQLite file's commits stay on the loop.
+    std::unique_ptr<Storage> storage, writerStorage;
+    if (config->storage == "postgres") {
       storage = std::make_unique<PgStorage>(config->postgres);
-    else
+      writerStorage = std::make_unique<PgStorage>(config->postgres);
+    } else {
       storage = std::make_unique<SqliteStorage>(config->db);
-    Server server(*config, *storage);
+    }
+    Server server(*config, *storage, std::move(writerStorage));
     AddAccountHandlers(server);
     AddSocialHandlers(server);
     AddMatchHandlers(server, content);
