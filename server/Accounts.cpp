@@ -112,20 +112,37 @@ class Accounts {
     const auto& cfg = server_.config();
     initial.currencies = {cfg.startCookies, cfg.startNuts, cfg.startRatingMaze, cfg.startRatingPath};
     // The new account's commit runs on the storage writer; the reply waits
-    // for it, so a player signed in always has an account kept.
-    auto made = std::make_shared<std::optional<Account>>();
+    // for it, so a player signed in always has an account kept. The device is
+    // looked up again there: a sign-in of the same install that got in first
+    // has made the account, and this one signs in to it like any later one.
+    struct Outcome {
+      std::optional<Account> account;
+      bool made = false, wrongSecret = false;
+    };
+    auto out = std::make_shared<Outcome>();
     server_.writer().Write(
-        [made, device = *device, digest, name = *name, initial](Storage& db) {
-          *made = db.FindAccount(db.CreateDeviceAccount(device, digest, name, initial));
+        [out, device = *device, digest, name = *name, initial](Storage& db) {
+          if (auto found = db.FindDevice(device)) {
+            out->wrongSecret = !Passwords::SameDigest(found->secretHash, digest);
+            if (!out->wrongSecret) out->account = db.FindAccount(found->accountId);
+            return;
+          }
+          out->account = db.FindAccount(db.CreateDeviceAccount(device, digest, name, initial));
+          out->made = true;
         },
-        [this, c, id, made](const std::optional<std::string>& error) {
+        [this, c, id, out, key](const std::optional<std::string>& error) {
           if (!c->open()) return;
-          if (error || !*made) {
+          if (out->wrongSecret) {
+            Failed(key, c->address());
+            Log("device sign-in refused from " + c->address() + ": wrong device secret");
+            return c->ReplyError(id, kUnrecognised);
+          }
+          if (error || !out->account) {
             Log("new device account not stored: " + error.value_or("not found after its write"));
             return c->ReplyError(id, kUnrecognised);
           }
-          Log("new device account " + PlayerId((*made)->id));
-          SignedIn(c, id, **made, true);
+          if (out->made) Log("new device account " + PlayerId(out->account->id));
+          SignedIn(c, id, *out->account, out->made);
         });
   }
 

@@ -3,8 +3,12 @@
 // changes, a restart, a second login and the pushed messages.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <optional>
+
 #include "server/SqliteStorage.h"
 #include "tests/server/server_fixture.h"
+#include "tests/support/pg_process.h"
 
 namespace td::testing {
 namespace {
@@ -68,6 +72,40 @@ TEST(ServerAccounts, ADeviceIdWithoutItsSecretOpensNothing) {
   EXPECT_EQ(ErrorText(r), kUnrecognised);
   EXPECT_FALSE(thief.kit.authenticated());
   EXPECT_EQ(ErrorText(thief.Details()), R"({"AUTHENTICATION":"REQUIRED"})");
+}
+
+// On PostgreSQL a new install's account is made on the server's writer
+// connection while the loop goes on: sign-ins of that install arriving at
+// the same moment all reach its one account, and a wrong secret sent
+// meanwhile opens nothing.
+TEST(ServerAccounts, SignInsOfOneNewInstallAtOnceShareItsAccountOnPostgres) {
+  PgProcess pg;
+  ServerProcess server("storage = postgres\npostgres = " + pg.CreateDatabase() + "\n");
+  ASSERT_TRUE(server.running()) << server.Log();
+  Client a(server, "shared"), b(server, "shared"), c(server, "shared");
+  auto config = server.KitConfig("shared");
+  config.device.secret = "someone-else-s-guess-0123456789abcdef0123";
+  Client thief(config);
+  for (Client* k : {&a, &b, &c, &thief}) ASSERT_TRUE(k->WaitAvailable());
+
+  std::array<std::optional<kit::EventReply>, 4> got;
+  int i = 0;
+  for (Client* k : {&a, &b, &c, &thief})
+    k->kit.DeviceAuthentication("_Player_4321", [&got, n = i++](const kit::EventReply& r) { got[n] = r; });
+  ASSERT_TRUE(PumpUntil({&a.kit, &b.kit, &c.kit, &thief.kit}, [&] {
+    for (const auto& r : got)
+      if (!r) return false;
+    return true;
+  }));
+  int made = 0;
+  for (int n = 0; n < 3; ++n) {
+    ASSERT_EQ(ErrorText(*got[n]), "ok") << n;
+    EXPECT_EQ(got[n]->userId, got[0]->userId) << n;
+    made += got[n]->newPlayer.value_or(false) ? 1 : 0;
+  }
+  EXPECT_EQ(made, 1);
+  EXPECT_EQ(ErrorText(*got[3]), kUnrecognised);
+  EXPECT_FALSE(thief.kit.authenticated());
 }
 
 TEST(ServerAccounts, LinkThenSignInOnASecondInstallEndsTheFirstSession) {
