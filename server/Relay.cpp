@@ -189,7 +189,16 @@ void Relay::PlayingChanged(const MatchSession& m, bool playing) {
   for (int i = 0; i < 2; ++i) {
     const int64_t who = m.player(i).accountId;
     if (server_.cluster()) server_.cluster()->SetPlaying(who, playing);
-    for (const auto& f : server_.storage().Friends(who))
+    // The friends' notice is not worth the match: without the database it
+    // is left out, and the match goes on to its start or its result.
+    std::vector<FriendRecord> friends;
+    try {
+      friends = server_.storage().Friends(who);
+    } catch (const StorageError& e) {
+      Log("match " + m.id() + ": friends of player " + std::to_string(who) + " not told: " + e.what());
+      continue;
+    }
+    for (const auto& f : friends)
       server_.PushScript(f.friendId, "friendPlayingMessage",
                          {{"senderId", std::to_string(who)}, {"playing", playing ? "true" : "false"}});
   }

@@ -651,7 +651,10 @@ TEST_F(MatchRelayOnPostgres, ADatabaseRestartFailsRequestsCleanlyAndLosesNothing
   const json refused = a->Call(a->main, wire::kAccountDetails, {{"scriptData", {{"currentVersion", "0.1.0"}}}});
   EXPECT_NE(refused.dump().find("SERVER"), std::string::npos) << "answered with an error, not success: " << refused;
   a->ToPeer(b->peer, op::LifeLost, RTData().SetInt(1, 0));  // decided while the database is away
-  a->Wait(op::Lose, 2);
+  // Nobody is told a result that was not kept: the match session closes.
+  EXPECT_TRUE(Pump(io, [&] { return a->rt->closed() && b->rt->closed(); }, 5)) << server.Log();
+  EXPECT_FALSE(a->rt->TakePacket(op::Lose) || b->rt->TakePacket(op::Win));
+  EXPECT_NE(server.Log().find("the result could not be stored"), std::string::npos) << server.Log();
   pg.Start();
   ASSERT_TRUE(pg.running());
   ASSERT_TRUE(server.running());
