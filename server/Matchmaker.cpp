@@ -101,11 +101,7 @@ void Matchmaker::IssueGroup(const std::string& group, int64_t a, int64_t b, int 
 }
 
 std::optional<Matchmaker::Group> Matchmaker::FindGroup(const std::string& group) {
-  if (shared_) {
-    auto g = shared_->FindGroup(group);
-    if (!g) return std::nullopt;
-    return Group{g->a, g->b, g->roomId};
-  }
+  if (shared_) return shared_->FindGroup(group);
   auto it = groups_.find(group);
   if (it == groups_.end()) return std::nullopt;
   return it->second;
@@ -117,11 +113,7 @@ void Matchmaker::DropGroup(const std::string& group) {
 }
 
 std::optional<Matchmaker::Invitation> Matchmaker::InvitationTo(int64_t invited) {
-  if (shared_) {
-    auto inv = shared_->InvitationTo(invited);
-    if (!inv) return std::nullopt;
-    return Invitation{inv->inviter, inv->group, inv->roomId};
-  }
+  if (shared_) return shared_->InvitationTo(invited);
   auto it = invitations_.find(invited);
   if (it == invitations_.end()) return std::nullopt;
   return it->second;
@@ -140,7 +132,7 @@ void Matchmaker::FindRoomGeneral(const ConnPtr& c, int64_t id, const json& d) {
   const OnlineRoom* room = content_.Room(static_cast<int>(*roomId));
   if (!room || room->friendRoom) room = content_.RoomOfType(3);
   if (!room) return c->ReplyError(id, kInvalid);
-  Enter(c, id, {c->accountId, kPublicGroup, room->id, true, server_.Now()});
+  Enter(c, id, {c->accountId, kPublicGroup, room->id, true, server_.Now(), {}});
 }
 
 void Matchmaker::FindRoom(const ConnPtr& c, int64_t id, const json& d) {
@@ -159,7 +151,7 @@ void Matchmaker::FindRoom(const ConnPtr& c, int64_t id, const json& d) {
     const bool unknown = !g && shared_ && !server_.cluster()->link().up();
     if (!unknown && (!g || !g->Has(c->accountId))) return c->ReplyError(id, kInvalid);
   }
-  Enter(c, id, {c->accountId, *group, room->id, false, server_.Now()});
+  Enter(c, id, {c->accountId, *group, room->id, false, server_.Now(), {}});
 }
 
 void Matchmaker::Enter(const ConnPtr& c, int64_t id, Search s) {
@@ -282,7 +274,7 @@ void Matchmaker::FriendCreate(const ConnPtr& c, int64_t id, const json& d) {
         {"displayName", self ? self->displayName : ""},
         {"short_code", room->shortCode},
         {"group", group}});
-  Enter(c, id, {c->accountId, group, room->id, false, server_.Now()});
+  Enter(c, id, {c->accountId, group, room->id, false, server_.Now(), {}});
 }
 
 void Matchmaker::FriendJoin(const ConnPtr& c, int64_t id, const json& d) {
@@ -294,7 +286,7 @@ void Matchmaker::FriendJoin(const ConnPtr& c, int64_t id, const json& d) {
     return c->ReplyError(id, kInvalid);
   const int roomId = inv->roomId;
   Push(*friendId, "friendMatchAccept", json::object());
-  Enter(c, id, {c->accountId, *group, roomId, false, server_.Now()});
+  Enter(c, id, {c->accountId, *group, roomId, false, server_.Now(), {}});
 }
 
 void Matchmaker::FriendReject(const ConnPtr& c, int64_t id, const json& d) {

@@ -45,16 +45,8 @@ class Matchmaker {
     double since = 0;
     std::string sharedId;  // the shared queue's id of this search; "" when not there
   };
-  struct Group {
-    int64_t a = 0, b = 0;
-    int roomId = 0;  // a friend room's; 0: the searchers'
-    bool Has(int64_t id) const { return id == a || id == b; }
-  };
-  struct Invitation {
-    int64_t inviter = 0;
-    std::string group;
-    int roomId = 0;
-  };
+  using Group = SharedQueue::Group;
+  using Invitation = SharedQueue::Invitation;
 
   void FindRoomGeneral(const ConnPtr& c, int64_t id, const nlohmann::json& d);
   void FindRoom(const ConnPtr& c, int64_t id, const nlohmann::json& d);

@@ -48,9 +48,11 @@ class SharedQueue {
   // or Redis out of reach).
   bool WasPaired(int64_t accountId, const std::string& searchId);
 
+  // The two players a rematch or friend-room group was issued to.
   struct Group {
     int64_t a = 0, b = 0;
-    int roomId = 0;
+    int roomId = 0;  // a friend room's; 0: the searchers'
+    bool Has(int64_t id) const { return id == a || id == b; }
   };
   bool IssueGroup(const std::string& group, const Group& g);
   std::optional<Group> FindGroup(const std::string& group);
