@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "kit/NetKit.h"
+#include "tests/support/child_process.h"
 #include "tests/support/temp_dir.h"
 
 extern char** environ;
@@ -66,12 +67,7 @@ class ServerProcess {
 
   // Kills the server at once (SIGKILL), as a crash would; Restart() brings
   // it back on the same database.
-  void Kill() {
-    if (pid_ <= 0) return;
-    ::kill(pid_, SIGKILL);
-    ::waitpid(pid_, nullptr, 0);
-    pid_ = -1;
-  }
+  void Kill() { KillNow(pid_); }
 
   // A server asked to stop closes cleanly and exits with 0; anything else
   // (a crash, a sanitizer's report, no exit within 20 s) fails the test,
@@ -89,9 +85,7 @@ class ServerProcess {
       }
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    ::kill(pid_, SIGKILL);
-    ::waitpid(pid_, nullptr, 0);
-    pid_ = -1;
+    KillNow(pid_);
     ADD_FAILURE() << "td-server did not stop within 20 s of SIGTERM; its log:\n" << Log();
   }
 
