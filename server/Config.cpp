@@ -1,7 +1,5 @@
 #include "server/Config.h"
 
-#include "server/Redis.h"
-
 #include <charconv>
 #include <fstream>
 #include <functional>
@@ -42,21 +40,25 @@ bool Number(const std::string& v, T& out) {
 
 bool Seconds(const std::string& v, double& out) { return Number(v, out) && out >= 0 && out < 1e7; }
 
-bool ParseListen(const std::string& v, Config& c) {
-  const auto colon = v.rfind(':');
+}  // namespace
+
+bool ParseHostPort(const std::string& address, std::string& host, uint16_t& port) {
+  const auto colon = address.rfind(':');
   if (colon == std::string::npos || colon == 0) return false;
-  unsigned port = 0;
-  if (!Number(v.substr(colon + 1), port) || port > 65535) return false;
-  c.host = v.substr(0, colon);
-  c.port = static_cast<uint16_t>(port);
+  unsigned p = 0;
+  if (!Number(address.substr(colon + 1), p) || p > 65535) return false;
+  host = address.substr(0, colon);
+  port = static_cast<uint16_t>(p);
   return true;
 }
+
+namespace {
 
 // Sets one key; false when the key is unknown or its value malformed.
 bool Apply(Config& c, const std::string& key, const std::string& v) {
   const std::map<std::string, std::function<bool()>> keys = {
       {"db", [&] { c.db = v; return !v.empty(); }},
-      {"listen", [&] { return ParseListen(v, c); }},
+      {"listen", [&] { return ParseHostPort(v, c.host, c.port); }},
       {"cert", [&] { c.certFile = v; return true; }},
       {"key", [&] { c.keyFile = v; return true; }},
       {"min_version", [&] { c.minVersion = v; return Config::VersionTimes1000(v).has_value(); }},
@@ -85,7 +87,7 @@ bool Apply(Config& c, const std::string& key, const std::string& v) {
          std::string host;
          uint16_t port = 0;
          c.redis = v;
-         return v.empty() || ParseRedisAddress(v, host, port);
+         return v.empty() || (ParseHostPort(v, host, port) && port != 0);
        }},
       {"instance_id", [&] { c.instanceId = v; return v.size() <= 64 && v.find_first_of(" \t:") == std::string::npos; }},
       {"search_seconds", [&] { return Seconds(v, c.searchSeconds); }},

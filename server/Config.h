@@ -80,6 +80,8 @@ struct Config {
   static std::optional<double> VersionTimes1000(const std::string& v);
 };
 
+// "HOST:PORT" split (port 0 allowed: the system picks); false when malformed.
+bool ParseHostPort(const std::string& address, std::string& host, uint16_t& port);
 // Reads `text` (a config file's content) into `c`; false with `error` set on a
 // line it does not understand.
 bool ParseConfigText(const std::string& text, Config& c, std::string& error);

@@ -64,18 +64,6 @@ long long RedisReply::Int() const {
   return v;
 }
 
-bool ParseRedisAddress(const std::string& address, std::string& host, uint16_t& port) {
-  const auto colon = address.rfind(':');
-  if (colon == std::string::npos || colon == 0) return false;
-  unsigned p = 0;
-  const std::string digits = address.substr(colon + 1);
-  auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), p);
-  if (ec != std::errc() || end != digits.data() + digits.size() || p == 0 || p > 65535) return false;
-  host = address.substr(0, colon);
-  port = static_cast<uint16_t>(p);
-  return true;
-}
-
 RedisLink::RedisLink(std::string host, uint16_t port) : host_(std::move(host)), port_(port) {}
 
 RedisLink::~RedisLink() {

@@ -33,9 +33,6 @@ struct RedisReply {
   long long Int() const;
 };
 
-// "HOST:PORT" split; false when malformed.
-bool ParseRedisAddress(const std::string& address, std::string& host, uint16_t& port);
-
 class RedisLink {
  public:
   RedisLink(std::string host, uint16_t port);

@@ -37,7 +37,7 @@ Server::Server(Config config, Storage& storage, std::unique_ptr<Storage> writerS
   if (!config_.redis.empty()) {
     std::string host;
     uint16_t port = 0;
-    ParseRedisAddress(config_.redis, host, port);
+    ParseHostPort(config_.redis, host, port);
     if (config_.instanceId.empty()) config_.instanceId = "td-" + std::to_string(::getpid()) + "-" + std::to_string(randombytes_random());
     cluster_ = std::make_unique<Cluster>(io_, host, port, config_.instanceId);
     cluster_->localAccounts = [this] {

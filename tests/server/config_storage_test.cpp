@@ -44,5 +44,28 @@ TEST(ConfigStorage, SqliteUnlessPostgresIsNamedWithItsConnectionString) {
   EXPECT_EQ(fromFile.postgres, "dbname=td user=td");
 }
 
+// The listening address may leave the port to the system (0); Redis's may not.
+TEST(ConfigStorage, AddressesAreHostAndPortAndOnlyTheListenerMayAskForAnyPort) {
+  const struct {
+    const char* text;
+    bool ok;
+  } cases[] = {
+      {"listen = 127.0.0.1:7350", true}, {"listen = 127.0.0.1:0", true},  {"listen = :7350", false},
+      {"listen = 127.0.0.1", false},     {"listen = host:65536", false},  {"listen = host:12x", false},
+      {"redis = 127.0.0.1:6380", true},  {"redis = ", true},              {"redis = 127.0.0.1:0", false},
+      {"redis = 127.0.0.1", false},      {"redis = :6380", false},        {"redis = host:-1", false},
+  };
+  for (const auto& c : cases) {
+    Config config;
+    std::string error;
+    EXPECT_EQ(ParseConfigText(std::string(c.text) + "\n", config, error), c.ok) << c.text;
+  }
+  Config config;
+  std::string error;
+  ASSERT_TRUE(ParseConfigText("listen = 10.0.0.2:7351\n", config, error)) << error;
+  EXPECT_EQ(config.host, "10.0.0.2");
+  EXPECT_EQ(config.port, 7351);
+}
+
 }  // namespace
 }  // namespace td::server
