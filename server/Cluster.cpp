@@ -15,6 +15,7 @@ constexpr int kRefreshBeats = 5;      // accounts are refreshed every this many 
 constexpr int kPlayingSeconds = 4 * 3600;  // a match's mark, should its end never be written
 
 std::string OnlineKey(int64_t accountId) { return "td:online:" + std::to_string(accountId); }
+std::string PlayingKey(int64_t accountId) { return "td:playing:" + std::to_string(accountId); }
 
 // ARGV: key, instance, seconds. The holder before, or "".
 const char* const kClaim = R"(
@@ -23,18 +24,11 @@ redis.call('SET', ARGV[1], ARGV[2], 'EX', ARGV[3])
 return old or ''
 )";
 
-// ARGV: key. The holder, or "" when none or its instance is gone.
+// ARGV: key. The instance the key names, or "" when none or it is gone.
 const char* const kHolder = R"(
 local h = redis.call('GET', ARGV[1])
 if not h or redis.call('EXISTS', 'td:instance:' .. h) == 0 then return '' end
 return h
-)";
-
-// ARGV: key. 1 when the account plays a match on a live instance.
-const char* const kPlayingScript = R"(
-local h = redis.call('GET', ARGV[1])
-if h and redis.call('EXISTS', 'td:instance:' .. h) == 1 then return 1 end
-return 0
 )";
 
 // ARGV: instance, seconds, the accounts playing a match there.
@@ -158,14 +152,16 @@ bool Cluster::Release(int64_t accountId) {
   return !r || r->Int() == 1;
 }
 
-std::optional<std::string> Cluster::Holder(int64_t accountId) {
-  auto r = link_.Script(kHolder, {OnlineKey(accountId)});
+std::optional<std::string> Cluster::LiveHolder(const std::string& key) {
+  auto r = link_.Script(kHolder, {key});
   if (!r) return std::nullopt;
   return r->text;
 }
 
+std::optional<std::string> Cluster::Holder(int64_t accountId) { return LiveHolder(OnlineKey(accountId)); }
+
 void Cluster::SetPlaying(int64_t accountId, bool playing) {
-  const std::string key = "td:playing:" + std::to_string(accountId);
+  const std::string key = PlayingKey(accountId);
   if (playing)
     link_.Command({"SET", key, instance_, "EX", std::to_string(kPlayingSeconds)});
   else
@@ -173,8 +169,8 @@ void Cluster::SetPlaying(int64_t accountId, bool playing) {
 }
 
 bool Cluster::Playing(int64_t accountId) {
-  auto r = link_.Script(kPlayingScript, {"td:playing:" + std::to_string(accountId)});
-  return r && r->Int() == 1;
+  const auto holder = LiveHolder(PlayingKey(accountId));
+  return holder && !holder->empty();
 }
 
 bool Cluster::Send(const std::string& instance, const json& message) {

@@ -72,6 +72,8 @@ class Cluster {
  private:
   void Beat();
   void Refresh(bool presence);
+  // The live instance that `key` names: "" for none, nullopt when out of reach.
+  std::optional<std::string> LiveHolder(const std::string& key);
 
   asio::io_context& io_;
   std::string instance_;
