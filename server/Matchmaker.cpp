@@ -16,7 +16,6 @@ namespace {
 
 using nlohmann::json;
 
-constexpr const char* kPublicGroup = "1115";
 constexpr auto kTick = std::chrono::milliseconds(250);
 // A search Redis could not take ends this soon with "match not found".
 constexpr double kUnsharedSearchSeconds = 3;
@@ -249,10 +248,6 @@ bool Matchmaker::IsFriend(int64_t a, int64_t b) {
   return false;
 }
 
-void Matchmaker::Push(int64_t accountId, const char* code, json data) {
-  server_.PushScript(accountId, code, std::move(data));
-}
-
 void Matchmaker::FriendCreate(const ConnPtr& c, int64_t id, const json& d) {
   const auto shortCode = Text(d, "short_code");
   const auto friendId = Number(d, "friendId");
@@ -269,11 +264,11 @@ void Matchmaker::FriendCreate(const ConnPtr& c, int64_t id, const json& d) {
     shared_->Invite(*friendId, {c->accountId, group, room->id});
   else
     invitations_[*friendId] = {c->accountId, group, room->id};
-  Push(*friendId, "friendMatchRequest",
-       {{"senderId", std::to_string(c->accountId)},
-        {"displayName", self ? self->displayName : ""},
-        {"short_code", room->shortCode},
-        {"group", group}});
+  server_.PushScript(*friendId, "friendMatchRequest",
+                     {{"senderId", std::to_string(c->accountId)},
+                      {"displayName", self ? self->displayName : ""},
+                      {"short_code", room->shortCode},
+                      {"group", group}});
   Enter(c, id, {c->accountId, group, room->id, false, server_.Now(), {}});
 }
 
@@ -285,7 +280,7 @@ void Matchmaker::FriendJoin(const ConnPtr& c, int64_t id, const json& d) {
       !IsFriend(c->accountId, *friendId))
     return c->ReplyError(id, kInvalid);
   const int roomId = inv->roomId;
-  Push(*friendId, "friendMatchAccept", json::object());
+  server_.PushScript(*friendId, "friendMatchAccept", json::object());
   Enter(c, id, {c->accountId, *group, roomId, false, server_.Now(), {}});
 }
 
@@ -293,7 +288,7 @@ void Matchmaker::FriendReject(const ConnPtr& c, int64_t id, const json& d) {
   const auto friendId = Number(d, "friendId");
   const auto inv = InvitationTo(c->accountId);
   if (!friendId || !inv || inv->inviter != *friendId) return c->ReplyError(id, kInvalid);
-  Push(*friendId, "friendMatchDecline", json::object());
+  server_.PushScript(*friendId, "friendMatchDecline", json::object());
   DropInvitation(c->accountId);
   c->Reply(id, {{"scriptData", json::object()}});
 }
@@ -307,7 +302,7 @@ void Matchmaker::FriendCancel(const ConnPtr& c, int64_t id, const json& d) {
   DropInvitation(*friendId);
   DropGroup(group);
   RemoveWhere(c->accountId, [&](const Search& s) { return s.group == group; });
-  Push(*friendId, "friendMatchCancel", {{"senderId", std::to_string(c->accountId)}});
+  server_.PushScript(*friendId, "friendMatchCancel", {{"senderId", std::to_string(c->accountId)}});
   c->Reply(id, {{"scriptData", json::object()}});
 }
 

@@ -61,7 +61,6 @@ class Matchmaker {
   void Enter(const ConnPtr& c, int64_t id, Search s);
   void Remove(int64_t accountId);
   bool IsFriend(int64_t a, int64_t b);
-  void Push(int64_t accountId, const char* code, nlohmann::json data);
   void Tick();
   void PendingChanged();
   // The shared queue's side of Enter: paired (the match runs here), queued,

@@ -6,7 +6,6 @@ namespace td::server {
 
 namespace {
 
-constexpr const char* kPublicGroup = "1115";
 constexpr int kGroupSeconds = 3600;
 constexpr int kPairedSeconds = 600;
 

@@ -22,6 +22,9 @@
 
 namespace td::server {
 
+// The match group of the public searches: any two searchers of a room.
+inline constexpr const char* kPublicGroup = "1115";
+
 class SharedQueue {
  public:
   SharedQueue(RedisLink& link, std::string instance) : link_(link), instance_(std::move(instance)) {}
